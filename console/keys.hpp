@@ -1,0 +1,50 @@
+#pragma once
+// Keys as the programs see them: one character, or character 0 followed by a
+// PC scan code for keys that have no character.
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+using Key = std::string;
+
+namespace scan {
+inline constexpr int F1 = 59;  // F1..F10 are 59..68
+inline constexpr int F10 = 68;
+inline constexpr int Home = 71;
+inline constexpr int Up = 72;
+inline constexpr int PageUp = 73;
+inline constexpr int Left = 75;
+inline constexpr int Right = 77;
+inline constexpr int End = 79;
+inline constexpr int Down = 80;
+inline constexpr int PageDown = 81;
+inline constexpr int Insert = 82;
+inline constexpr int Delete = 83;
+inline constexpr int CtrlLeft = 115;
+inline constexpr int CtrlRight = 116;
+inline constexpr int CtrlEnd = 117;
+}  // namespace scan
+
+namespace ascii {
+inline constexpr char Backspace = 8;
+inline constexpr char Tab = 9;
+inline constexpr char LineFeed = 10;  // Ctrl+J
+inline constexpr char Enter = 13;
+inline constexpr char Escape = 27;
+inline constexpr char CtrlBackslash = 28;
+inline constexpr char CtrlRightBracket = 29;
+}  // namespace ascii
+
+// The key text of an ordinary key.
+inline Key charKey(char c) { return Key(1, c); }
+// The key text of a key without a character.
+inline Key scanKey(int code) { return Key{'\0', static_cast<char>(code)}; }
+// The key text of Ctrl and a letter a..z: characters 1..26.
+inline Key ctrlKey(char letter) { return Key(1, static_cast<char>(letter & 0x1f)); }
+
+inline bool isScanKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
+inline int scanCode(std::string_view key) { return isScanKey(key) ? static_cast<unsigned char>(key[1]) : -1; }
+
+}  // namespace console

@@ -1,0 +1,27 @@
+#pragma once
+// The narrow interface between the screen model and a real or scripted terminal.
+
+#include <optional>
+
+#include "cell.hpp"
+#include "keys.hpp"
+
+namespace console {
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Shows the image; an implementation sends only what changed since the last one.
+    virtual void present(const ScreenImage& image) = 0;
+    // One waiting key, or nothing; never waits.
+    virtual std::optional<Key> pollKey() = 0;
+    // Blocks until a key arrives (without spinning a processor core).
+    virtual Key waitForKey() = 0;
+    // Sounds the bell once.
+    virtual void beep() = 0;
+    // Throws away the keys typed ahead so far, after a short pause.
+    virtual void discardTypedAhead() = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,15 @@
+#pragma once
+// The runner of the real programs: sets up the terminal, runs the program,
+// restores the terminal on every way out, then exits or execs.
+
+#include <string_view>
+
+#include "program_end.hpp"
+
+namespace console {
+
+// Returns the exit status for main; does not return when the program hands
+// over to another program or was ended by a signal.
+int runInTerminal(std::string_view moduleName, const ProgramBody& body);
+
+}  // namespace console
