@@ -1,0 +1,206 @@
+#pragma once
+// The calendar both readings rest on. It is this system's own calendar, not
+// the Gregorian one: every year divisible by 4 is a leap year, century years
+// included, and DaysLived is counted in it. Only the day of the week follows
+// the Gregorian congruence.
+//
+// Number types. Everything here is computed in exact integers, so both
+// programs get the same whole numbers whatever they hold their values in:
+// - years, months and days are int; every accepted value (years up to
+//   2200 + 137) is a whole number that a 16-bit integer and a float both
+//   hold exactly, so converting to and from int loses nothing;
+// - DaysLived is a 32-bit integer: it reaches 50,405, too large for 16 bits,
+//   and below 2^24, so a float holds every count exactly as well (see
+//   maxDaysLived below).
+// The operations expect validated input (month 1 to 12, a day that exists in
+// the month, a target month not before the birth month); the entry dialogs
+// guarantee it and nothing here checks it again.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "months.hpp"
+
+namespace core {
+
+// Days from a birth date to a date, both counted: 1 on the birth date.
+using DaysLived = std::int32_t;
+
+// The largest DaysLived the entry dialogs let through: born 1 January of a
+// year divisible by 4 (1880 the first) and read on 31 December 137 years
+// later, 138 years with 35 leap days among them. (Born 1 January 1878, read
+// on 31 December 2015, has one leap day fewer: 50,404.)
+inline constexpr DaysLived maxDaysLived = 138 * 365 + 35;
+static_assert(maxDaysLived == 50'405);
+static_assert(std::numeric_limits<float>::radix == 2 && std::numeric_limits<float>::digits >= 24);
+static_assert(maxDaysLived < (DaysLived{1} << std::numeric_limits<float>::digits),
+              "every DaysLived must be a float exactly");
+
+// The accepted birth years and how far after the birth year a reading may go.
+inline constexpr int earliestBirthYear = 1878;
+inline constexpr int latestBirthYear = 2200;
+inline constexpr int yearsAfterBirthYear = 137;
+
+struct CalendarDate {
+    int year;
+    int month;  // [1, 12]
+    int day;    // [1, 31]
+};
+
+// The person. The name is upper case and trimmed; empty means leave.
+struct BirthData {
+    std::string name;
+    int birthYear = 0;
+    int birthMonth = noMonth;    // [1, 12]
+    std::string birthMonthName;  // full name from monthTable
+    int birthDay = 0;            // [1, 31]
+};
+
+// The period asked for. The month chart program leaves targetDay at 0 and
+// targetDayText empty; the single-day program keeps the day entry exactly as
+// accepted (normalised), which its page shows.
+struct TargetDate {
+    int targetYear = 0;
+    int targetMonth = noMonth;    // [1, 12]
+    std::string targetMonthName;  // full name from monthTable
+    int targetDay = 0;            // [1, 31]
+    std::string targetDayText;
+};
+
+constexpr CalendarDate birthDateOf(const BirthData& birth) noexcept {
+    return {birth.birthYear, birth.birthMonth, birth.birthDay};
+}
+
+constexpr bool isLeapYear(int year) noexcept { return year % 4 == 0; }
+
+constexpr int daysInMonth(int month, int year) noexcept {
+    return month == 2 && isLeapYear(year) ? 29 : monthRow(month).days;
+}
+
+// K: the days from a date to 31 December of a common year, both counted, are
+// K(month) − day; K is the month's length + 1 + the days of all later months.
+inline constexpr std::array<int, 12> daysToYearEndBase{366, 335, 307, 276, 246, 215, 185, 154, 123, 93, 62, 32};
+
+// D: the days of a common year before the first day of each month.
+inline constexpr std::array<int, 12> daysBeforeMonthInCommonYear{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+constexpr bool yearTablesAgreeWithMonthTable() noexcept {
+    int daysBefore = 0;
+    for (std::size_t i = 0; i < 12; ++i) {
+        if (daysBeforeMonthInCommonYear[i] != daysBefore || daysToYearEndBase[i] != 365 - daysBefore + 1) {
+            return false;
+        }
+        daysBefore += monthTable[i].days;
+    }
+    return true;
+}
+static_assert(yearTablesAgreeWithMonthTable());
+
+// From the given date to 31 December of its year, both counted.
+constexpr int daysToYearEnd(int month, int day, int year) noexcept {
+    const int leapDay = isLeapYear(year) && month <= 2 ? 1 : 0;
+    return daysToYearEndBase[static_cast<std::size_t>(month - 1)] - day + leapDay;
+}
+
+// Days of the year before the first day of the month.
+constexpr int daysBeforeMonth(int month, int year) noexcept {
+    const int leapDay = isLeapYear(year) && month >= 3 ? 1 : 0;
+    return daysBeforeMonthInCommonYear[static_cast<std::size_t>(month - 1)] + leapDay;
+}
+
+// Leap years are counted only from 1872 to 2348; every year between an
+// accepted birth year and its latest target year lies inside.
+inline constexpr int firstCountedLeapYear = 1872;
+inline constexpr int lastCountedLeapYear = 2348;
+
+// Leap years strictly between the two years, both ends excluded.
+constexpr int leapDaysBetween(int firstYear, int lastYear) noexcept {
+    int count = 0;
+    for (int year = firstCountedLeapYear; year <= lastCountedLeapYear; year += 4) {
+        if (firstYear < year && year < lastYear) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// From the birth date to the last day of the month before the target month,
+// both counted; for a target month later than the birth month of the same year.
+constexpr int daysWithinYear(int birthMonth, int birthDay, int targetMonth, int year) noexcept {
+    int days = daysInMonth(birthMonth, year) + 1 - birthDay;  // the rest of the birth month
+    for (int month = birthMonth + 1; month < targetMonth; ++month) {
+        days += daysInMonth(month, year);
+    }
+    return days;
+}
+
+// The DaysLived of the day just before the first reading day of the target
+// month; 0 when the target month is the birth month.
+constexpr DaysLived daysLivedBeforeMonth(CalendarDate birth, int targetYear, int targetMonth) noexcept {
+    if (targetYear == birth.year) {
+        return targetMonth == birth.month ? 0 : daysWithinYear(birth.month, birth.day, targetMonth, birth.year);
+    }
+    return daysToYearEnd(birth.month, birth.day, birth.year) + 365 * (targetYear - birth.year - 1) +
+           daysBeforeMonth(targetMonth, targetYear) + leapDaysBetween(birth.year, targetYear);
+}
+
+constexpr DaysLived daysLivedBeforeMonth(const BirthData& birth, int targetYear, int targetMonth) noexcept {
+    return daysLivedBeforeMonth(birthDateOf(birth), targetYear, targetMonth);
+}
+
+// The days of the target month that get a reading.
+struct DayRange {
+    int firstDay;  // 1, or the birth day in the birth month of the birth year
+    int lastDay;   // the month's length
+};
+
+constexpr DayRange monthDayRange(CalendarDate birth, int targetYear, int targetMonth) noexcept {
+    const bool birthMonth = targetYear == birth.year && targetMonth == birth.month;
+    return {birthMonth ? birth.day : 1, daysInMonth(targetMonth, targetYear)};
+}
+
+constexpr DayRange monthDayRange(const BirthData& birth, int targetYear, int targetMonth) noexcept {
+    return monthDayRange(birthDateOf(birth), targetYear, targetMonth);
+}
+
+// DaysLived of one day of the range, the value the programs reach by counting
+// up one per day from daysLivedBeforeMonth. day: [firstDay, lastDay].
+constexpr DaysLived daysLivedOn(CalendarDate birth, CalendarDate date) noexcept {
+    const DayRange range = monthDayRange(birth, date.year, date.month);
+    return daysLivedBeforeMonth(birth, date.year, date.month) + (date.day - range.firstDay + 1);
+}
+
+inline constexpr std::array<std::string_view, 7> dayNames{
+    "SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+
+// The Gregorian congruence in whole numbers; 0 is Sunday. [0, 6]
+constexpr int weekdayNumber(int year, int month, int day) noexcept {
+    const int m = month - 2 <= 0 ? month + 10 : month - 2;  // March 1 .. February 12
+    const int y = m >= 11 ? year - 1 : year;
+    const int century = y / 100;
+    const int yearOfCentury = y - 100 * century;
+    const int t = (26 * m - 2) / 10;  // whole part of 2.6 × m − 0.2
+    const int s = day + t + yearOfCentury + yearOfCentury / 4 + century / 4 - 2 * century;  // may be negative
+    return (s % 7 + 7) % 7;
+}
+
+constexpr std::string_view dayOfWeek(int year, int month, int day) noexcept {
+    return dayNames[static_cast<std::size_t>(weekdayNumber(year, month, day))];
+}
+
+// Worked examples.
+static_assert(isLeapYear(1900) && isLeapYear(2100) && !isLeapYear(1991));
+static_assert(daysToYearEnd(3, 15, 1990) == 292 && daysToYearEnd(2, 29, 1992) == 307);
+static_assert(leapDaysBetween(1990, 1993) == 1 && leapDaysBetween(1992, 1996) == 0);
+static_assert(daysLivedBeforeMonth(CalendarDate{1990, 3, 15}, 1993, 3) == 1082);
+static_assert(daysLivedBeforeMonth(CalendarDate{1899, 12, 31}, 1900, 3) == 61);
+static_assert(daysLivedOn(CalendarDate{1878, 1, 1}, CalendarDate{2015, 12, 31}) == 50'404);
+static_assert(daysLivedOn(CalendarDate{1880, 1, 1}, CalendarDate{2017, 12, 31}) == maxDaysLived);
+static_assert(dayOfWeek(1990, 3, 15) == "THURSDAY" && dayOfWeek(2000, 1, 1) == "SATURDAY");
+static_assert(dayOfWeek(1900, 2, 29) == dayOfWeek(1900, 3, 1));
+
+}  // namespace core

@@ -1,0 +1,112 @@
+#pragma once
+// The three cycles that start on the day of birth: where a day falls in each
+// and the level that position stands for. The levels are fixed tables, not a
+// sine curve; the tables are the whole definition.
+
+#include <array>
+#include <span>
+
+#include "calendar.hpp"
+
+namespace core {
+
+enum class CycleKind { Physical, Emotional, Intellectual };
+
+// The order in which the cycles are always computed and shown.
+inline constexpr std::array<CycleKind, 3> cycleKinds{CycleKind::Physical, CycleKind::Emotional,
+                                                     CycleKind::Intellectual};
+
+using CyclePosition = int;  // [1, cycleLength]; 1 on the birth date
+using CycleLevel = int;     // [-6, 5] Physical, [-7, 7] Emotional, [-8, 8] Intellectual; 0 is critical
+
+constexpr int cycleLength(CycleKind kind) noexcept {
+    switch (kind) {
+        case CycleKind::Physical:
+            return 23;
+        case CycleKind::Emotional:
+            return 28;
+        case CycleKind::Intellectual:
+            return 33;
+    }
+    return 0;
+}
+
+// The remainder of DaysLived by the length, with the length itself in place
+// of 0. daysLived: [1, maxDaysLived].
+constexpr CyclePosition cyclePosition(DaysLived daysLived, CycleKind kind) noexcept {
+    const int length = cycleLength(kind);
+    const int remainder = static_cast<int>(daysLived % length);
+    return remainder == 0 ? length : remainder;
+}
+
+// One row of a level table: the positions that share a level. A row with a
+// single position repeats it.
+struct LevelRow {
+    CyclePosition first;
+    CyclePosition second;
+    CycleLevel level;
+};
+
+inline constexpr std::array<LevelRow, 12> physicalLevels{{
+    {1, 12, 0}, {2, 11, 1}, {3, 10, 2}, {4, 9, 3}, {5, 8, 4}, {6, 7, 5},
+    {13, 23, -1}, {14, 22, -2}, {15, 21, -3}, {16, 20, -4}, {17, 19, -5}, {18, 18, -6},
+}};
+
+inline constexpr std::array<LevelRow, 15> emotionalLevels{{
+    {1, 15, 0}, {2, 14, 1}, {3, 13, 2}, {4, 12, 3}, {5, 11, 4}, {6, 10, 5}, {7, 9, 6}, {8, 8, 7},
+    {16, 28, -1}, {17, 27, -2}, {18, 26, -3}, {19, 25, -4}, {20, 24, -5}, {21, 23, -6}, {22, 22, -7},
+}};
+
+inline constexpr std::array<LevelRow, 17> intellectualLevels{{
+    {1, 17, 0}, {2, 16, 1}, {3, 15, 2}, {4, 14, 3}, {5, 13, 4}, {6, 12, 5}, {7, 11, 6}, {8, 10, 7}, {9, 9, 8},
+    {18, 33, -1}, {19, 32, -2}, {20, 31, -3}, {21, 30, -4}, {22, 29, -5}, {23, 28, -6}, {24, 27, -7}, {25, 26, -8},
+}};
+
+constexpr std::span<const LevelRow> levelTable(CycleKind kind) noexcept {
+    switch (kind) {
+        case CycleKind::Physical:
+            return physicalLevels;
+        case CycleKind::Emotional:
+            return emotionalLevels;
+        case CycleKind::Intellectual:
+            return intellectualLevels;
+    }
+    return {};
+}
+
+// The level of the first row that holds the position. position: [1, cycleLength].
+constexpr CycleLevel cycleLevel(CycleKind kind, CyclePosition position) noexcept {
+    for (const LevelRow& row : levelTable(kind)) {
+        if (position == row.first || position == row.second) {
+            return row.level;
+        }
+    }
+    return 0;  // not reached: every position of the cycle is in its table
+}
+
+// Every position from 1 to the length is in exactly one row, and none beyond.
+constexpr bool levelTableCoversEachPositionOnce(CycleKind kind) noexcept {
+    const int length = cycleLength(kind);
+    for (CyclePosition position = 0; position <= length + 1; ++position) {
+        int rows = 0;
+        for (const LevelRow& row : levelTable(kind)) {
+            rows += position == row.first || position == row.second ? 1 : 0;
+        }
+        const bool inCycle = position >= 1 && position <= length;
+        if (rows != (inCycle ? 1 : 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(levelTableCoversEachPositionOnce(CycleKind::Physical));
+static_assert(levelTableCoversEachPositionOnce(CycleKind::Emotional));
+static_assert(levelTableCoversEachPositionOnce(CycleKind::Intellectual));
+
+// Worked example: 1 March 1993 for a birth on 15 March 1990 is DaysLived 1083.
+static_assert(cyclePosition(1083, CycleKind::Physical) == 2 && cycleLevel(CycleKind::Physical, 2) == 1);
+static_assert(cyclePosition(1083, CycleKind::Emotional) == 19 && cycleLevel(CycleKind::Emotional, 19) == -4);
+static_assert(cyclePosition(1083, CycleKind::Intellectual) == 27 && cycleLevel(CycleKind::Intellectual, 27) == -7);
+static_assert(cyclePosition(23, CycleKind::Physical) == 23);
+
+}  // namespace core
