@@ -1,1 +1,168 @@
-// placeholder until implemented
+#include "program_end.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "number_format.hpp"
+#include "terminal.hpp"
+#include "text_screen.hpp"
+
+namespace console {
+
+namespace {
+
+std::int16_t openFailureCode(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return code::FileNotFound;
+        case ENAMETOOLONG:
+        case EINVAL: return code::BadFileName;
+        case EMFILE:
+        case ENFILE: return code::TooManyFiles;
+        default: return code::PathFileAccessError;
+    }
+}
+
+// Opens the file for reading, reads its first bytes and closes it again.
+void probeFile(const std::string& fileName) {
+    errno = 0;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) raiseRunError(openFailureCode(errno));
+    char header[2];
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    const bool failed = got < sizeof header && std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) raiseRunError(code::PathFileAccessError);  // a directory, for one
+}
+
+std::string programFileName(std::string_view name) {
+    std::string fileName(name);
+    if (fileName.find('.') == std::string::npos) fileName += ".EXE";
+    return fileName;
+}
+
+// The fatal report's address of the failing step: the line number in hex.
+std::string stepAddress(std::int32_t line) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(line) & 0xffffu);
+    return text;
+}
+
+[[noreturn]] void fatalReport(TextScreen& screen, Terminal& terminal, std::string_view moduleName,
+                              const RunError& error) {
+    if (screen.cursorColumn() != 1) screen.printLine();
+    std::string text(runErrorName(error.code()));
+    text += " in line " + std::to_string(error.line()) + " of module " + std::string(moduleName) +
+            " at address " + stepAddress(error.line());
+    screen.printLine(text);
+    screen.printLine();
+    screen.printText("Hit any key to return to system");
+    screen.present();
+    terminal.discardTypedAhead();
+    screen.waitForKey();
+    screen.printLine();
+    // Not a regular end: the caller learns that the program failed.
+    endProgram(1);
+}
+
+}  // namespace
+
+void endProgram(int status) { throw ProgramEnds{Ending{Ending::Kind::Exit, status, {}, 0}}; }
+
+void endBySignal(int signal) { throw ProgramEnds{Ending{Ending::Kind::Signal, 128 + signal, {}, signal}}; }
+
+void menuFileExists() { probeFile(programFileName(kMenuProgramName)); }
+
+void runProgram(std::string_view name) {
+    const std::string fileName = programFileName(name);
+    // Only a file of the current directory may be started, never a path.
+    if (fileName.find('/') != std::string::npos || fileName.find('\0') != std::string::npos) {
+        raiseRunError(code::BadFileName);
+    }
+    probeFile(fileName);
+    throw ProgramEnds{Ending{Ending::Kind::ReplaceProcess, 0, "./" + fileName, 0}};
+}
+
+void quietEnd(TextScreen& screen) {
+    screen.setColor(7, 0);
+    screen.clearScreen();
+    endProgram(0);
+}
+
+void handOffToMenu(TextScreen& screen, ProgramLine& line, std::int32_t handOffLine) {
+    screen.setColor(7, 0);
+    line.enter(handOffLine);
+    menuFileExists();
+    screen.setColor(14, 0);
+    screen.clearScreen();
+    screen.printText("LOADING MENU.... ");
+    runProgram(kMenuProgramName);
+}
+
+void reportWithNotice(TextScreen& screen, const RunError& error) {
+    screen.setColor(7, 0);
+    screen.clearScreen();
+    screen.printLine();
+    screen.printText("ERROR #");
+    screen.printText(numberPrintForm(error.code()));
+    screen.printText("has occured in LINE #");
+    screen.printText(numberPrintForm(error.line()));
+    screen.printLine(".");
+    screen.printLine();
+    screen.printLine("Notify programmer of this error.");
+    screen.waitForKey();
+    endProgram(0);
+}
+
+void reportCodeAndLine(TextScreen& screen, const RunError& error) {
+    screen.clearScreen();
+    screen.printText(numberPrintForm(error.code()));
+    screen.advanceToNextZone();
+    screen.printLine(numberPrintForm(error.line()));
+    endProgram(0);
+}
+
+void runUnderErrorTrap(TextScreen& screen, const ProgramLine& line, std::int32_t handOffLine,
+                       ReportRunError report, const std::function<void()>& body) {
+    RunError failure(0);
+    try {
+        body();
+        return;
+    } catch (const RunError& error) {
+        failure = error.atLine(line.current());
+    } catch (const std::bad_alloc&) {
+        failure = RunError(code::OutOfMemory, line.current());
+    } catch (const std::length_error&) {
+        failure = RunError(code::OutOfStringSpace, line.current());
+    }
+    // The trap is busy from here on: a failure in its own steps is not trapped.
+    try {
+        if (failure.code() == code::FileNotFound && failure.line() == handOffLine) quietEnd(screen);
+        report(screen, failure);
+    } catch (const RunError& error) {
+        throw error.line() == 0 ? error.atLine(line.current()) : error;
+    }
+}
+
+Ending runProgramOn(Terminal& terminal, std::string_view moduleName, const ProgramBody& body) {
+    TextScreen screen(terminal);
+    Ending ending;
+    try {
+        try {
+            body(screen);
+        } catch (const RunError& error) {
+            fatalReport(screen, terminal, moduleName, error);
+        } catch (const std::bad_alloc&) {
+            fatalReport(screen, terminal, moduleName, RunError(code::OutOfMemory));
+        }
+    } catch (const ProgramEnds& end) {
+        ending = end.ending;
+    }
+    screen.present();
+    return ending;
+}
+
+}  // namespace console

@@ -1,1 +1,236 @@
-// placeholder until implemented
+// Program end: the menu hand-off, the quiet end, the error trap with both
+// reports, and the fatal report for failures no trap takes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "program_end.hpp"
+#include "scripted_terminal.hpp"
+#include "text_screen.hpp"
+
+namespace console {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kHandOffLine = 9000;
+
+std::string rowTrimmed(const ScreenImage& image, int r) {
+    std::string text = rowText(image.grid, r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Each test runs in a fresh empty directory, as the menu file is looked for
+// in the current one.
+class ProgramEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        directory_ = fs::temp_directory_path() /
+                     ("program_end_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                      "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        fs::current_path(directory_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(directory_);
+    }
+    static void makeMenuFile() { std::ofstream("ZEK.EXE") << "#!/bin/sh\n"; }
+
+    // A program that leaves through the hand-off under its error trap.
+    static ProgramBody leavingProgram(ReportRunError report) {
+        return [report](TextScreen& screen) {
+            ProgramLine line;
+            line.enter(100);
+            runUnderErrorTrap(screen, line, kHandOffLine, report, [&] {
+                screen.setColor(2, 0);
+                screen.printText("some page");
+                handOffToMenu(screen, line, kHandOffLine);
+            });
+        };
+    }
+
+    // A program whose step on the given line fails with the given code.
+    static ProgramBody failingProgram(std::int16_t failure, std::int32_t atLine, ReportRunError report) {
+        return [=](TextScreen& screen) {
+            ProgramLine line;
+            line.enter(10);
+            runUnderErrorTrap(screen, line, kHandOffLine, report, [&] {
+                screen.setColor(14, 0);
+                screen.printText("before");
+                line.enter(atLine);
+                raiseRunError(failure);
+            });
+        };
+    }
+
+    ScriptedTerminal terminal;
+
+private:
+    fs::path previous_;
+    fs::path directory_;
+};
+
+TEST_F(ProgramEndTest, MissingMenuFileEndsQuietlyOnAGreyClearedScreen) {
+    const auto ending = runHeadless(terminal, "TEST", leavingProgram(reportWithNotice));
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) ASSERT_EQ(terminal.shown().grid[r - 1][c - 1], (Cell{' ', 7, 0}));
+    }
+}
+
+TEST_F(ProgramEndTest, PresentMenuFileReplacesTheProgramAfterTheLoadingNotice) {
+    makeMenuFile();
+    const auto ending = runHeadless(terminal, "TEST", leavingProgram(reportWithNotice));
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->kind, Ending::Kind::ReplaceProcess);
+    EXPECT_EQ(ending->path, "./ZEK.EXE");
+    EXPECT_EQ(rowText(terminal.shown().grid, 1).substr(0, 17), "LOADING MENU.... ");
+    EXPECT_EQ(terminal.shown().grid[0][0], (Cell{'L', 14, 0}));
+    EXPECT_EQ(terminal.shown().grid[1][0], (Cell{' ', 14, 0}));
+}
+
+TEST_F(ProgramEndTest, UnreadableMenuFileIsReportedOnTheHandOffLine) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    makeMenuFile();
+    fs::permissions("ZEK.EXE", fs::perms::none);
+    terminal.type("x");
+    runHeadless(terminal, "TEST", leavingProgram(reportWithNotice));
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "ERROR # 75 has occured in LINE # 9000 .");
+}
+
+TEST_F(ProgramEndTest, MenuDirectoryInsteadOfFileIsAnAccessError) {
+    fs::create_directory("ZEK.EXE");
+    terminal.type("x");
+    runHeadless(terminal, "TEST", leavingProgram(reportWithNotice));
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "ERROR # 75 has occured in LINE # 9000 .");
+}
+
+TEST_F(ProgramEndTest, SingleDayReportNamesCodeAndLineAndWaitsForAKey) {
+    terminal.type("q");
+    const auto ending = runHeadless(terminal, "TEST", failingProgram(6, 100, reportWithNotice));
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
+    const ScreenImage& shown = terminal.shown();
+    EXPECT_EQ(rowTrimmed(shown, 1), "");
+    EXPECT_EQ(rowTrimmed(shown, 2), "ERROR # 6 has occured in LINE # 100 .");
+    EXPECT_EQ(rowTrimmed(shown, 3), "");
+    EXPECT_EQ(rowTrimmed(shown, 4), "Notify programmer of this error.");
+    EXPECT_EQ(shown.grid[1][0], (Cell{'E', 7, 0}));
+    EXPECT_EQ(terminal.keysLeft(), 0u) << "the report waits for one key";
+}
+
+TEST_F(ProgramEndTest, SingleDayReportWaitsUntilAKeyComes) {
+    EXPECT_FALSE(runHeadless(terminal, "TEST", failingProgram(5, 2010, reportWithNotice)));
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "ERROR # 5 has occured in LINE # 2010 .");
+}
+
+TEST_F(ProgramEndTest, MonthChartReportShowsTwoNumbersOnRow1InTheCurrentColours) {
+    const auto ending = runHeadless(terminal, "TEST", failingProgram(5, 2010, reportCodeAndLine));
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
+    // " 5 " in columns 1-3, blanks to column 14, " 2010 " from column 15.
+    EXPECT_EQ(rowText(terminal.shown().grid, 1).substr(0, 20), " 5" + std::string(12, ' ') + " 2010 ");
+    EXPECT_EQ(terminal.shown().grid[0][0], (Cell{' ', 14, 0})) << "cleared in the colours of the failure";
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "");
+}
+
+TEST_F(ProgramEndTest, Code53AwayFromTheHandOffLineIsReported) {
+    const auto ending = runHeadless(terminal, "TEST", failingProgram(53, 300, reportCodeAndLine));
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), " 53" + std::string(11, ' ') + " 300");
+}
+
+TEST_F(ProgramEndTest, Code53OnTheHandOffLineEndsQuietly) {
+    const auto ending = runHeadless(terminal, "TEST", failingProgram(53, kHandOffLine, reportCodeAndLine));
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), "");
+    EXPECT_EQ(terminal.shown().grid[0][0], (Cell{' ', 7, 0}));
+}
+
+TEST_F(ProgramEndTest, OutOfMemoryIsTrappedAsCode7) {
+    const auto ending = runHeadless(terminal, "TEST", [](TextScreen& screen) {
+        ProgramLine line;
+        line.enter(40);
+        runUnderErrorTrap(screen, line, kHandOffLine, reportCodeAndLine, [] { throw std::bad_alloc(); });
+    });
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), " 7" + std::string(12, ' ') + " 40");
+}
+
+// A report that fails itself: the trap is busy, so the fatal report follows.
+void failingReport(TextScreen& screen, const RunError&) { screen.moveCursor(30, 1); }
+
+TEST_F(ProgramEndTest, FailureInsideTheTrapGetsTheFatalReport) {
+    terminal.type("ab");  // typed ahead: thrown away before the wait
+    terminal.pause();
+    terminal.type("c");
+    const auto ending = runHeadless(terminal, "QUORVAN", failingProgram(6, 100, failingReport));
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->kind, Ending::Kind::Exit);
+    EXPECT_EQ(ending->status, 1);
+    EXPECT_EQ(terminal.keysLeft(), 0u);
+    const ScreenImage& shown = terminal.shown();
+    EXPECT_EQ(rowTrimmed(shown, 1), "before");
+    EXPECT_EQ(rowTrimmed(shown, 2), "Illegal function call in line 100 of module QUORVAN at address 0064");
+    EXPECT_EQ(rowTrimmed(shown, 3), "");
+    EXPECT_EQ(rowTrimmed(shown, 4), "Hit any key to return to system");
+    EXPECT_EQ(shown.cursorRow, 5);
+}
+
+TEST_F(ProgramEndTest, FailureBeforeTheTrapIsArmedGetsTheFatalReport) {
+    terminal.pause();
+    terminal.type("k");
+    const auto ending = runHeadless(terminal, "TALMERIS", [](TextScreen& screen) { screen.clearFunctionKeyText(0); });
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->status, 1);
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), "Illegal function call in line 0 of module TALMERIS at address 0000");
+}
+
+TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
+    std::ofstream("OTHER.EXE") << "x";
+    std::ofstream("TOOL.COM") << "x";
+    struct Case {
+        const char* name;
+        std::string path;  // empty: refused
+        std::int16_t code;
+    };
+    const Case cases[] = {
+        {"OTHER", "./OTHER.EXE", 0},  {"TOOL.COM", "./TOOL.COM", 0}, {"MISSING", "", 53},
+        {"../OTHER", "", 64},          {"/bin/sh", "", 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            runProgram(c.name);
+            ADD_FAILURE() << "returned";
+        } catch (const ProgramEnds& end) {
+            EXPECT_EQ(end.ending.kind, Ending::Kind::ReplaceProcess);
+            EXPECT_EQ(end.ending.path, c.path);
+        } catch (const RunError& error) {
+            EXPECT_TRUE(c.path.empty());
+            EXPECT_EQ(error.code(), c.code);
+        }
+    }
+}
+
+TEST(RunErrorNames, EveryCodeHasItsName) {
+    EXPECT_EQ(runErrorName(5), "Illegal function call");
+    EXPECT_EQ(runErrorName(13), "Type mismatch");
+    EXPECT_EQ(runErrorName(53), "File not found");
+    EXPECT_EQ(runErrorName(75), "Path/File access error");
+    EXPECT_EQ(runErrorName(99), "Unprintable error");
+}
+
+}  // namespace
+}  // namespace console
