@@ -1,1 +1,351 @@
-// placeholder until implemented
+// The text forms of numbers, the reading of numbers from answers, and the
+// conversions to whole numbers.
+
+#include "number_format.hpp"
+#include "run_error.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using console::numberPrintForm;
+using console::numberText;
+using console::roundToWhole;
+using console::textToNumber;
+using console::wholePart;
+
+// The code of the RunError the call raises, or nothing when it returns.
+template <typename Call>
+std::optional<std::int16_t> runErrorCodeOf(Call call) {
+    try {
+        call();
+    } catch (const console::RunError& error) {
+        return error.code();
+    }
+    return std::nullopt;
+}
+
+// Shows control characters in failure messages.
+std::string visible(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        if (c == '\t') shown += "\\t";
+        else if (c == '\n') shown += "\\n";
+        else if (c == '\r') shown += "\\r";
+        else shown += c;
+    }
+    return "\"" + shown + "\"";
+}
+
+// ---- numberText of whole numbers ----
+
+TEST(WholeNumberText, SignPositionThenDigits) {
+    struct Case {
+        std::int32_t value;
+        const char* expected;
+    };
+    constexpr Case cases[] = {
+        {0, " 0"},
+        {5, " 5"},
+        {-12, "-12"},
+        {1950, " 1950"},
+        {32767, " 32767"},
+        {-32768, "-32768"},
+        {2010, " 2010"},
+        {std::numeric_limits<std::int32_t>::max(), " 2147483647"},
+        {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberText(c.value), c.expected) << "value " << c.value;
+    }
+}
+
+TEST(WholeNumberText, SixteenBitValuesTakeTheWholeNumberForm) {
+    EXPECT_EQ(numberText(std::int16_t{0}), " 0");
+    EXPECT_EQ(numberText(std::int16_t{-32768}), "-32768");
+    EXPECT_EQ(numberText(std::int16_t{2087}), " 2087");
+}
+
+// ---- numberText of single-precision values ----
+
+struct FloatCase {
+    float value;
+    const char* expected;
+    const char* what;
+};
+
+void expectFloatTexts(const FloatCase* begin, const FloatCase* end) {
+    for (const FloatCase* c = begin; c != end; ++c) {
+        EXPECT_EQ(numberText(c->value), c->expected)
+            << c->what << " (stored as " << std::hexfloat << c->value << ")";
+    }
+}
+
+TEST(FloatText, WorkedExamples) {
+    const FloatCase cases[] = {
+        {1950.0f, " 1950", "1950"},
+        {7.5001f, " 7.5001", "7.5001"},
+        {0.5001f, " .5001", "0.5001"},
+        {0.0001f, " .0001", "0.0001"},
+        {-2.5f, "-2.5", "-2.5"},
+        {0.0f, " 0", "0"},
+        {1234567.0f, " 1234567", "1234567"},
+        {12345678.0f, " 1.234568E+07", "12345678"},
+        {10000000.0f, " 1E+07", "10000000"},
+        {0.00000001f, " 1E-08", "0.00000001"},
+        {2087.0f, " 2087", "2087"},
+    };
+    expectFloatTexts(std::begin(cases), std::end(cases));
+}
+
+// Sums that are not exact in single precision still show their seven digits.
+TEST(FloatText, TenthsPlusOneTenThousandth) {
+    struct Case {
+        int k;
+        const char* expected;
+    };
+    constexpr Case cases[] = {{75, " 7.5001"}, {5, " .5001"}, {0, " .0001"}, {100, " 10.0001"}};
+    for (const Case& c : cases) {
+        const float value = static_cast<float>(c.k) / 10.0f + 0.0001f;
+        EXPECT_EQ(numberText(value), c.expected) << "k = " << c.k;
+    }
+}
+
+TEST(FloatText, FixedFormBoundaries) {
+    const FloatCase cases[] = {
+        {9999999.0f, " 9999999", "seven digits, exponent 0"},
+        {1000000.0f, " 1000000", "one digit and six zeros"},
+        {0.1f, " .1", "a point and no zero before it"},
+        {0.0000001f, " .0000001", "exponent -7, point then six zeros"},
+        {0.00001234f, " 1.234E-05", "exponent -8 takes the exponent form"},
+        {123456.7f, " 123456.7", "seven digits across the point"},
+        {1.0f / 3.0f, " .3333333", "a third"},
+        {-0.0f, " 0", "negative zero is zero"},
+        {-1950.0f, "-1950", "negative whole"},
+        {-0.5f, "-.5", "negative fraction"},
+    };
+    expectFloatTexts(std::begin(cases), std::end(cases));
+}
+
+TEST(FloatText, SeventhDigitRounding) {
+    const FloatCase cases[] = {
+        {999999.96875f, " 1000000", "carry out of seven nines, fixed"},
+        {99999.99609375f, " 100000", "carry out of seven nines after the point"},
+        {10000005.0f, " 1.000001E+07", "eighth digit 5 rounds up"},
+        {10000004.0f, " 1E+07", "eighth digit 4 rounds down"},
+        {0x1.00000ap+0f, " 1.000001", "1.00000059...: eighth digit 5"},
+        {1e11f, " 1E+11", "stored as 99999997952: carry into the exponent form"},
+        {1.0f + 0x1p-21f, " 1", "1.00000047...: the eighth digit 4 decides, the ninth does not"},
+        {3.4028235e38f, " 3.402823E+38", "largest float"},
+        {0x1p-126f, " 1.175494E-38", "smallest normal float"},
+        {0x1p-149f, " 1.401298E-45", "smallest denormal float"},
+        {-12345678.0f, "-1.234568E+07", "negative exponent form"},
+    };
+    expectFloatTexts(std::begin(cases), std::end(cases));
+}
+
+TEST(FloatText, ValuesThatAreNotNumbersNeverFail) {
+    const FloatCase cases[] = {
+        {std::numeric_limits<float>::infinity(), " INF", "+infinity"},
+        {-std::numeric_limits<float>::infinity(), "-INF", "-infinity"},
+        {std::numeric_limits<float>::quiet_NaN(), " NAN", "NaN"},
+        {-std::numeric_limits<float>::quiet_NaN(), " NAN", "NaN with its sign bit set"},
+    };
+    expectFloatTexts(std::begin(cases), std::end(cases));
+}
+
+// ---- numberPrintForm ----
+
+TEST(NumberPrintForm, TextFormAndOneBlank) {
+    EXPECT_EQ(numberPrintForm(1951), " 1951 ");
+    EXPECT_EQ(numberPrintForm(-3), "-3 ");
+    EXPECT_EQ(numberPrintForm(std::int16_t{0}), " 0 ");
+    EXPECT_EQ(numberPrintForm(2.5f), " 2.5 ");
+    EXPECT_EQ(numberPrintForm(-0.0001f), "-.0001 ");
+    EXPECT_EQ(numberPrintForm(12345678.0f), " 1.234568E+07 ");
+}
+
+// ---- textToNumber ----
+
+struct ReadCase {
+    std::string_view text;
+    double expected;
+};
+
+void expectReadings(const ReadCase* begin, const ReadCase* end) {
+    for (const ReadCase* c = begin; c != end; ++c) {
+        double value = 0.0;
+        const auto failure = runErrorCodeOf([&] { value = textToNumber(c->text); });
+        ASSERT_FALSE(failure.has_value()) << "text " << visible(c->text) << " raised " << *failure;
+        EXPECT_EQ(value, c->expected) << "text " << visible(c->text);
+    }
+}
+
+TEST(TextToNumber, WorkedExamples) {
+    const ReadCase cases[] = {
+        {"1950", 1950.0}, {"12.5", 12.5},      {"-3", -3.0},     {"19X0", 19.0},
+        {"1E3", 1000.0},  {"2E", 2.0},         {"", 0.0},        {"   ", 0.0},
+        {"+12", 12.0},    {"1,950", 1.0},      {"12.5.6", 12.5}, {"&H7C6", 1990.0},
+        {"1 9 5 0", 1950.0},
+    };
+    expectReadings(std::begin(cases), std::end(cases));
+}
+
+TEST(TextToNumber, NoDigitsAtTheStartGiveZero) {
+    const ReadCase cases[] = {
+        {"ABC", 0.0}, {"+", 0.0}, {"-", 0.0}, {".", 0.0}, {"-.", 0.0},
+        {"E3", 0.0},  {".E3", 0.0}, {"X12", 0.0}, {"\r12", 0.0},
+    };
+    expectReadings(std::begin(cases), std::end(cases));
+}
+
+TEST(TextToNumber, DecimalPattern) {
+    const ReadCase cases[] = {
+        {".5", 0.5},         {"-.5", -0.5},      {"5.", 5.0},          {"0.005", 0.005},
+        {"007", 7.0},        {"1D2", 100.0},     {"1e2", 100.0},       {"1d-2", 0.01},
+        {"2.5E+1", 25.0},    {"2E+", 2.0},       {"2E-", 2.0},         {"1E3.5", 1000.0},
+        {"1.5E1.5", 15.0},   {"12-3", 12.0},     {"0.1", 0.1},         {"-0", 0.0},
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+    };
+    expectReadings(std::begin(cases), std::end(cases));
+}
+
+TEST(TextToNumber, BlanksSkippedBeforeAndInsideTheNumber) {
+    const ReadCase cases[] = {
+        {"  \t\n12", 12.0},     {"- 3", -3.0},        {"1\t9\n5\r0", 1950.0},
+        {"12 .5", 12.5},        {"1 E 3", 1000.0},    {"1E - 2", 0.01},
+        {"12 X", 12.0},         {"12  ", 12.0},
+    };
+    expectReadings(std::begin(cases), std::end(cases));
+}
+
+TEST(TextToNumber, HexadecimalAndOctal) {
+    const ReadCase cases[] = {
+        {"&H7C6", 1990.0}, {"&h7c6", 1990.0}, {"&HFF", 255.0},   {"&O17", 15.0},
+        {"&17", 15.0},     {"&18", 1.0},      {"&H1G", 1.0},     {"&", 0.0},
+        {"&H", 0.0},       {"&X1", 0.0},      {"&H 7", 0.0},     {"  &H10", 16.0},
+        // Beyond 16 bits: the low 16 bits, read as a signed value.
+        {"&H7FFF", 32767.0}, {"&H8000", -32768.0}, {"&HFFFF", -1.0}, {"&H10000", 0.0},
+        {"&H12345", 9029.0}, {"&O177777", -1.0},   {"&O200000", 0.0},
+    };
+    expectReadings(std::begin(cases), std::end(cases));
+}
+
+TEST(TextToNumber, BeyondTheDoubleRange) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const std::string manyDigits = "1" + std::string(400, '0');
+    const std::string tinyFraction = "." + std::string(400, '0') + "1";
+    const ReadCase cases[] = {
+        {"1E400", largest},
+        {"-1E400", -largest},
+        {"1E99999999999999999999", largest},
+        {"2E308", largest},
+        {"-1.8E308", -largest},
+        {manyDigits, largest},
+        {"1E-400", 0.0},
+        {"-1E-400", 0.0},
+        {tinyFraction, 0.0},
+        {"0E99999999999", 0.0},
+        {"5E-324", 0x1p-1074},
+        {"1.7976931348623157E308", largest},
+    };
+    expectReadings(std::begin(cases), std::end(cases));
+}
+
+TEST(TextToNumber, TypeMarksEndTheNumber) {
+    const ReadCase cases[] = {
+        {"12%", 12.0},        {"12&", 12.0},          {"12!", 12.0},
+        {"12#", 12.0},        {"12.5!", 12.5},        {"12.5#", 12.5},
+        {"12%34", 12.0},      {"32767%", 32767.0},    {"-32768%", -32768.0},
+        {"1E3%", 1000.0},     {"40000&", 40000.0},    {"2147483647&", 2147483647.0},
+        {"-2147483648&", -2147483648.0},              {"&HFFFF%", -1.0},
+        {"12 %", 12.0},       {"%", 0.0},             {"-&", 0.0},
+    };
+    expectReadings(std::begin(cases), std::end(cases));
+}
+
+TEST(TextToNumber, TypeMarkTheNumberDoesNotSatisfyIsTypeMismatch) {
+    constexpr std::string_view texts[] = {
+        "40000%", "12.5%", "32768%", "-32769%", "32767.5%", "40000 %",
+        "2147483648&", "-2147483649&", "12.5&", "1E400%", "1E400&",
+    };
+    for (std::string_view text : texts) {
+        EXPECT_EQ(runErrorCodeOf([&] { textToNumber(text); }), console::code::TypeMismatch)
+            << "text " << visible(text);
+    }
+}
+
+// ---- roundToWhole ----
+
+TEST(RoundToWhole, NearestWithHalvesToEven) {
+    struct Case {
+        double value;
+        std::int16_t expected;
+    };
+    constexpr Case cases[] = {
+        {0.5, 0},          {1.5, 2},          {2.5, 2},          {-2.5, -2},
+        {2.4999, 2},       {1877.5, 1878},    {1878.5, 1878},    {-0.5, 0},
+        {3.5, 4},          {-3.5, -4},        {-1.5, -2},        {2.5000001, 3},
+        {0.49999999999999994, 0},             {-2.7, -3},        {0.0, 0},
+        {32767.4, 32767},  {32766.5, 32766},  {-32768.5, -32768}, {-32768.0, -32768},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(roundToWhole(c.value), c.expected) << "value " << c.value;
+    }
+}
+
+TEST(RoundToWhole, SinglePrecisionArguments) {
+    EXPECT_EQ(roundToWhole(2.5f), 2);
+    EXPECT_EQ(roundToWhole(7.5f + 0.0001f), 8);
+    EXPECT_EQ(roundToWhole(-32768.5f), -32768);
+}
+
+TEST(RoundToWhole, OutsideSixteenBitsIsOverflow) {
+    constexpr double values[] = {
+        32767.5,  32768.0, -32768.6, -32769.0, 1e300, -1e300,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (double value : values) {
+        EXPECT_EQ(runErrorCodeOf([&] { roundToWhole(value); }), console::code::Overflow)
+            << "value " << value;
+    }
+}
+
+// ---- wholePart ----
+
+TEST(WholePart, RoundsTowardsMinusInfinity) {
+    struct Case {
+        float value;
+        float expected;
+    };
+    constexpr Case cases[] = {
+        {2.7f, 2.0f},   {-2.5f, -3.0f}, {31.0f, 31.0f},   {-0.5f, -1.0f},
+        {0.0f, 0.0f},   {0.9999999f, 0.0f}, {1e30f, 1e30f}, {-31.0f, -31.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wholePart(c.value), c.expected) << "value " << c.value;
+    }
+}
+
+TEST(WholePart, AValueIsWholeExactlyWhenItsWholePartEqualsIt) {
+    EXPECT_EQ(wholePart(1950.0f), 1950.0f);
+    EXPECT_NE(wholePart(1950.5f), 1950.5f);
+    EXPECT_NE(wholePart(-0.25f), -0.25f);
+}
+
+TEST(WholePart, ValuesThatAreNotNumbersPassThrough) {
+    EXPECT_TRUE(std::isnan(wholePart(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_EQ(wholePart(-std::numeric_limits<float>::infinity()),
+              -std::numeric_limits<float>::infinity());
+}
+
+}  // namespace
