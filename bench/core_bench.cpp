@@ -1,0 +1,73 @@
+// What one reading costs in the core: the single-day program's day and one
+// month of the chart, computed the way the programs walk the days.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "calendar.hpp"
+#include "cycles.hpp"
+#include "zodiac.hpp"
+
+namespace {
+
+constexpr core::CalendarDate birth{1950, 3, 10};
+
+// The target lies state.range(0) years after the birth year, on the last day
+// of December: the longest walk of the month.
+core::CalendarDate targetFor(const benchmark::State& state) {
+    return {birth.year + static_cast<int>(state.range(0)), 12, 31};
+}
+
+// The single-day reading: DaysLived counted up to the target day, the three
+// levels of that day, the sign and the day of the week of the birth date.
+void singleDayReading(benchmark::State& state) {
+    core::CalendarDate born = birth;
+    core::CalendarDate target = targetFor(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(born);
+        benchmark::DoNotOptimize(target);
+        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, target.year, target.month);
+        const core::DayRange range = core::monthDayRange(born, target.year, target.month);
+        for (int day = range.firstDay; day <= target.day; ++day) {
+            ++daysLived;
+        }
+        std::array<core::CycleLevel, 3> levels{};
+        for (std::size_t i = 0; i < core::cycleKinds.size(); ++i) {
+            const core::CycleKind kind = core::cycleKinds[i];
+            levels[i] = core::cycleLevel(kind, core::cyclePosition(daysLived, kind));
+        }
+        std::string_view sign = core::zodiacSignFor(born.month, born.day);
+        std::string_view dayName = core::dayOfWeek(born.year, born.month, born.day);
+        benchmark::DoNotOptimize(daysLived);
+        benchmark::DoNotOptimize(levels);
+        benchmark::DoNotOptimize(sign);
+        benchmark::DoNotOptimize(dayName);
+    }
+}
+BENCHMARK(singleDayReading)->Arg(0)->Arg(76)->Arg(137);
+
+// One month of the chart: the count before the month, the day range, and
+// for every day its three positions and levels.
+void chartMonth(benchmark::State& state) {
+    core::CalendarDate born = birth;
+    core::CalendarDate target = targetFor(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(born);
+        benchmark::DoNotOptimize(target);
+        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, target.year, target.month);
+        const core::DayRange range = core::monthDayRange(born, target.year, target.month);
+        for (int day = range.firstDay; day <= range.lastDay; ++day) {
+            ++daysLived;
+            for (const core::CycleKind kind : core::cycleKinds) {
+                core::CycleLevel level = core::cycleLevel(kind, core::cyclePosition(daysLived, kind));
+                benchmark::DoNotOptimize(level);
+            }
+        }
+    }
+}
+BENCHMARK(chartMonth)->Arg(0)->Arg(76)->Arg(137);
+
+}  // namespace
