@@ -1,1 +1,316 @@
-// placeholder until implemented
+#include "curses_terminal.hpp"
+
+#include <curses.h>
+#include <term.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "program_end.hpp"
+
+namespace console {
+namespace {
+
+constexpr int kEscapeDelayMs = 25;    // a lone Esc acts within 50 ms
+constexpr int kTypedAheadPauseMs = 300;
+constexpr std::string_view kEnlargeNotice = "Please enlarge the window to 80x25";
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// The one piece of state a signal handler may write; everything else learns
+// of the signal by reading it between reads of the keyboard.
+volatile std::sig_atomic_t gCaughtSignal = 0;
+
+extern "C" void noteEndingSignal(int signal) { gCaughtSignal = signal; }
+
+// Escape sequences some terminals send for Home and End although their
+// terminfo entry names others (xterm's inside tmux send ESC [ 1 ~ and ESC [ 4 ~).
+struct KeySequence {
+    const char* sequence;
+    int code;
+};
+constexpr KeySequence kMissingKeySequences[] = {
+    {"\033[1~", KEY_HOME},
+    {"\033[4~", KEY_END},
+};
+
+// Key codes for sequences we define ourselves: far above the codes curses
+// hands out for terminfo's extended keys, and within the 16 bits it keeps.
+constexpr int kFirstOwnKeyCode = 0x2000;
+
+// Curses' cursor visibility for each shape.
+constexpr int cursorVisibility(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Hidden: return 0;
+        case CursorShape::Underline: return 1;
+        case CursorShape::HalfBlock: return 2;
+    }
+    return 0;
+}
+
+bool windowLargeEnough() { return LINES >= kRows && COLS >= kColumns; }
+
+chtype cellLook(const Cell& cell, ColourSupport support) {
+    const CellColours colours = cellColours(cell.foreground, cell.background, support);
+    const char shown = colours.hideCharacter ? ' ' : shownCharacter(cell.character);
+    chtype look = static_cast<unsigned char>(shown) | COLOR_PAIR(colours.pair);
+    if (colours.bold) look |= A_BOLD;
+    if (colours.reverse) look |= A_REVERSE;
+    return look;
+}
+
+// Leaves the alternate screen that newterm's first refresh entered and makes
+// sure curses never enters it again, so the last screen stays in the
+// terminal's normal screen after the end.
+void stayOnNormalScreen() {
+    refresh();
+    if (exit_ca_mode != nullptr) putp(exit_ca_mode);
+    std::fflush(stdout);
+    enter_ca_mode = nullptr;
+    exit_ca_mode = nullptr;
+    clearok(curscr, TRUE);
+}
+
+void defineMissingKeys() {
+    for (const KeySequence& key : kMissingKeySequences) {
+        if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
+    }
+}
+
+// The codes the extended keys come with: terminfo's where it names them,
+// codes of our own for the xterm sequences it leaves undefined.
+std::vector<KeyCodeScan> lookUpExtendedKeys() {
+    std::vector<KeyCodeScan> found;
+    for (const ExtendedKeyName& key : kExtendedKeyNames) {
+        const std::string name(key.terminfoName);
+        const char* sequence = tigetstr(name.c_str());
+        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+        const int code = key_defined(sequence);
+        if (code > 0) found.push_back({code, key.scanCode});
+    }
+    int ownCode = kFirstOwnKeyCode;
+    for (const ExtendedKeySequence& key : kXtermModifiedKeys) {
+        if (key_defined(key.sequence) != 0) continue;
+        if (define_key(key.sequence, ownCode) == OK) found.push_back({ownCode, key.scanCode});
+        ++ownCode;
+    }
+    return found;
+}
+
+// Pair 0 stays the terminal's default colours (so endwin leaves the bottom
+// row alone); the palette's pairs come after it.
+ColourSupport startColours() {
+    if (!has_colors() || start_color() == ERR) return {};
+    use_default_colors();
+    const ColourSupport support{COLORS, COLOR_PAIRS};
+    const int lastPair = palettePairCount(support);
+    for (int fg = 0; fg < 16; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+            const CellColours colours = cellColours(fg, bg, support);
+            if (colours.pair > 0 && colours.pair <= lastPair) {
+                init_pair(colours.pair, colours.terminalForeground, colours.terminalBackground);
+            }
+        }
+    }
+    return support;
+}
+
+}  // namespace
+
+void RestoreSteps::runAll() noexcept {
+    while (!steps_.empty()) {
+        const std::function<void()> undo = std::move(steps_.back());
+        steps_.pop_back();
+        try {
+            undo();
+        } catch (const std::exception&) {
+            // The remaining steps must run all the same.
+        }
+    }
+}
+
+void catchEndingSignals(RestoreSteps& restore) {
+    for (const int signal : kEndingSignals) {
+        struct sigaction previous {};
+        sigaction(signal, nullptr, &previous);
+        if (previous.sa_handler == SIG_IGN) continue;
+
+        struct sigaction noting {};
+        noting.sa_handler = noteEndingSignal;
+        sigemptyset(&noting.sa_mask);
+        noting.sa_flags = 0;  // no SA_RESTART: the blocking read must return
+        if (sigaction(signal, &noting, nullptr) == 0) {
+            restore.add([signal, previous] { sigaction(signal, &previous, nullptr); });
+        }
+    }
+}
+
+int caughtSignal() { return gCaughtSignal; }
+
+void reraiseWithDefaultAction(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+    // The default action of every ending signal ends the process; this is
+    // only reached if something blocks it.
+    std::_Exit(128 + signal);
+}
+
+std::optional<CursesStart> startCurses(RestoreSteps& restore) {
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) return std::nullopt;
+    // endwin restores the modes the terminal had before newterm: cooked
+    // keyboard with echo, keypad transmit off, cursor visible.
+    restore.add([screen] {
+        endwin();
+        delscreen(screen);
+    });
+
+    CursesStart start;
+    start.colours = startColours();
+    stayOnNormalScreen();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMs);
+    defineMissingKeys();
+    start.extendedKeys = lookUpExtendedKeys();
+    const int cursorBefore = curs_set(0);
+    if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
+    return start;
+}
+
+CursesTerminal::CursesTerminal(CursesStart start)
+    : colours_(start.colours), extendedKeys_(std::move(start.extendedKeys)) {
+    cursorShown_ = CursorShape::Hidden;
+}
+
+void CursesTerminal::present(const ScreenImage& image) {
+    const std::optional<ScreenImage> before = std::exchange(shown_, image);
+    if (!windowLargeEnough()) {
+        if (!noticeShown_) showEnlargeNotice();
+        return;
+    }
+    if (noticeShown_ || !before) {
+        repaintAll();
+        return;
+    }
+    paintChangedCells(before->grid, image.grid);
+    placeCursor(image);
+    refresh();
+}
+
+void CursesTerminal::paintChangedCells(const Grid& before, const Grid& after) {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns;) {
+            if (before[row][column] == after[row][column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            std::array<chtype, kColumns + 1> run{};  // ends in 0, as curses wants
+            for (; column < kColumns && !(before[row][column] == after[row][column]); ++column) {
+                run[column - first] = cellLook(after[row][column], colours_);
+            }
+            mvaddchnstr(row, first, run.data(), column - first);
+        }
+    }
+}
+
+void CursesTerminal::paintAllCells(const Grid& grid) {
+    for (int row = 0; row < kRows; ++row) {
+        std::array<chtype, kColumns + 1> line{};
+        for (int column = 0; column < kColumns; ++column) {
+            line[column] = cellLook(grid[row][column], colours_);
+        }
+        mvaddchnstr(row, 0, line.data(), kColumns);
+    }
+}
+
+void CursesTerminal::placeCursor(const ScreenImage& image) {
+    move(std::clamp(image.cursorRow, 1, kRows) - 1, std::clamp(image.cursorColumn, 1, kColumns) - 1);
+    showCursor(image.cursor);
+}
+
+void CursesTerminal::showCursor(CursorShape shape) {
+    if (cursorShown_ == shape) return;
+    curs_set(cursorVisibility(shape));
+    cursorShown_ = shape;
+}
+
+void CursesTerminal::showEnlargeNotice() {
+    erase();
+    mvaddnstr(0, 0, kEnlargeNotice.data(), std::min<int>(COLS, kEnlargeNotice.size()));
+    showCursor(CursorShape::Hidden);
+    refresh();
+    noticeShown_ = true;
+}
+
+void CursesTerminal::repaintAll() {
+    if (!windowLargeEnough()) {
+        showEnlargeNotice();
+        return;
+    }
+    noticeShown_ = false;
+    erase();
+    if (shown_) {
+        paintAllCells(shown_->grid);
+        placeCursor(*shown_);
+    }
+    refresh();
+}
+
+std::optional<Key> CursesTerminal::nextKey(Wait wait) {
+    timeout(wait == Wait::Yes ? -1 : 0);
+    for (;;) {
+        if (const int signal = caughtSignal(); signal != 0) endBySignal(signal);
+        if (windowLargeEnough() && !noticeShown_ && !heldKeys_.empty()) {
+            Key key = std::move(heldKeys_.front());
+            heldKeys_.pop_front();
+            return key;
+        }
+        errno = 0;
+        const int code = getch();
+        if (code == ERR) {
+            if (errno == EINTR) continue;  // a signal: noted above on the next turn
+            if (wait == Wait::No) return std::nullopt;
+            // A blocking read that fails without a signal: the terminal is gone.
+            endBySignal(SIGHUP);
+        }
+        if (code == KEY_RESIZE) {
+            repaintAll();  // LINES and COLS are already the new size
+            continue;
+        }
+        std::optional<Key> key = translateKey(code, extendedKeys_);
+        if (!key) continue;
+        if (noticeShown_) {
+            heldKeys_.push_back(std::move(*key));
+            continue;
+        }
+        return key;
+    }
+}
+
+std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }
+
+Key CursesTerminal::waitForKey() { return *nextKey(Wait::Yes); }
+
+void CursesTerminal::beep() { ::beep(); }
+
+void CursesTerminal::discardTypedAhead() {
+    napms(kTypedAheadPauseMs);
+    flushinp();
+    heldKeys_.clear();
+}
+
+}  // namespace console

@@ -1,0 +1,63 @@
+#pragma once
+// From the codes curses' getch returns to the key texts the programs see.
+// Pure: the codes of the terminal's extended keys (Ctrl+Left and friends,
+// which terminfo numbers differently per terminal) are looked up at start-up
+// and passed in.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "keys.hpp"
+
+namespace console {
+
+// A getch code and the PC scan code it stands for.
+struct KeyCodeScan {
+    int code;
+    int scanCode;
+};
+
+// An extended key by its terminfo name and the PC scan code it stands for.
+struct ExtendedKeyName {
+    std::string_view terminfoName;
+    int scanCode;
+};
+
+inline constexpr int kCtrlHomeScanCode = 119;
+// The scan code of the PC's Ctrl+2, the key that gives character 0.
+inline constexpr int kNulScanCode = 3;
+// Keys the terminal knows but the PC keyboard has no match for (Shift+F5,
+// keypad centre, ...) come as character 0 and this scan code, which no PC
+// key uses: the programs then treat them as keys without a meaning (the line
+// editor beeps) instead of dropping them silently.
+inline constexpr int kUnknownScanCode = 255;
+
+// The extended keys looked up by name at start-up.
+inline constexpr ExtendedKeyName kExtendedKeyNames[] = {
+    {"kLFT5", scan::CtrlLeft},
+    {"kRIT5", scan::CtrlRight},
+    {"kEND5", scan::CtrlEnd},
+    {"kHOM5", kCtrlHomeScanCode},
+};
+
+// The sequences xterm-like terminals (tmux among them) send for the same
+// keys, for terminals whose terminfo entry names none (screen, linux): they
+// are taught to curses at start-up where the entry leaves them undefined, so
+// that they do not arrive as Esc and four characters.
+struct ExtendedKeySequence {
+    const char* sequence;
+    int scanCode;
+};
+inline constexpr ExtendedKeySequence kXtermModifiedKeys[] = {
+    {"\033[1;5D", scan::CtrlLeft},
+    {"\033[1;5C", scan::CtrlRight},
+    {"\033[1;5F", scan::CtrlEnd},
+    {"\033[1;5H", kCtrlHomeScanCode},
+};
+
+// The key a getch code stands for; nothing for codes that are no key press
+// (ERR, KEY_RESIZE, KEY_MOUSE). `extended` holds the start-up look-ups.
+std::optional<Key> translateKey(int code, std::span<const KeyCodeScan> extended = {});
+
+}  // namespace console

@@ -1,0 +1,45 @@
+// A small program on the console for the end-to-end tests in a real
+// terminal: a line on row 25, a coloured word, the bell, then the codes of
+// each key on row 5 until "q" ends it; "m" hands over to ./ZEK.EXE.
+
+#include <string>
+
+#include "program_end.hpp"
+#include "terminal_main.hpp"
+#include "text_screen.hpp"
+
+namespace {
+
+// "KEY" and the key's character codes, padded to overwrite a longer one.
+std::string keyCodesLine(const console::Key& key) {
+    std::string line = "KEY";
+    for (const char c : key) line += " " + std::to_string(static_cast<unsigned char>(c));
+    line.resize(20, ' ');
+    return line;
+}
+
+void showKeys(console::TextScreen& screen) {
+    screen.setColor(11, 0);
+    screen.moveCursor(25, 1);
+    screen.printText("ROW 25 STAYS");
+    screen.setColor(14, 0);
+    screen.moveCursor(3, 10);
+    screen.printText("HELLO");
+    screen.setColor(0, 7);
+    screen.printText("X");
+    screen.beep();
+    for (;;) {
+        const console::Key key = screen.waitForKey();
+        if (key == "q") console::endProgram(0);
+        if (key == "m") {
+            throw console::ProgramEnds{{console::Ending::Kind::ReplaceProcess, 0, "./ZEK.EXE", 0}};
+        }
+        screen.setColor(7, 0);
+        screen.moveCursor(5, 1);
+        screen.printText(keyCodesLine(key));
+    }
+}
+
+}  // namespace
+
+int main() { return console::runInTerminal("DEMO", showKeys); }

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""The console's real terminal, end to end: console_demo in a private tmux
+server, keys in through send-keys, cells out through capture-pane.
+
+Usage: console_e2e.py TMUX DEMO CASE   (CASE "list" prints the case names)
+"""
+
+import os
+import pty
+import signal
+import subprocess
+import sys
+import termios
+
+from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, check, install_signal_cleanup,
+                       row_text, wait_until)
+
+# What console_demo draws, as (row, column, text, PC foreground, PC background).
+DEMO_TEXTS = [
+    (3, 10, "HELLO", 14, 0),
+    (3, 15, "X", 0, 7),
+    (25, 1, "ROW 25 STAYS", 11, 0),
+]
+DEMO_BACKGROUND = (7, 0)  # the cells the demo leaves as they start
+
+# tmux's look (fg, bg, bold, reverse) of a PC colour pair, by terminal type.
+PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def look_16_colours(fg, bg):
+    return (PC_TO_ANSI[fg & 7] + (fg & 8), PC_TO_ANSI[bg], False, False)
+
+
+def look_8_colours(fg, bg):
+    return (PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg], fg >= 8, False)
+
+
+def look_monochrome(fg, bg):
+    return (None, None, fg >= 8, bg != 0)
+
+
+def expected_page(look):
+    """25x80 of (character, look)."""
+    page = [[(" ", look(*DEMO_BACKGROUND)) for _ in range(COLUMNS)] for _ in range(ROWS)]
+    for row, column, text, fg, bg in DEMO_TEXTS:
+        for i, character in enumerate(text):
+            page[row - 1][column - 1 + i] = (character, look(fg, bg))
+    return page
+
+
+def page_differences(grid, page, rows=range(1, ROWS + 1)):
+    differences = []
+    for row in rows:
+        for column in range(1, COLUMNS + 1):
+            cell = grid[row - 1][column - 1]
+            want_character, want_look = page[row - 1][column - 1]
+            if cell.character != want_character or cell.look() != want_look:
+                differences.append("row %d column %d: %r, want %r %s"
+                                   % (row, column, cell, want_character, want_look))
+    return differences
+
+
+def check_page(pane, look, rows=range(1, ROWS + 1)):
+    differences = page_differences(pane.capture(), expected_page(look), rows)
+    check(not differences, "page differs at %d cells, first: %s\n%s"
+          % (len(differences), differences[:5], pane.screen_text()))
+
+
+def start_demo(pane):
+    pane.start()
+    pane.wait_for_text(3, "HELLOX", column=10)
+    pane.wait_for_text(25, "ROW 25 STAYS")
+
+
+def end_with_q(pane):
+    pane.send("q")
+    status = pane.wait_for_status()
+    check(status == 0, "exit status %d, want 0" % status)
+    check(pane.stty_restored(), "stty -g differs after the end")
+    check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
+
+
+# --- cases -------------------------------------------------------------------
+
+
+def case_page(tmux, demo):
+    """Colours on explicit black, the bell, the hidden cursor; after the end
+    the last screen, row 25 included, stays and the modes are restored."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="page") as pane:
+        check(pane.value("#{window_bell_flag}") == "0", "bell flag set before the start")
+        start_demo(pane)
+        check_page(pane, look_16_colours)
+        wait_until(lambda: pane.bells() == 1, "one bell, counted %d" % pane.bells())
+        check(pane.value("#{window_bell_flag}") == "1", "tmux saw no bell")
+        check(pane.cursor()[2] is False, "cursor visible while the demo waits")
+        end_with_q(pane)
+        check_page(pane, look_16_colours)
+        check(pane.bells() == 1, "bells after the end: %d" % pane.bells())
+        check(pane.cursor()[2] is True, "cursor still hidden after the end")
+
+
+KEYS_TMUX = [
+    ("Left", "KEY 0 75"), ("Right", "KEY 0 77"), ("Up", "KEY 0 72"), ("Down", "KEY 0 80"),
+    ("Home", "KEY 0 71"), ("End", "KEY 0 79"), ("PPage", "KEY 0 73"), ("NPage", "KEY 0 81"),
+    ("IC", "KEY 0 82"), ("DC", "KEY 0 83"), ("F1", "KEY 0 59"), ("F10", "KEY 0 68"),
+    ("C-Left", "KEY 0 115"), ("C-Right", "KEY 0 116"), ("C-End", "KEY 0 117"),
+    ("BSpace", "KEY 8"), ("Enter", "KEY 13"), ("Tab", "KEY 9"), ("C-c", "KEY 3"),
+    ("C-\\", "KEY 28"), ("C-]", "KEY 29"), ("C-j", "KEY 10"), ("Escape", "KEY 27"),
+    ("a", "KEY 97"), ("C-h", "KEY 8"), ("F12", "KEY 0 134"), ("C-z", "KEY 26"),
+]
+# Home and End arrive undefined under xterm's entry inside tmux; Ctrl+cursor
+# keys have no entry under screen's.
+KEYS_FIXED_UP = [
+    ("Home", "KEY 0 71"), ("End", "KEY 0 79"), ("C-Left", "KEY 0 115"), ("C-Right", "KEY 0 116"),
+    ("C-End", "KEY 0 117"), ("BSpace", "KEY 8"), ("F1", "KEY 0 59"), ("Escape", "KEY 27"),
+]
+
+
+def check_keys(tmux, demo, term, keys):
+    with TmuxPane(tmux, demo, term, name="keys") as pane:
+        start_demo(pane)
+        for key, shown in keys:
+            pane.send(key)
+            pane.wait_for_text(5, shown.ljust(20))
+        end_with_q(pane)
+
+
+def case_keys_tmux(tmux, demo):
+    """Raw mode: Ctrl+C, Ctrl+Z and Ctrl+\\ are keys; terminfo keys become PC keys."""
+    check_keys(tmux, demo, "tmux-256color", KEYS_TMUX)
+
+
+def case_keys_xterm(tmux, demo):
+    check_keys(tmux, demo, "xterm-256color", KEYS_FIXED_UP)
+
+
+def case_keys_screen(tmux, demo):
+    check_keys(tmux, demo, "screen", KEYS_FIXED_UP)
+
+
+def case_eight_colours(tmux, demo):
+    """Bright foregrounds as bold on an 8-colour terminal."""
+    with TmuxPane(tmux, demo, "screen", name="eight") as pane:
+        start_demo(pane)
+        check_page(pane, look_8_colours)
+        end_with_q(pane)
+        check_page(pane, look_8_colours)
+
+
+def case_monochrome(tmux, demo):
+    """Bold for bright, reverse for a light background, without colours."""
+    with TmuxPane(tmux, demo, "vt100", name="mono") as pane:
+        start_demo(pane)
+        check_page(pane, look_monochrome)
+        end_with_q(pane)
+        check_page(pane, look_monochrome)
+
+
+def check_signal(tmux, demo, signal_number):
+    with TmuxPane(tmux, demo, "tmux-256color", name="sig%d" % signal_number) as pane:
+        start_demo(pane)
+        pane.signal_program(signal_number)
+        status = pane.wait_for_status()
+        check(status == 128 + signal_number,
+              "exit status %d, want %d (ended by the signal)" % (status, 128 + signal_number))
+        check(pane.stty_restored(), "stty -g differs after the signal")
+        check(pane.cursor()[2] is True, "cursor still hidden after the signal")
+        # The shell may report the signal on the bottom row.
+        check_page(pane, look_16_colours, rows=range(1, ROWS))
+
+
+def signal_case(signal_number):
+    return lambda tmux, demo: check_signal(tmux, demo, signal_number)
+
+
+ZEK_SCRIPT = "#!/bin/sh\nstty -g > stty-zek\nexit 7\n"
+
+
+def case_hand_off(tmux, demo):
+    """The menu hand-off: terminal restored, then the file runs in our place."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="handoff") as pane:
+        with open(pane.path("ZEK.EXE"), "w") as f:
+            f.write(ZEK_SCRIPT)
+        os.chmod(pane.path("ZEK.EXE"), 0o755)
+        start_demo(pane)
+        pane.send("m")
+        status = pane.wait_for_status()
+        check(status == 7, "exit status %d, want 7 from ZEK.EXE" % status)
+        check(pane.read("stty-zek") == pane.read("stty-before"),
+              "the terminal was not restored before the hand-off")
+        check(pane.stty_restored(), "stty -g differs after the hand-off")
+        check_page(pane, look_16_colours)
+
+
+def case_hand_off_fails(tmux, demo):
+    """A menu file that cannot be started ends the process silently with 126."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="handofffail") as pane:
+        start_demo(pane)
+        pane.send("m")
+        status = pane.wait_for_status()
+        check(status == 126, "exit status %d, want 126" % status)
+        check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
+        check(pane.stty_restored(), "stty -g differs")
+        check_page(pane, look_16_colours)
+
+
+NOTICE = "Please enlarge the window to 80x25"
+
+
+def check_notice(pane):
+    pane.wait_for_text(1, NOTICE)
+    grid = pane.capture()
+    rest = [row_text(grid, r)[:COLUMNS].strip() for r in range(2, ROWS + 1)]
+    check(row_text(grid, 1)[len(NOTICE):].strip() == "" and not any(rest),
+          "more than the notice on screen:\n" + pane.screen_text())
+
+
+def case_small_window(tmux, demo):
+    """A small window shows the notice; keys typed meanwhile wait; growing
+    back repaints the page from the model, and a larger window keeps it at
+    the top left."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="small") as pane:
+        start_demo(pane)
+        pane.resize(60, 20)
+        check_notice(pane)
+        pane.send("a")
+        pane.send("b")
+        pane.resize(80, 25)
+        pane.wait_for_text(5, "KEY 98")
+        pane.wait_for_text(3, "HELLOX", column=10)
+        pane.resize(100, 30)
+        wait_until(lambda: pane.value("#{pane_width}x#{pane_height}") == "100x30", "the resize")
+        pane.send("Left")
+        pane.wait_for_text(5, "KEY 0 75")
+        grid = pane.capture()
+        check(row_text(grid, 3)[9:15] == "HELLOX", "page moved:\n" + pane.screen_text())
+        end_with_q(pane)
+
+
+def case_starts_small(tmux, demo):
+    with TmuxPane(tmux, demo, "tmux-256color", width=70, height=20, name="startsmall") as pane:
+        pane.start()
+        check_notice(pane)
+        pane.resize(80, 25)
+        pane.wait_for_text(3, "HELLOX", column=10)
+        check_page(pane, look_16_colours)
+        end_with_q(pane)
+
+
+def case_unknown_terminal(tmux, demo):
+    """An unknown TERM: one message, status 1, nothing written to the terminal."""
+    with TmuxPane(tmux, demo, "no-such-terminal", name="unknown") as pane:
+        pane.start()
+        status = pane.wait_for_status()
+        check(status == 1, "exit status %d, want 1" % status)
+        message = pane.read("stderr.txt").decode()
+        check(message.count("\n") == 1 and "no-such-terminal" in message,
+              "stderr: %r" % message)
+        check(pane.stty_restored(), "stty -g differs")
+        output = pane.read("output.bin") if os.path.exists(pane.path("output.bin")) else b""
+        check(output == b"", "written to the terminal: %r" % output[:80])
+
+
+def run_without_terminal(demo, stdin):
+    result = subprocess.run([demo], stdin=stdin, capture_output=True, timeout=10)
+    check(result.returncode == 1, "exit status %d, want 1" % result.returncode)
+    check(result.stdout == b"", "stdout: %r" % result.stdout[:80])
+    message = result.stderr.decode()
+    check(message.count("\n") == 1 and "needs an interactive terminal" in message,
+          "stderr: %r" % message)
+
+
+def case_no_terminal(tmux, demo):
+    """stdin or stdout not a tty: one message on stderr, status 1."""
+    run_without_terminal(demo, subprocess.DEVNULL)
+    controller, terminal = pty.openpty()
+    try:
+        modes = termios.tcgetattr(terminal)
+        run_without_terminal(demo, terminal)  # stdin a tty, stdout a pipe
+        check(termios.tcgetattr(terminal) == modes, "the tty's modes changed")
+    finally:
+        os.close(controller)
+        os.close(terminal)
+
+
+CASES = {
+    "page": case_page,
+    "keys-tmux": case_keys_tmux,
+    "keys-xterm": case_keys_xterm,
+    "keys-screen": case_keys_screen,
+    "eight-colours": case_eight_colours,
+    "monochrome": case_monochrome,
+    "sigterm": signal_case(signal.SIGTERM),
+    "sighup": signal_case(signal.SIGHUP),
+    "sigint": signal_case(signal.SIGINT),
+    "sigquit": signal_case(signal.SIGQUIT),
+    "hand-off": case_hand_off,
+    "hand-off-fails": case_hand_off_fails,
+    "small-window": case_small_window,
+    "starts-small": case_starts_small,
+    "unknown-terminal": case_unknown_terminal,
+    "no-terminal": case_no_terminal,
+}
+
+
+def main(arguments):
+    if len(arguments) == 2 and arguments[1] == "list":
+        print("\n".join(CASES))
+        return 0
+    if len(arguments) != 4 or arguments[3] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    tmux, demo, name = arguments[1], os.path.abspath(arguments[2]), arguments[3]
+    install_signal_cleanup()
+    try:
+        CASES[name](tmux, demo)
+    except TestFailure as failure:
+        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
+        return 1
+    print("PASS %s" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,277 @@
+"""A program run in a pane of a private tmux server, and its screen read back.
+
+The pane runs a small shell wrapper that records `stty -g` before and after
+the program, the program's exit status and its stderr, so a test can tell
+whether the terminal's modes were restored. The program starts only when the
+test says so (after the pane's output is being recorded, to count bells).
+Every server is killed when the test is done; a pane left behind by a killed
+test ends by itself after a while, and the server with it.
+"""
+
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+ROWS = 25
+COLUMNS = 80
+WAIT_SECONDS = 10.0
+PANE_LINGER_SECONDS = 60  # how long a wrapper waits after the program
+
+_WRAPPER = """\
+ulimit -c 0
+cd "$1"
+echo $$ > shell.pid
+stty -g > stty-before
+while [ ! -f go ]; do sleep 0.02; done
+TERM="$2" "$3" 2> stderr.txt
+echo $? > status
+stty -g > stty-after
+sleep {linger}
+"""
+
+
+class Cell:
+    """One character cell as tmux shows it: colours are colour numbers or
+    None for the terminal's default."""
+
+    def __init__(self, character=" ", fg=None, bg=None, bold=False, reverse=False):
+        self.character = character
+        self.fg = fg
+        self.bg = bg
+        self.bold = bold
+        self.reverse = reverse
+
+    def look(self):
+        return (self.fg, self.bg, self.bold, self.reverse)
+
+    def __repr__(self):
+        return "%r fg=%s bg=%s%s%s" % (self.character, self.fg, self.bg,
+                                       " bold" if self.bold else "",
+                                       " reverse" if self.reverse else "")
+
+
+class _Style:
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.fg = None
+        self.bg = None
+        self.bold = False
+        self.reverse = False
+
+    def apply(self, parameters):
+        values = [int(p) if p else 0 for p in parameters.split(";")] if parameters else [0]
+        i = 0
+        while i < len(values):
+            v = values[i]
+            if v == 0:
+                self.reset()
+            elif v == 1:
+                self.bold = True
+            elif v == 22:
+                self.bold = False
+            elif v == 7:
+                self.reverse = True
+            elif v == 27:
+                self.reverse = False
+            elif 30 <= v <= 37:
+                self.fg = v - 30
+            elif 90 <= v <= 97:
+                self.fg = v - 90 + 8
+            elif v == 39:
+                self.fg = None
+            elif 40 <= v <= 47:
+                self.bg = v - 40
+            elif 100 <= v <= 107:
+                self.bg = v - 100 + 8
+            elif v == 49:
+                self.bg = None
+            elif v in (38, 48) and i + 2 < len(values) and values[i + 1] == 5:
+                if v == 38:
+                    self.fg = values[i + 2]
+                else:
+                    self.bg = values[i + 2]
+                i += 2
+            i += 1
+
+    def cell(self, character):
+        return Cell(character, self.fg, self.bg, self.bold, self.reverse)
+
+
+_ESCAPE = re.compile(r"\x1b\[([0-9;]*)m|\x1b\(B|\x1b\(0|(.)", re.DOTALL)
+
+
+def parse_capture(text, rows=ROWS, columns=COLUMNS):
+    """The cells of `capture-pane -p -e -N` output. tmux only writes the
+    changes of style, which carry over from one line to the next."""
+    style = _Style()
+    grid = []
+    for line in text.split("\n")[:rows]:
+        row = []
+        for match in _ESCAPE.finditer(line):
+            if match.group(1) is not None:
+                style.apply(match.group(1))
+            elif match.group(2) is not None:
+                row.append(style.cell(match.group(2)))
+        row = row[:columns]
+        row += [Cell() for _ in range(columns - len(row))]
+        grid.append(row)
+    while len(grid) < rows:
+        grid.append([Cell() for _ in range(columns)])
+    return grid
+
+
+def row_text(grid, row):
+    """Row 1..25 as text."""
+    return "".join(cell.character for cell in grid[row - 1])
+
+
+class TestFailure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise TestFailure(message)
+
+
+def wait_until(predicate, what, seconds=WAIT_SECONDS):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TestFailure("timed out waiting for " + what)
+        time.sleep(0.02)
+
+
+class TmuxPane:
+    """A private tmux server with one window running program under term."""
+
+    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane"):
+        self.tmux_program = tmux
+        self.dir = tempfile.mkdtemp(prefix="e2e-%s-" % name)
+        self.server = "e2e-%s-%d-%d" % (name, os.getpid(), int(time.monotonic() * 1000))
+        self.program = os.path.abspath(program)
+        self.term = term
+        self.size = (width, height)
+        self.started = False
+
+    def __enter__(self):
+        wrapper = os.path.join(self.dir, "wrapper.sh")
+        with open(wrapper, "w") as f:
+            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS))
+        self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
+                  " ".join(shlex.quote(a) for a in ("sh", wrapper, self.dir, self.term,
+                                                    self.program)))
+        self.tmux("set-option", "-g", "status", "off")
+        self.tmux("set-option", "-g", "monitor-bell", "on")
+        self.tmux("pipe-pane", "-o", "cat > %s" % os.path.join(self.dir, "output.bin"))
+        wait_until(lambda: self.has("stty-before"), "the pane's shell")
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run([self.tmux_program, "-L", self.server, "kill-server"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def tmux(self, *arguments):
+        result = subprocess.run([self.tmux_program, "-L", self.server, "-f", "/dev/null"]
+                                + list(arguments), capture_output=True, text=True)
+        if result.returncode != 0:
+            raise TestFailure("tmux %s failed: %s" % (" ".join(arguments), result.stderr))
+        return result.stdout
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def has(self, name):
+        """The file's contents once the wrapper has written a whole line to it."""
+        if not os.path.exists(self.path(name)):
+            return None
+        contents = self.read(name)
+        return contents if contents.endswith(b"\n") else None
+
+    def start(self):
+        """Lets the wrapper start the program."""
+        open(self.path("go"), "w").close()
+        self.started = True
+
+    def capture(self):
+        return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N"))
+
+    def text(self, row):
+        return row_text(self.capture(), row)
+
+    def wait_for_text(self, row, text, column=1):
+        def shows():
+            line = self.text(row)
+            return line[column - 1:column - 1 + len(text)] == text
+        wait_until(shows, "%r at row %d, column %d; the pane shows:\n%s"
+                   % (text, row, column, self.screen_text()))
+
+    def screen_text(self):
+        grid = self.capture()
+        return "\n".join(row_text(grid, r).rstrip() for r in range(1, ROWS + 1))
+
+    def value(self, format_string):
+        return self.tmux("display-message", "-p", format_string).strip()
+
+    def cursor(self):
+        """(row, column, visible), 1-based."""
+        x, y, flag = self.value("#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return int(y) + 1, int(x) + 1, flag == "1"
+
+    def send(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def resize(self, width, height):
+        self.tmux("resize-window", "-x", str(width), "-y", str(height))
+
+    def program_pid(self):
+        shell = int(self.read("shell.pid"))
+        children = "/proc/%d/task/%d/children" % (shell, shell)
+
+        def child():
+            with open(children) as f:
+                pids = f.read().split()
+            return int(pids[0]) if pids else None
+        return wait_until(child, "the program's process")
+
+    def signal_program(self, signal_number):
+        os.kill(self.program_pid(), signal_number)
+
+    def wait_for_status(self):
+        """The program's exit status, as the wrapper's shell saw it."""
+        text = wait_until(lambda: self.has("status"), "the program to end")
+        wait_until(lambda: self.has("stty-after"), "the wrapper's stty")
+        return int(text.strip())
+
+    def bells(self):
+        """The BEL bytes the pane has written so far."""
+        if not os.path.exists(self.path("output.bin")):
+            return 0
+        return self.read("output.bin").count(b"\a")
+
+    def stty_restored(self):
+        return self.read("stty-before") == self.read("stty-after")
+
+
+def install_signal_cleanup():
+    """Turns SIGTERM and SIGHUP into an exit that runs every __exit__."""
+    def leave(signal_number, frame):
+        raise SystemExit(128 + signal_number)
+    for s in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(s, leave)
