@@ -1,0 +1,86 @@
+#include "day_reading.hpp"
+
+#include <array>
+#include <cstddef>
+
+#include "holiday_greetings.hpp"
+#include "life_area_ratings.hpp"
+#include "number_format.hpp"
+
+namespace singleday {
+
+namespace {
+
+// In the order of core::cycleKinds.
+constexpr std::array<std::string_view, 3> cycleLabels{
+    " PHYSICAL -------->  ",
+    " EMOTIONAL ------->  ",
+    " INTELLECTUAL ---->  ",
+};
+
+}  // namespace
+
+std::string levelText(core::CycleLevel level) {
+    std::string text = console::numberText(level);
+    if (level > 0) text[0] = '+';
+    return text;
+}
+
+std::string_view stateWord(core::CycleLevel level) {
+    if (level < 0) return "(LOW)";
+    if (level > 0) return "(HIGH)";
+    return "CRITICAL";
+}
+
+void workOutLevels(DayRecord& record) {
+    const core::TargetDate& target = record.target;
+    const core::DaysLived daysLived = core::daysLivedOn(
+        core::birthDateOf(record.birth), core::CalendarDate{target.targetYear, target.targetMonth, target.targetDay});
+    for (core::CycleKind kind : core::cycleKinds) {
+        record.levels[static_cast<std::size_t>(kind)] = core::cycleLevel(kind, core::cyclePosition(daysLived, kind));
+    }
+}
+
+void printReadingHeader(console::TextScreen& screen, const DayRecord& record) {
+    const core::BirthData& birth = record.birth;
+    const core::TargetDate& target = record.target;
+    screen.setColor(7, 0);
+    screen.clearScreen();
+    screen.advanceToColumn(11);
+    screen.setColor(0, 7);
+    screen.printLine(" BIORHYTHM   For : " + target.targetMonthName + "  " + target.targetDayText + "," +
+                     console::numberText(target.targetYear) + " ");
+    screen.setColor(11, 0);
+    screen.printLine();
+    screen.printLine("For: " + birth.name + "   >>   Astrological Sign = " + record.signName);
+    screen.printLine("     Date of Birth : " + record.birthDayName + " - " + birth.birthMonthName +
+                     console::numberText(birth.birthDay) + "," + console::numberText(birth.birthYear));
+    screen.setColor(7, 0);
+    screen.printLine();
+}
+
+void printCycleLines(console::TextScreen& screen, const DayRecord& record) {
+    screen.setColor(2, 0);
+    for (core::CycleKind kind : core::cycleKinds) {
+        const core::CycleLevel level = levelOf(record, kind);
+        screen.printText(cycleLabels[static_cast<std::size_t>(kind)]);
+        screen.printText(levelText(level));
+        screen.printText("     ");
+        screen.printLine(stateWord(level));
+    }
+    screen.printLine();
+}
+
+void showDayReading(console::TextScreen& screen, console::ProgramLine& line, const DayRecord& record) {
+    line.enter(lines::readingHeader);
+    printReadingHeader(screen, record);
+    line.enter(lines::cycleLines);
+    printCycleLines(screen, record);
+    line.enter(lines::holidayGreetings);
+    printHolidayGreetings(screen, record);
+    line.enter(lines::lifeAreaRatings);
+    printLifeAreaRatings(screen, record);
+    screen.printLine();
+}
+
+}  // namespace singleday

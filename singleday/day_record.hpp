@@ -1,0 +1,52 @@
+#pragma once
+// The single-day program's working record and its numbered program lines.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "calendar.hpp"
+#include "cycles.hpp"
+
+namespace singleday {
+
+// Everything the program knows about the person and the day being read; one
+// instance lives for the whole run.
+struct DayRecord {
+    core::BirthData birth;
+    std::string birthDayName;  // "SUNDAY" .. "SATURDAY"
+    std::string signName;      // "ARIES" .. "PISCES"
+    core::TargetDate target;
+    std::array<core::CycleLevel, 3> levels{};  // in the order of core::cycleKinds
+};
+
+constexpr core::CycleLevel levelOf(const DayRecord& record, core::CycleKind kind) noexcept {
+    return record.levels[static_cast<std::size_t>(kind)];
+}
+
+// The program lines, in program order. Each step records the line it stands
+// in, so that the error report names the line of a failure.
+namespace lines {
+inline constexpr std::int32_t startUp = 100;
+inline constexpr std::int32_t titleScreen = 1000;
+inline constexpr std::int32_t nameEntry = 1100;
+inline constexpr std::int32_t birthYear = 2000;
+inline constexpr std::int32_t birthMonth = 2100;
+inline constexpr std::int32_t birthDay = 2200;
+inline constexpr std::int32_t birthDayNameAndSign = 2500;
+inline constexpr std::int32_t datePage = 3000;
+inline constexpr std::int32_t targetYear = 3100;
+inline constexpr std::int32_t targetMonth = 3200;
+inline constexpr std::int32_t targetDay = 3300;
+inline constexpr std::int32_t dayLevels = 4000;
+inline constexpr std::int32_t readingHeader = 5000;
+inline constexpr std::int32_t cycleLines = 5100;
+inline constexpr std::int32_t holidayGreetings = 5200;
+inline constexpr std::int32_t lifeAreaRatings = 5300;
+inline constexpr std::int32_t closingQuestion = 6000;
+// Holds the menu file test, "LOADING MENU.... " and the start of the menu.
+inline constexpr std::int32_t handOff = 9000;
+}  // namespace lines
+
+}  // namespace singleday

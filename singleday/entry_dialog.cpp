@@ -1,0 +1,219 @@
+#include "entry_dialog.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "day_record.hpp"
+#include "months.hpp"
+#include "number_format.hpp"
+#include "text_ops.hpp"
+
+namespace singleday {
+
+namespace {
+
+using console::TextScreen;
+
+constexpr std::string_view namePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
+constexpr std::string_view birthYearPrompt = " WHAT YEAR WERE YOU BORN           (19xx)  : ";
+constexpr std::string_view birthMonthPrompt = " WHAT MONTH WERE YOU BORN      (JAN - DEC) : ";
+constexpr std::string_view birthDayPrompt = " WHAT DAY WERE YOU BORN             (1-31) : ";
+constexpr std::string_view targetYearPrompt = " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : ";
+constexpr std::string_view targetMonthPrompt = " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
+constexpr std::string_view targetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
+
+constexpr std::size_t longestName = 35;
+
+// Answers outside these ranges are refused before they are rounded, so the
+// rounding to a 16-bit whole number never overflows.
+constexpr double highestBirthYearEntry = 2200;
+constexpr double highestTargetYearEntry = 3000;
+constexpr double highestDayEntry = 50;
+
+std::string normalised(std::string_view typed) { return console::trimBlanks(console::upperCase(typed)); }
+
+// The prompt in green and the answer typed in white; whatever message follows
+// the answer is magenta.
+std::string askEntry(TextScreen& screen, std::string_view prompt) {
+    screen.setColor(2, 0);
+    screen.printText(prompt);
+    screen.setColor(15, 0);
+    const std::string typed = screen.readLine();
+    screen.setColor(13, 0);
+    return normalised(typed);
+}
+
+bool outside(double value, double lowest, double highest) { return value < lowest || value > highest; }
+
+struct MonthAnswer {
+    int number;        // [1, 12]
+    std::string name;  // the full name
+};
+
+// Asks until the first three characters name a month; every refusal beeps.
+MonthAnswer askMonth(TextScreen& screen, std::string_view prompt) {
+    for (;;) {
+        std::string entry = askEntry(screen, prompt);
+        const int month = entry.size() < 3 ? core::noMonth : core::monthFromEntry(entry);
+        if (month != core::noMonth) return {month, entry};
+        screen.beep();
+    }
+}
+
+bool hasThirtyDays(int month) { return month != 2 && core::monthRow(month).days == 30; }
+
+int askBirthYear(TextScreen& screen) {
+    for (;;) {
+        const double value = console::textToNumber(askEntry(screen, birthYearPrompt));
+        if (outside(value, 0, highestBirthYearEntry)) continue;  // asked again without a beep
+        const int year = console::roundToWhole(value);
+        if (year >= core::earliestBirthYear && year <= core::latestBirthYear) return year;
+        screen.beep();
+    }
+}
+
+// The birth day, or nothing when the date cannot exist (February 29 of a year
+// that is not a leap year): the message is shown and the year is asked again.
+std::optional<int> askBirthDay(TextScreen& screen, const core::BirthData& birth) {
+    const std::string& monthName = birth.birthMonthName;
+    for (;;) {
+        const double value = console::textToNumber(askEntry(screen, birthDayPrompt));
+        if (outside(value, 0, highestDayEntry)) continue;  // asked again without a beep
+        const int day = console::roundToWhole(value);
+        if (day < 1) {
+            screen.beep();
+        } else if (birth.birthMonth == 2 && day > 29) {
+            screen.beep();
+            screen.printLine("   THERE CAN BE NO MORE THAN 29 DAYS IN " + monthName);
+        } else if (hasThirtyDays(birth.birthMonth) && day > 30) {
+            screen.beep();
+            screen.printLine("   THERE CAN BE NO MORE THAN 30 DAYS IN " + monthName);
+        } else if (day > 31) {
+            screen.beep();
+            screen.printLine("   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH");
+        } else if (birth.birthMonth == 2 && day == 29 && !core::isLeapYear(birth.birthYear)) {
+            screen.beep();
+            screen.printLine("   IN THE YEAR" + console::numberText(birth.birthYear) + " " + monthName +
+                             " DID NOT HAVE" + console::numberText(day) + " DAYS.");
+            screen.printLine();
+            screen.printLine();
+            return std::nullopt;
+        } else {
+            return day;
+        }
+    }
+}
+
+void drawDatePage(TextScreen& screen, const core::BirthData& birth) {
+    screen.setColor(7, 0);
+    screen.clearScreen();
+    screen.printLine();
+    screen.printLine();
+    screen.printLine();
+    screen.printLine("                      ENTER INFORMATION FOR DATE DESIRED.");
+    screen.printLine();
+    screen.setColor(11, 0);
+    screen.printLine();
+    screen.printLine("                        BIRTH DATE = " + birth.birthMonthName +
+                     console::numberText(birth.birthDay) + "," + console::numberText(birth.birthYear));
+    screen.printLine();
+    screen.printLine();
+}
+
+int askTargetYear(TextScreen& screen, int birthYear) {
+    for (;;) {
+        const double value = console::textToNumber(askEntry(screen, targetYearPrompt));
+        if (!outside(value, 0, highestTargetYearEntry)) {
+            const int year = console::roundToWhole(value);
+            const int yearsAfterBirth = year - birthYear;
+            if (yearsAfterBirth >= 0 && yearsAfterBirth <= core::yearsAfterBirthYear) return year;
+        }
+        screen.beep();
+    }
+}
+
+struct DayAnswer {
+    int day;           // [1, 31], a day of the month
+    std::string text;  // the entry as accepted
+};
+
+DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
+    for (;;) {
+        const std::string entry = askEntry(screen, targetDayPrompt);
+        const double value = console::textToNumber(entry);
+        if (outside(value, 0, highestDayEntry)) {
+            screen.beep();
+            continue;
+        }
+        const int day = console::roundToWhole(value);
+        if (day >= 1 && day <= core::daysInMonth(month.number, year)) return {day, entry};
+        screen.beep();
+        screen.printLine("   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
+    }
+}
+
+}  // namespace
+
+std::string askName(TextScreen& screen, console::ProgramLine& line) {
+    line.enter(lines::nameEntry);
+    for (;;) {
+        screen.setColor(2, 0);
+        screen.printText(namePrompt);
+        screen.setColor(15, 0);
+        const std::string name = normalised(screen.readLine());
+        if (name.size() > longestName) {
+            screen.beep();
+            continue;
+        }
+        if (!name.empty()) {
+            screen.setColor(7, 0);
+            screen.printLine();
+            screen.printLine("                       ENTER REQUESTED BIRTH INFORMATION.");
+            screen.printLine();
+        }
+        return name;
+    }
+}
+
+void askBirthDate(TextScreen& screen, console::ProgramLine& line, core::BirthData& birth) {
+    for (;;) {
+        line.enter(lines::birthYear);
+        birth.birthYear = askBirthYear(screen);
+        line.enter(lines::birthMonth);
+        const MonthAnswer month = askMonth(screen, birthMonthPrompt);
+        birth.birthMonth = month.number;
+        birth.birthMonthName = month.name;
+        line.enter(lines::birthDay);
+        if (const std::optional<int> day = askBirthDay(screen, birth)) {
+            birth.birthDay = *day;
+            return;
+        }
+    }
+}
+
+void askTargetDate(TextScreen& screen, console::ProgramLine& line, const core::BirthData& birth,
+                   core::TargetDate& target) {
+    for (;;) {
+        line.enter(lines::datePage);
+        drawDatePage(screen, birth);
+        line.enter(lines::targetYear);
+        const int year = askTargetYear(screen, birth.birthYear);
+        line.enter(lines::targetMonth);
+        const MonthAnswer month = askMonth(screen, targetMonthPrompt);
+        if (year == birth.birthYear && month.number < birth.birthMonth) {
+            screen.beep();  // a month before the birth: the page starts over
+            continue;
+        }
+        line.enter(lines::targetDay);
+        const DayAnswer day = askTargetDay(screen, year, month);
+        if (year == birth.birthYear && month.number == birth.birthMonth && birth.birthDay > day.day) {
+            screen.beep();  // a day before the birth: the page starts over
+            continue;
+        }
+        target = core::TargetDate{year, month.number, month.name, day.day, day.text};
+        return;
+    }
+}
+
+}  // namespace singleday

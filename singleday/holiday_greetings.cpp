@@ -1,0 +1,23 @@
+#include "holiday_greetings.hpp"
+
+#include <cstddef>
+
+namespace singleday {
+
+std::array<HolidayGreeting, 9> greetingTable(const core::BirthData& birth) {
+    std::array<HolidayGreeting, 9> table{};
+    table[0] = {birth.birthMonth, birth.birthDay, birthdayGreeting};
+    for (std::size_t i = 0; i < fixedHolidays.size(); ++i) table[i + 1] = fixedHolidays[i];
+    return table;
+}
+
+void printHolidayGreetings(console::TextScreen& screen, const DayRecord& record) {
+    screen.setColor(13, 0);
+    for (const HolidayGreeting& greeting : greetingTable(record.birth)) {
+        if (greeting.month == record.target.targetMonth && greeting.day == record.target.targetDay) {
+            screen.printLine(greeting.text);
+        }
+    }
+}
+
+}  // namespace singleday

@@ -1,0 +1,6 @@
+// quorvan, the single-day biorhythm program.
+
+#include "quorvan.hpp"
+#include "terminal_main.hpp"
+
+int main() { return console::runInTerminal("QUORVAN", singleday::runQuorvan); }

@@ -1,0 +1,140 @@
+#include "quorvan.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "build_settings.hpp"
+#include "calendar.hpp"
+#include "day_reading.hpp"
+#include "day_record.hpp"
+#include "entry_dialog.hpp"
+#include "program_end.hpp"
+#include "text_ops.hpp"
+#include "zodiac.hpp"
+
+namespace singleday {
+
+namespace {
+
+using console::ProgramLine;
+using console::TextScreen;
+
+enum class State { TitleAndName, BirthEntry, DatePage, Reading, ClosingQuestion, End };
+
+// The last-updated label stands at column 60; a label too long to end by
+// column 80 there (a two-digit month) moves left just enough to end in it,
+// instead of being pushed onto the next row.
+int updatedLabelColumn(std::string_view label) {
+    const int endingInLastColumn = console::kColumns + 1 - static_cast<int>(label.size());
+    return std::clamp(endingInLastColumn, 1, 60);
+}
+
+void startUp(TextScreen& screen) {
+    screen.hideKeyLabels();
+    screen.setColor(11, 0);
+    screen.clearScreen();
+    for (int key = 1; key <= 10; ++key) screen.clearFunctionKeyText(key);
+    screen.setCursorVisible(false);
+}
+
+State titleAndName(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+    record = DayRecord{};  // a new person: every field is entered anew
+    line.enter(lines::titleScreen);
+    screen.clearScreen();
+    showTitleScreen(screen);
+    record.birth.name = askName(screen, line);
+    return record.birth.name.empty() ? State::End : State::BirthEntry;
+}
+
+State birthEntry(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+    askBirthDate(screen, line, record.birth);
+    return State::DatePage;
+}
+
+State datePage(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+    line.enter(lines::birthDayNameAndSign);
+    const core::BirthData& birth = record.birth;
+    record.birthDayName = core::dayOfWeek(birth.birthYear, birth.birthMonth, birth.birthDay);
+    record.signName = core::zodiacSignFor(birth.birthMonth, birth.birthDay);
+    askTargetDate(screen, line, record.birth, record.target);
+    return State::Reading;
+}
+
+State reading(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+    line.enter(lines::dayLevels);
+    screen.setColor(7, 0);
+    screen.clearScreen();
+    screen.printLine(" STAND BY ....");
+    workOutLevels(record);
+    showDayReading(screen, line, record);
+    return State::ClosingQuestion;
+}
+
+State closingQuestion(TextScreen& screen, ProgramLine& line) {
+    line.enter(lines::closingQuestion);
+    const bool anotherDay = askAnotherDay(screen);
+    screen.clearScreen();
+    return anotherDay ? State::DatePage : State::TitleAndName;
+}
+
+[[noreturn]] void runMainLoop(TextScreen& screen, ProgramLine& line) {
+    DayRecord record;
+    State state = State::TitleAndName;
+    for (;;) {
+        switch (state) {
+            case State::TitleAndName: state = titleAndName(screen, line, record); break;
+            case State::BirthEntry: state = birthEntry(screen, line, record); break;
+            case State::DatePage: state = datePage(screen, line, record); break;
+            case State::Reading: state = reading(screen, line, record); break;
+            case State::ClosingQuestion: state = closingQuestion(screen, line); break;
+            case State::End: console::handOffToMenu(screen, line, lines::handOff);
+        }
+    }
+}
+
+}  // namespace
+
+void showTitleScreen(TextScreen& screen) {
+    screen.setColor(0, 7);
+    screen.moveCursor(25, 1);
+    screen.printText(settings::noticeLine);
+    screen.moveCursor(1, 21);
+    screen.printLine("  B I O R H Y T H M    Q U O R V A N  ");
+    screen.setColor(3, 0);
+    screen.printText(settings::versionLabel);
+    screen.advanceToColumn(updatedLabelColumn(settings::updatedLabel));
+    screen.printLine(settings::updatedLabel);
+    screen.printLine();
+    screen.setColor(14, 0);
+    screen.printLine("                WHY WASTE 25 CENTS IN A BIORHYTHM QUORVAN WHEN");
+    screen.printLine("                           YOU CAN GET IT HERE !!!!");
+    screen.printLine();
+    screen.setColor(7, 0);
+    screen.printLine("                  ENTER NAME AND BIRTH INFORMATION FOR PERSON");
+    screen.printLine("                          WHOSE BIORHYTHM IS DESIRED.");
+    screen.printLine();
+}
+
+bool askAnotherDay(TextScreen& screen) {
+    screen.setColor(14, 0);
+    screen.moveCursor(25, 20);
+    screen.printText("DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ? ");
+    // Waiting for the key blocks; what the user sees is the same as polling.
+    for (;;) {
+        const std::string key = console::upperCase(screen.waitForKey());
+        if (key == "Y") return true;
+        if (key == "N") return false;
+        screen.beep();
+    }
+}
+
+void runQuorvan(TextScreen& screen) {
+    ProgramLine line;
+    line.enter(lines::startUp);
+    startUp(screen);
+    console::runUnderErrorTrap(screen, line, lines::handOff, console::reportWithNotice,
+                               [&] { runMainLoop(screen, line); });
+}
+
+}  // namespace singleday
