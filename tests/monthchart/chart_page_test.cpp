@@ -141,11 +141,12 @@ constexpr MonthLength kMonthLengths[] = {
      "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1"},
 };
 
+void PrintTo(const MonthLength& month, std::ostream* out) { *out << month.what; }
+
 class MonthLengths : public ChartPage, public ::testing::WithParamInterface<MonthLength> {};
 
 TEST_P(MonthLengths, RulersAndMarksEndWithTheMonth) {
     const MonthLength& month = GetParam();
-    SCOPED_TRACE(month.what);
     answers({"ANN LEE", "1950", "JAN", "1", month.targetYear, month.targetMonth});
     run();
     EXPECT_EQ(trimmedRow(23), month.tensRuler);
@@ -218,11 +219,12 @@ const KeysDuringChart kKeysDuringChart[] = {
     {"keys that are not Escape never stop it", {"x", "\r", " "}, dayList(10, 31)},
 };
 
+void PrintTo(const KeysDuringChart& test, std::ostream* out) { *out << test.what; }
+
 class EscapeKey : public ChartPage, public ::testing::WithParamInterface<KeysDuringChart> {};
 
 TEST_P(EscapeKey, StopsTheDrawingBetweenTwoDays) {
     const KeysDuringChart& test = GetParam();
-    SCOPED_TRACE(test.what);
     answerWorkedExample();
     for (const std::string& key : test.keys) {
         if (key.empty()) {

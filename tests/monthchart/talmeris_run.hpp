@@ -78,6 +78,13 @@ protected:
     // The dialog of the worked example, up to the chart of MARCH 1950.
     void answerWorkedExample() { answers({"John Doe", "1950", "MAR", "10", "1950", "MAR"}); }
 
+    // Time passing while a chart of that many days is drawn: each day's poll
+    // finds no key, so the keys typed next reach what follows the chart.
+    void waitWhileTheChartIsDrawn(int days) {
+        for (int day = 0; day < days; ++day) terminal.pause();
+    }
+    static constexpr int kWorkedExampleDays = 22;  // 10 to 31 March
+
     // Runs until the program ends or waits for a key the script does not have.
     void run() { ending = console::runHeadless(terminal, "TALMERIS", runTalmeris); }
 
