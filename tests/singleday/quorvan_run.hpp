@@ -22,8 +22,8 @@ namespace singleday::testing {
 // and its colours as runs of "FBxN", N cells of foreground F on background B
 // in hex, e.g. "70x10 07x35 70x35".
 struct PageRow {
-    std::string_view text;
-    std::string_view colours;
+    std::string text;
+    std::string colours;
 };
 using Page = std::array<PageRow, console::kRows>;
 

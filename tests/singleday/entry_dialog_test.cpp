@@ -1,0 +1,223 @@
+// The entry dialogs: the title screen and the birth dialog as a whole page,
+// the date page as a whole page, and every refusal with its beep, its
+// message, its silent re-ask or its restart of the date page.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "build_settings.hpp"
+#include "quorvan_run.hpp"
+
+namespace singleday::testing {
+namespace {
+
+const std::string namePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
+const std::string birthYearPrompt = " WHAT YEAR WERE YOU BORN           (19xx)  : ";
+const std::string birthMonthPrompt = " WHAT MONTH WERE YOU BORN      (JAN - DEC) : ";
+const std::string birthDayPrompt = " WHAT DAY WERE YOU BORN             (1-31) : ";
+const std::string targetYearPrompt = " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : ";
+const std::string targetMonthPrompt = " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
+const std::string targetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string cells(std::string_view colour, std::size_t count) {
+    return std::string(colour) + "x" + std::to_string(count);
+}
+
+using EntryDialog = QuorvanRun;
+
+TEST_F(EntryDialog, TitleScreenAndBirthDialogWithARefusedDay) {
+    answers({"John Doe", "1950", "apr", "31"});
+    EXPECT_FALSE(run().has_value());  // waiting for the day again
+
+    // Row 2: the version at column 1 and the last-updated label ending in
+    // column 80 (at column 60, where a label of 21 characters stands).
+    const std::string version = settings::versionLabel;
+    const std::string updated = settings::updatedLabel;
+    std::string row2 = version;
+    row2.resize(80 - updated.size(), ' ');
+    row2 += updated;
+    const std::string notice = settings::noticeLine;
+    const std::string noticeColours = cells("07", notice.size()) + " " + cells("B0", 80 - notice.size());
+
+    const Page expected{{
+        {"                      B I O R H Y T H M    Q U O R V A N", "B0x20 07x38 B0x22"},
+        {row2, "30x80"},
+        {"", "B0x80"},
+        {"                WHY WASTE 25 CENTS IN A BIORHYTHM QUORVAN WHEN", "E0x62 B0x18"},
+        {"                           YOU CAN GET IT HERE !!!!", "E0x51 B0x29"},
+        {"", "B0x80"},
+        {"                  ENTER NAME AND BIRTH INFORMATION FOR PERSON", "70x61 B0x19"},
+        {"                          WHOSE BIORHYTHM IS DESIRED.", "70x53 B0x27"},
+        {"", "B0x80"},
+        {namePrompt + "John Doe", "20x45 F0x8 B0x27"},
+        {"", "B0x80"},
+        {"                       ENTER REQUESTED BIRTH INFORMATION.", "70x57 B0x23"},
+        {"", "B0x80"},
+        {birthYearPrompt + "1950", "20x45 F0x4 B0x31"},
+        {birthMonthPrompt + "apr", "20x45 F0x3 B0x32"},
+        {birthDayPrompt + "31", "20x45 F0x2 B0x33"},
+        {"   THERE CAN BE NO MORE THAN 30 DAYS IN APRIL", "D0x45 B0x35"},
+        {birthDayPrompt, "20x45 B0x35"},
+        {"", "B0x80"},
+        {"", "B0x80"},
+        {"", "B0x80"},
+        {"", "B0x80"},
+        {"", "B0x80"},
+        {"", "B0x80"},
+        {notice, noticeColours},
+    }};
+    EXPECT_EQ(renderPage(expected), console::renderGrid(shown()));
+    EXPECT_EQ(terminal.bells(), 1);
+    // The line editor shows its cursor where the day is typed.
+    EXPECT_EQ(terminal.shown().cursorRow, 18);
+    EXPECT_EQ(terminal.shown().cursorColumn, 46);
+    EXPECT_NE(terminal.shown().cursor, console::CursorShape::Hidden);
+}
+
+TEST_F(EntryDialog, DatePageWithARefusedDay) {
+    answers({"John Doe", "1950", "apr", "30", "1990", "february", "30"});
+    EXPECT_FALSE(run().has_value());
+
+    const Page expected{{
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"                      ENTER INFORMATION FOR DATE DESIRED.", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"                        BIRTH DATE = APRIL 30, 1950", "B0x51 70x29"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {targetYearPrompt + "1990", "20x50 F0x4 70x26"},
+        {targetMonthPrompt + "february", "20x50 F0x8 70x22"},
+        {targetDayPrompt + "30", "20x50 F0x2 70x28"},
+        {"   FEBRUARY DOES NOT HAVE 30 DAYS !", "D0x35 70x45"},
+        {targetDayPrompt, "20x50 70x30"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+        {"", "70x80"},
+    }};
+    EXPECT_EQ(renderPage(expected), console::renderGrid(shown()));
+    EXPECT_EQ(terminal.bells(), 1);
+}
+
+// A refused answer and what follows it on the screen. Each case types its
+// answers, each ended by ENTER, and stops where the next answer is awaited.
+struct RefusalCase {
+    const char* what;
+    std::vector<std::string> answers;
+    int bells;
+    std::vector<std::pair<int, std::string>> rows;  // row and its text, trailing blanks left out
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.what; }
+
+// The person of the date page cases: JOHN DOE, born on 10 March 1950.
+std::vector<std::string> afterJohnDoe(std::vector<std::string> answers) {
+    answers.insert(answers.begin(), {"JOHN DOE", "1950", "MAR", "10"});
+    return answers;
+}
+std::vector<std::string> afterName(std::vector<std::string> answers) {
+    answers.insert(answers.begin(), "JOHN DOE");
+    return answers;
+}
+
+const std::string datePageTitle = "                      ENTER INFORMATION FOR DATE DESIRED.";
+const std::string birthInformation = "                       ENTER REQUESTED BIRTH INFORMATION.";
+
+const RefusalCase refusalCases[] = {
+    // the name
+    {"a name of 35 characters is taken; blanks around it do not count",
+     {"  " + std::string(35, 'N') + "  "}, 0, {{13, birthInformation}, {15, birthYearPrompt}}},
+    {"a name of 36 characters beeps", {std::string(36, 'N')}, 1,
+     {{10, namePrompt + std::string(35, 'N')}, {11, "N"}, {12, namePrompt}}},
+    {"inner blanks count", {"ABCDEFGHIJ KLMNOPQRS TUVWXYZ 0123456"}, 1, {{12, namePrompt}}},
+    // the birth year
+    {"1877.4 rounds to 1877 and beeps", afterName({"1877.4"}), 1, {{14, birthYearPrompt + "1877.4"}, {15, birthYearPrompt}}},
+    {"1877.5 rounds to 1878 and is taken", afterName({"1877.5"}), 0, {{15, birthMonthPrompt}}},
+    {"2200 is taken", afterName({"2200"}), 0, {{15, birthMonthPrompt}}},
+    {"2200.4 is asked again without a beep", afterName({"2200.4"}), 0, {{15, birthYearPrompt}}},
+    {"-1 is asked again without a beep", afterName({"-1"}), 0, {{15, birthYearPrompt}}},
+    {"19xx reads as 19 and beeps", afterName({"19xx"}), 1, {{15, birthYearPrompt}}},
+    // the birth month
+    {"MA is too short and beeps", afterName({"1950", "MA"}), 1, {{16, birthMonthPrompt}}},
+    {"JLY is no month and beeps", afterName({"1950", "JLY"}), 1, {{16, birthMonthPrompt}}},
+    {"MARX counts by its first three letters", afterName({"1950", "marx", "10"}), 0,
+     {{7, "                        BIRTH DATE = MARCH 10, 1950"}}},
+    // the birth day
+    {"a day of 0 beeps", afterName({"1950", "MAR", "0"}), 1, {{17, birthDayPrompt}}},
+    {"an empty day beeps", afterName({"1950", "MAR", ""}), 1, {{17, birthDayPrompt}}},
+    {"51 is asked again without a beep", afterName({"1950", "MAR", "51"}), 0, {{17, birthDayPrompt}}},
+    {"31 in April", afterName({"1950", "April", "31"}), 1,
+     {{17, "   THERE CAN BE NO MORE THAN 30 DAYS IN APRIL"}, {18, birthDayPrompt}}},
+    {"40 in February gets the 29-day message, not the 31-day one", afterName({"1950", "FEB", "40"}), 1,
+     {{17, "   THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY"}, {18, birthDayPrompt}}},
+    {"32 in January", afterName({"1950", "JAN", "32"}), 1,
+     {{17, "   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH"}, {18, birthDayPrompt}}},
+    {"29 February 1987 goes back to the year", afterName({"1987", "FEB", "29"}), 1,
+     {{17, "   IN THE YEAR 1987 FEBRUARY DID NOT HAVE 29 DAYS."}, {18, ""}, {19, ""}, {20, birthYearPrompt}}},
+    {"29 February 1900 is a date: every fourth year is a leap year", afterName({"1900", "FEB", "29"}), 0,
+     {{7, "                        BIRTH DATE = FEBRUARY 29, 1900"}, {10, targetYearPrompt}}},
+    {"29 February 2100 is a date", afterName({"2100", "FEB", "29"}), 0,
+     {{7, "                        BIRTH DATE = FEBRUARY 29, 2100"}, {10, targetYearPrompt}}},
+    // the target year
+    {"137 years after the birth year is taken", afterJohnDoe({"2087"}), 0, {{11, targetMonthPrompt}}},
+    {"138 years after the birth year beeps", afterJohnDoe({"2088"}), 1, {{11, targetYearPrompt}}},
+    {"a year before the birth year beeps", afterJohnDoe({"1949"}), 1, {{11, targetYearPrompt}}},
+    {"a year above 3000 beeps", afterJohnDoe({"3000.6"}), 1, {{11, targetYearPrompt}}},
+    // the target month
+    {"a target month too short beeps", afterJohnDoe({"1990", "JU"}), 1, {{12, targetMonthPrompt}}},
+    {"a month before the birth month of the birth year starts the page over", afterJohnDoe({"1950", "FEB"}), 1,
+     {{4, datePageTitle}, {7, "                        BIRTH DATE = MARCH 10, 1950"}, {10, targetYearPrompt}, {11, ""},
+      {12, ""}}},
+    {"the birth month of the birth year is taken", afterJohnDoe({"1950", "MAR"}), 0, {{12, targetDayPrompt}}},
+    // the target day
+    {"a day before the birth day in the birth month starts the page over", afterJohnDoe({"1950", "MAR", "9"}), 1,
+     {{4, datePageTitle}, {10, targetYearPrompt}, {11, ""}, {12, ""}, {13, ""}}},
+    {"the birth day itself is taken", afterJohnDoe({"1950", "MAR", "10"}), 0,
+     {{1, "           BIORHYTHM   For : MARCH  10, 1950"}}},
+    {"30 in February", afterJohnDoe({"1990", "FEB", "30"}), 1,
+     {{13, "   FEBRUARY DOES NOT HAVE 30 DAYS !"}, {14, targetDayPrompt}}},
+    {"29 February of a year not divisible by 4", afterJohnDoe({"1991", "FEB", "29"}), 1,
+     {{13, "   FEBRUARY DOES NOT HAVE 29 DAYS !"}, {14, targetDayPrompt}}},
+    {"31 in June", afterJohnDoe({"1990", "JUNE", "31"}), 1, {{13, "   JUNE DOES NOT HAVE 31 DAYS !"}}},
+    {"an empty day shows nothing between the words", afterJohnDoe({"1990", "MAR", ""}), 1,
+     {{13, "   MARCH DOES NOT HAVE  DAYS !"}, {14, targetDayPrompt}}},
+    {"a day rounding to 0 shows the entry", afterJohnDoe({"1990", "MAR", "0.4"}), 1,
+     {{13, "   MARCH DOES NOT HAVE 0.4 DAYS !"}}},
+    {"a day above 50 beeps without a message", afterJohnDoe({"1990", "MAR", "51"}), 1,
+     {{13, targetDayPrompt}}},
+};
+
+class Refusals : public QuorvanRun, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, BeepOrNotAndAskAgain) {
+    const RefusalCase& c = GetParam();
+    answers(c.answers);
+    EXPECT_FALSE(run().has_value());
+    EXPECT_EQ(terminal.keysLeft(), 0u);
+    EXPECT_EQ(terminal.bells(), c.bells);
+    for (const auto& [r, text] : c.rows) EXPECT_EQ(row(r), trimmed(text)) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryDialog, Refusals, ::testing::ValuesIn(refusalCases));
+
+}  // namespace
+}  // namespace singleday::testing
