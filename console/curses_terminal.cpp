@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -52,6 +54,11 @@ constexpr int cursorVisibility(CursorShape shape) {
         case CursorShape::HalfBlock: return 2;
     }
     return 0;
+}
+
+std::string terminalTypeName() {
+    const char* type = std::getenv("TERM");
+    return type != nullptr ? type : "";
 }
 
 bool windowLargeEnough() { return LINES >= kRows && COLS >= kColumns; }
@@ -165,15 +172,20 @@ void reraiseWithDefaultAction(int signal) {
     std::_Exit(128 + signal);
 }
 
-std::optional<CursesStart> startCurses(RestoreSteps& restore) {
+CursesStartResult startCurses(RestoreSteps& restore) {
     SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) return std::nullopt;
+    if (screen == nullptr) {
+        return {std::nullopt, "unknown terminal type \"" + terminalTypeName() + "\" (check TERM)"};
+    }
     // endwin restores the modes the terminal had before newterm: cooked
     // keyboard with echo, keypad transmit off, cursor visible.
     restore.add([screen] {
         endwin();
         delscreen(screen);
     });
+    if (cursor_address == nullptr) {
+        return {std::nullopt, "terminal type \"" + terminalTypeName() + "\" cannot place the cursor"};
+    }
 
     CursesStart start;
     start.colours = startColours();
@@ -187,7 +199,7 @@ std::optional<CursesStart> startCurses(RestoreSteps& restore) {
     start.extendedKeys = lookUpExtendedKeys();
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
-    return start;
+    return {std::move(start), {}};
 }
 
 CursesTerminal::CursesTerminal(CursesStart start)

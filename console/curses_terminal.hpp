@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cell.hpp"
@@ -50,9 +51,13 @@ struct CursesStart {
 
 // Starts curses on stdin/stdout: raw keyboard, no echo, keypad, a short Esc
 // delay, the PC palette on colour pairs, and no alternate screen, so that the
-// last screen stays visible after the end. Registers the undo steps. Nothing
-// when the terminal type is unknown.
-std::optional<CursesStart> startCurses(RestoreSteps& restore);
+// last screen stays visible after the end. Registers the undo steps. On a
+// terminal it cannot draw on, `start` is empty and `problem` says why.
+struct CursesStartResult {
+    std::optional<CursesStart> start;
+    std::string problem;
+};
+CursesStartResult startCurses(RestoreSteps& restore);
 
 // The Terminal on the running curses screen. While the window is smaller
 // than 80x25 it shows a notice instead of the page and holds the keys typed

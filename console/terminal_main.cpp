@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -23,11 +22,6 @@ void complain(std::string_view message) {
                  static_cast<int>(message.size()), message.data());
 }
 
-std::string terminalTypeName() {
-    const char* type = std::getenv("TERM");
-    return type != nullptr ? type : "";
-}
-
 // Replaces the process by the file at the fixed path, without a shell. The
 // terminal is restored by then; a failed start ends the process silently.
 [[noreturn]] void replaceProcess(const std::string& path) {
@@ -43,14 +37,14 @@ std::string terminalTypeName() {
 std::optional<Ending> runWithTerminalSetUp(std::string_view moduleName, const ProgramBody& body) {
     RestoreSteps restore;
     catchEndingSignals(restore);
-    std::optional<CursesStart> start = startCurses(restore);
-    if (!start) {
+    CursesStartResult started = startCurses(restore);
+    if (!started.start) {
         restore.runAll();
-        complain("unknown terminal type \"" + terminalTypeName() + "\" (check TERM)");
+        complain(started.problem);
         return std::nullopt;
     }
     try {
-        CursesTerminal terminal(std::move(*start));
+        CursesTerminal terminal(std::move(*started.start));
         return runProgramOn(terminal, moduleName, body);
     } catch (const std::exception& failure) {
         restore.runAll();

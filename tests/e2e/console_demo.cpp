@@ -1,8 +1,11 @@
 // A small program on the console for the end-to-end tests in a real
 // terminal: a line on row 25, a coloured word, the bell, then the codes of
-// each key on row 5 until "q" ends it; "m" hands over to ./ZEK.EXE.
+// each key on row 5 until "q" ends it; "m" hands over to ./ZEK.EXE; "p"
+// stays busy for a moment, then polls the keys typed meanwhile onto row 6.
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "program_end.hpp"
 #include "terminal_main.hpp"
@@ -10,11 +13,28 @@
 
 namespace {
 
+constexpr auto kBusyTime = std::chrono::milliseconds(500);
+
+std::string codes(const console::Key& key) {
+    std::string text;
+    for (const char c : key) text += " " + std::to_string(static_cast<unsigned char>(c));
+    return text;
+}
+
 // "KEY" and the key's character codes, padded to overwrite a longer one.
 std::string keyCodesLine(const console::Key& key) {
-    std::string line = "KEY";
-    for (const char c : key) line += " " + std::to_string(static_cast<unsigned char>(c));
+    std::string line = "KEY" + codes(key);
     line.resize(20, ' ');
+    return line;
+}
+
+// The keys typed while the program was busy, polled until none is left.
+std::string polledKeysLine(console::TextScreen& screen) {
+    std::this_thread::sleep_for(kBusyTime);
+    std::string line = "POLLED";
+    for (console::Key key = screen.pollKey(); !key.empty(); key = screen.pollKey()) {
+        line += codes(key);
+    }
     return line;
 }
 
@@ -35,6 +55,12 @@ void showKeys(console::TextScreen& screen) {
             throw console::ProgramEnds{{console::Ending::Kind::ReplaceProcess, 0, "./ZEK.EXE", 0}};
         }
         screen.setColor(7, 0);
+        if (key == "p") {
+            const std::string polled = polledKeysLine(screen);
+            screen.moveCursor(6, 1);
+            screen.printText(polled);
+            continue;
+        }
         screen.moveCursor(5, 1);
         screen.printText(keyCodesLine(key));
     }

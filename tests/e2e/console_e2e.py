@@ -138,6 +138,18 @@ def case_keys_screen(tmux, demo):
     check_keys(tmux, demo, "screen", KEYS_FIXED_UP)
 
 
+def case_typed_ahead(tmux, demo):
+    """Keys typed while the program is busy are all polled afterwards, in
+    order, escape sequences decoded; polling with none left returns nothing."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="ahead") as pane:
+        start_demo(pane)
+        pane.send("p", "x", "y", "Left", "Escape", "F1", "z", "Enter")
+        pane.wait_for_text(6, "POLLED 120 121 0 75 27 0 59 122 13")
+        check(pane.text(6).rstrip() == "POLLED 120 121 0 75 27 0 59 122 13",
+              "row 6: %r" % pane.text(6))
+        end_with_q(pane)
+
+
 def case_eight_colours(tmux, demo):
     """Bright foregrounds as bold on an 8-colour terminal."""
     with TmuxPane(tmux, demo, "screen", name="eight") as pane:
@@ -261,6 +273,18 @@ def case_unknown_terminal(tmux, demo):
         check(output == b"", "written to the terminal: %r" % output[:80])
 
 
+def case_dumb_terminal(tmux, demo):
+    """A terminal type that cannot place the cursor cannot show the page."""
+    with TmuxPane(tmux, demo, "dumb", name="dumb") as pane:
+        pane.start()
+        status = pane.wait_for_status()
+        check(status == 1, "exit status %d, want 1" % status)
+        message = pane.read("stderr.txt").decode()
+        check(message.count("\n") == 1 and "cannot place the cursor" in message,
+              "stderr: %r" % message)
+        check(pane.stty_restored(), "stty -g differs")
+
+
 def run_without_terminal(demo, stdin):
     result = subprocess.run([demo], stdin=stdin, capture_output=True, timeout=10)
     check(result.returncode == 1, "exit status %d, want 1" % result.returncode)
@@ -288,6 +312,7 @@ CASES = {
     "keys-tmux": case_keys_tmux,
     "keys-xterm": case_keys_xterm,
     "keys-screen": case_keys_screen,
+    "typed-ahead": case_typed_ahead,
     "eight-colours": case_eight_colours,
     "monochrome": case_monochrome,
     "sigterm": signal_case(signal.SIGTERM),
@@ -299,6 +324,7 @@ CASES = {
     "small-window": case_small_window,
     "starts-small": case_starts_small,
     "unknown-terminal": case_unknown_terminal,
+    "dumb-terminal": case_dumb_terminal,
     "no-terminal": case_no_terminal,
 }
 

@@ -162,7 +162,7 @@ class TmuxPane:
         self.program = os.path.abspath(program)
         self.term = term
         self.size = (width, height)
-        self.started = False
+        self.socket = None
 
     def __enter__(self):
         wrapper = os.path.join(self.dir, "wrapper.sh")
@@ -171,6 +171,7 @@ class TmuxPane:
         self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
                   " ".join(shlex.quote(a) for a in ("sh", wrapper, self.dir, self.term,
                                                     self.program)))
+        self.socket = self.value("#{socket_path}")
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("set-option", "-g", "monitor-bell", "on")
         self.tmux("pipe-pane", "-o", "cat > %s" % os.path.join(self.dir, "output.bin"))
@@ -180,6 +181,11 @@ class TmuxPane:
     def __exit__(self, *exc):
         subprocess.run([self.tmux_program, "-L", self.server, "kill-server"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.socket:
+            try:
+                os.unlink(self.socket)  # tmux leaves it behind
+            except FileNotFoundError:
+                pass
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
 
@@ -207,7 +213,6 @@ class TmuxPane:
     def start(self):
         """Lets the wrapper start the program."""
         open(self.path("go"), "w").close()
-        self.started = True
 
     def capture(self):
         return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N"))
