@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -202,10 +202,11 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     return {std::move(start), {}};
 }
 
+// startCurses has hidden the cursor.
 CursesTerminal::CursesTerminal(CursesStart start)
-    : colours_(start.colours), extendedKeys_(std::move(start.extendedKeys)) {
-    cursorShown_ = CursorShape::Hidden;
-}
+    : colours_(start.colours),
+      extendedKeys_(std::move(start.extendedKeys)),
+      cursorShown_(CursorShape::Hidden) {}
 
 void CursesTerminal::present(const ScreenImage& image) {
     const std::optional<ScreenImage> before = std::exchange(shown_, image);
@@ -260,9 +261,14 @@ void CursesTerminal::showCursor(CursorShape shape) {
     cursorShown_ = shape;
 }
 
+// On a cleared window, in light grey on black like the page's own text.
 void CursesTerminal::showEnlargeNotice() {
     erase();
-    mvaddnstr(0, 0, kEnlargeNotice.data(), std::min<int>(COLS, kEnlargeNotice.size()));
+    const int length = std::min<int>(COLS, kEnlargeNotice.size());
+    for (int column = 0; column < length; ++column) {
+        const Cell cell{kEnlargeNotice[column], 7, 0};
+        mvaddch(0, column, cellLook(cell, colours_));
+    }
     showCursor(CursorShape::Hidden);
     refresh();
     noticeShown_ = true;
