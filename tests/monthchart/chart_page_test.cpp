@@ -14,65 +14,9 @@ namespace {
 
 using console::Cell;
 
-// JOHN DOE, born Friday 10 March 1950, asks for MARCH 1950. The marks were
-// worked out by hand from the level tables, day 10 (DaysLived 1) to day 31
-// (DaysLived 22); the question waits on row 25.
-constexpr Page kWorkedExample{
-    {
-        "                        BIORHYTHM   For : MARCH   1950                          ",
-        "              For : JOHN DOE    >>    Astrological Sign = PISCES                ",
-        "                   Date of Birth : FRIDAY - MARCH 10, 1950                      ",
-        "  +8                                    I                             +8     P  ",
-        "  +7                                  *   I                           +7     O  ",
-        "  +6                                *   E   I                         +6     S  ",
-        "  +5                              3 P     E   I                       +5     I  ",
-        "  +4                            3     P     E   I                     +4     T  ",
-        "  +3                          3         P     E   I                   +3     I  ",
-        "  +2                        3             P     E   I                 +2     V  ",
-        "  +1                      3                 P     E   I               +1     E  ",
-        "------------------------------------------------------------------------------- ",
-        "   0                    3                     P     E   I             CRITICAL  ",
-        "------------------------------------------------------------------------------- ",
-        "  -1                                            P     E   I           -1     N  ",
-        "  -2                                              P     E   I     P   -2     E  ",
-        "  -3                                                P     E   I P     -3     G  ",
-        "  -4                                                  P     E P I     -4     A  ",
-        "  -5                                                    P   P E   I   -5     T  ",
-        "  -6                                                      P     E     -6     I  ",
-        "  -7                                                              E   -7     V  ",
-        "  -8                                                                  -8     E  ",
-        "                        1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 3 3             ",
-        "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1             ",
-        "               JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ?                   ",
-    },
-    {
-        "................##############################################..................",
-        "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy................",
-        "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy......................",
-        "..ww....................................m.............................ww.....r..",
-        "..ww..................................m...m...........................ww.....r..",
-        "..ww................................m...c...m.........................ww.....r..",
-        "..ww..............................m.g.....c...m.......................ww.....r..",
-        "..ww............................m.....g.....c...m.....................ww.....r..",
-        "..ww..........................m.........g.....c...m...................ww.....r..",
-        "..ww........................m.............g.....c...m.................ww.....r..",
-        "..ww......................m.................g.....c...m...............ww.....r..",
-        "................................................................................",
-        "...w....................m.....................g.....c...m.............wwwwwwww..",
-        "................................................................................",
-        "..ww............................................g.....c...m...........ww.....r..",
-        "..ww..............................................g.....c...m.....g...ww.....r..",
-        "..ww................................................g.....c...m.g.....ww.....r..",
-        "..ww..................................................g.....c.g.m.....ww.....r..",
-        "..ww....................................................g...g.c...m...ww.....r..",
-        "..ww......................................................g.....c.....ww.....r..",
-        "..ww..............................................................c...ww.....r..",
-        "..ww..................................................................ww.....r..",
-        ".....yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.............",
-        ".....yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.............",
-        "...............CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC..................",
-    },
-};
+// JOHN DOE, born Friday 10 March 1950, asks for MARCH 1950, worked out by
+// hand; the end-to-end test checks the same page in a real terminal.
+const Page kWorkedExample = loadPage("worked_example.page");
 
 constexpr std::string_view kMarkCharacters = "PEI*3";
 

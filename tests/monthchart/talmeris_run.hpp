@@ -7,9 +7,11 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scripted_terminal.hpp"
 #include "talmeris.hpp"
@@ -17,13 +19,14 @@
 namespace monthchart::testing {
 
 // One letter per colour pair the program paints with, so an expected page
-// lines up cell for cell with its text rows.
+// lines up cell for cell with its text rows. The pages in files and the
+// end-to-end test use the same letters.
 inline char colourLetter(const console::Cell& cell) {
     struct Pair {
         int foreground, background;
         char letter;
     };
-    static constexpr std::array<Pair, 11> pairs{{
+    static constexpr std::array<Pair, 10> pairs{{
         {7, 0, '.'},   // light grey: cleared screen, dash lines
         {0, 7, '#'},   // black on light grey: header line 1, banner, notice
         {14, 0, 'y'},  // yellow: header lines 2 and 3, rulers
@@ -34,7 +37,6 @@ inline char colourLetter(const console::Cell& cell) {
         {5, 0, 'm'},   // magenta: intellectual marks
         {11, 0, 'C'},  // light cyan: the another-period question
         {13, 0, 'M'},  // light magenta: messages
-        {0, 0, '_'},
     }};
     for (const Pair& pair : pairs) {
         if (cell.foreground == pair.foreground && cell.background == pair.background) return pair.letter;
@@ -44,9 +46,34 @@ inline char colourLetter(const console::Cell& cell) {
 
 // A page as the eye reads it: 25 text rows, then 25 rows of colour letters.
 struct Page {
-    std::array<std::string_view, console::kRows> text;
-    std::array<std::string_view, console::kRows> colours;
+    std::array<std::string, console::kRows> text;
+    std::array<std::string, console::kRows> colours;
 };
+
+// A page kept beside the tests: lines starting with "#" are comments, every
+// other line is one row between bars, 25 text rows and then 25 colour rows.
+inline Page loadPage(const std::string& fileName) {
+    std::ifstream file(std::string(MONTHCHART_TEST_PAGES) + "/" + fileName);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("#")) continue;
+        if (line.size() == console::kColumns + 2 && line.front() == '|' && line.back() == '|') {
+            rows.push_back(line.substr(1, console::kColumns));
+        } else {
+            ADD_FAILURE() << fileName << ": not a row of 80 cells between bars: \"" << line << "\"";
+        }
+    }
+    Page page;
+    if (rows.size() != 2 * console::kRows) {
+        ADD_FAILURE() << fileName << ": " << rows.size() << " rows, want " << 2 * console::kRows;
+        return page;
+    }
+    for (int r = 0; r < console::kRows; ++r) {
+        page.text[r] = rows[r];
+        page.colours[r] = rows[console::kRows + r];
+    }
+    return page;
+}
 
 class TalmerisRun : public ::testing::Test {
 protected:
