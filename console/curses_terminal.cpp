@@ -31,15 +31,26 @@ volatile std::sig_atomic_t gCaughtSignal = 0;
 
 extern "C" void noteEndingSignal(int signal) { gCaughtSignal = signal; }
 
-// Escape sequences some terminals send for Home and End although their
-// terminfo entry names others (xterm's inside tmux send ESC [ 1 ~ and ESC [ 4 ~).
+// The sequences xterm sends for the PC's keys; tmux sends them too, whatever
+// TERM says inside it. Where the terminfo entry leaves one undefined (xterm's
+// entry inside tmux: Home and End; vt100: F5-F12, Ins, Del, PgUp, PgDn;
+// linux: F1-F4) it is taught to curses, so that the key does not arrive as
+// Esc and a few characters.
 struct KeySequence {
     const char* sequence;
     int code;
 };
-constexpr KeySequence kMissingKeySequences[] = {
-    {"\033[1~", KEY_HOME},
-    {"\033[4~", KEY_END},
+constexpr KeySequence kXtermKeySequences[] = {
+    {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},    {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
+    {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
+    {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+    {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[H", KEY_HOME},
+    {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},
+    {"\033[6~", KEY_NPAGE},  {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},
+    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},
+    {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
 };
 
 // Key codes for sequences we define ourselves: far above the codes curses
@@ -85,7 +96,7 @@ void stayOnNormalScreen() {
 }
 
 void defineMissingKeys() {
-    for (const KeySequence& key : kMissingKeySequences) {
+    for (const KeySequence& key : kXtermKeySequences) {
         if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
     }
 }

@@ -108,11 +108,15 @@ KEYS_TMUX = [
     ("C-\\", "KEY 28"), ("C-]", "KEY 29"), ("C-j", "KEY 10"), ("Escape", "KEY 27"),
     ("a", "KEY 97"), ("C-h", "KEY 8"), ("F12", "KEY 0 134"), ("C-z", "KEY 26"),
 ]
-# Home and End arrive undefined under xterm's entry inside tmux; Ctrl+cursor
-# keys have no entry under screen's.
+# Keys whose sequences some entries leave undefined: Home and End under
+# xterm's entry inside tmux, Ctrl+cursor keys under screen, linux and vt100,
+# F1-F4 under linux, F5-F12, Ins, Del, PgUp and PgDn under vt100.
 KEYS_FIXED_UP = [
     ("Home", "KEY 0 71"), ("End", "KEY 0 79"), ("C-Left", "KEY 0 115"), ("C-Right", "KEY 0 116"),
-    ("C-End", "KEY 0 117"), ("BSpace", "KEY 8"), ("F1", "KEY 0 59"), ("Escape", "KEY 27"),
+    ("C-End", "KEY 0 117"), ("BSpace", "KEY 8"), ("F1", "KEY 0 59"), ("F4", "KEY 0 62"),
+    ("F5", "KEY 0 63"), ("F10", "KEY 0 68"), ("IC", "KEY 0 82"), ("DC", "KEY 0 83"),
+    ("PPage", "KEY 0 73"), ("NPage", "KEY 0 81"), ("Left", "KEY 0 75"), ("Up", "KEY 0 72"),
+    ("Escape", "KEY 27"),
 ]
 
 
@@ -136,6 +140,14 @@ def case_keys_xterm(tmux, demo):
 
 def case_keys_screen(tmux, demo):
     check_keys(tmux, demo, "screen", KEYS_FIXED_UP)
+
+
+def case_keys_linux(tmux, demo):
+    check_keys(tmux, demo, "linux", KEYS_FIXED_UP)
+
+
+def case_keys_vt100(tmux, demo):
+    check_keys(tmux, demo, "vt100", KEYS_FIXED_UP)
 
 
 def case_typed_ahead(tmux, demo):
@@ -312,6 +324,8 @@ CASES = {
     "keys-tmux": case_keys_tmux,
     "keys-xterm": case_keys_xterm,
     "keys-screen": case_keys_screen,
+    "keys-linux": case_keys_linux,
+    "keys-vt100": case_keys_vt100,
     "typed-ahead": case_typed_ahead,
     "eight-colours": case_eight_colours,
     "monochrome": case_monochrome,
