@@ -33,27 +33,28 @@ inline constexpr std::int32_t kExitLine = 700;
 inline constexpr std::int32_t kHandOffLine = 710;
 inline constexpr std::int32_t kStartOverLine = 800;
 
-// Years, months and days are held as single-precision reals, as entered;
-// every accepted one is a whole number.
-struct Birth {
-    std::string name;  // upper case, trimmed, never empty once accepted
-    float year = 0;    // [1878, 2200]
-    float month = 0;   // [1, 12]
-    std::string monthName;
-    float day = 0;     // [1, 31]
+// The person and the period as this program holds them: years, months and
+// days as single-precision reals, each accepted one a whole number. The
+// core's int forms of the same names are made from them where it is called.
+struct BirthData {
+    std::string name;        // upper case, trimmed, never empty once accepted
+    float birthYear = 0;     // [1878, 2200]
+    float birthMonth = 0;    // [1, 12]
+    std::string birthMonthName;
+    float birthDay = 0;      // [1, 31]
 };
 
-struct Period {
-    float year = 0;   // [birth year, birth year + 137]
-    float month = 0;  // [1, 12]
-    std::string monthName;
+struct TargetDate {
+    float targetYear = 0;   // [birth year, birth year + 137]
+    float targetMonth = 0;  // [1, 12]
+    std::string targetMonthName;
 };
 
 struct ChartState {
-    Birth birth;
+    BirthData birthData;
     std::string birthDayName;  // "SUNDAY" .. "SATURDAY"
     std::string birthSign;     // "ARIES" .. "PISCES"
-    Period period;
+    TargetDate targetDate;
     std::string versionLabel;
     std::string updatedLabel;
     std::string noticeLine;
@@ -70,8 +71,8 @@ struct ChartProgram {
 // An accepted year, month or day as the core's int; exact, as it is whole.
 inline int wholeNumber(float value) { return console::roundToWhole(value); }
 
-inline core::CalendarDate birthDateOf(const Birth& birth) {
-    return {wholeNumber(birth.year), wholeNumber(birth.month), wholeNumber(birth.day)};
+inline core::CalendarDate birthDateOf(const BirthData& birth) {
+    return {wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth), wholeNumber(birth.birthDay)};
 }
 
 }  // namespace monthchart

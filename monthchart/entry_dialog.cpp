@@ -89,12 +89,12 @@ void refuseDayOfMonth(TextScreen& screen, std::string_view message, std::string_
 }
 
 // 29 February of a year that is not a leap year: the message, then ENTER.
-void refuseImpossibleBirthDate(TextScreen& screen, const Birth& birth, float day) {
+void refuseImpossibleBirthDate(TextScreen& screen, const BirthData& birth, float day) {
     screen.beep();
     screen.printText("  IN THE YEAR ");
-    screen.printText(console::numberPrintForm(birth.year));
+    screen.printText(console::numberPrintForm(birth.birthYear));
     screen.printText(" ");
-    screen.printText(birth.monthName);
+    screen.printText(birth.birthMonthName);
     screen.printText(" DID NOT HAVE ");
     screen.printText(console::numberPrintForm(day));
     screen.printText(" DAYS.  PLEASE START OVER AGAIN !  WHEN READY HIT (ENTER) KEY");
@@ -104,8 +104,8 @@ void refuseImpossibleBirthDate(TextScreen& screen, const Birth& birth, float day
 // The checks run in this order; the first one that fails decides.
 BirthDateOutcome askBirthDay(ChartProgram& program) {
     TextScreen& screen = program.screen;
-    Birth& birth = program.chart.birth;
-    const int month = wholeNumber(birth.month);
+    BirthData& birth = program.chart.birthData;
+    const int month = wholeNumber(birth.birthMonth);
     for (;;) {
         program.line.enter(kBirthDayLine);
         const std::string answer = readEntry(screen, kBirthDayPrompt);
@@ -120,11 +120,11 @@ BirthDateOutcome askBirthDay(ChartProgram& program) {
             continue;
         }
         if (month == kFebruary && day > 29) {
-            refuseDayOfMonth(screen, kAtMost29Days, birth.monthName);
+            refuseDayOfMonth(screen, kAtMost29Days, birth.birthMonthName);
             continue;
         }
         if (isThirtyDayMonth(month) && day > 30) {
-            refuseDayOfMonth(screen, kAtMost30Days, birth.monthName);
+            refuseDayOfMonth(screen, kAtMost30Days, birth.birthMonthName);
             continue;
         }
         if (day > 31) {
@@ -132,19 +132,19 @@ BirthDateOutcome askBirthDay(ChartProgram& program) {
             screen.printLine(kAtMost31Days);
             continue;
         }
-        if (month == kFebruary && day == 29 && !core::isLeapYear(wholeNumber(birth.year))) {
+        if (month == kFebruary && day == 29 && !core::isLeapYear(wholeNumber(birth.birthYear))) {
             program.line.enter(kImpossibleBirthDateLine);
             refuseImpossibleBirthDate(screen, birth, static_cast<float>(day));
             return BirthDateOutcome::StartOver;
         }
-        birth.day = static_cast<float>(day);
+        birth.birthDay = static_cast<float>(day);
         return BirthDateOutcome::Accepted;
     }
 }
 
 float askTargetYear(ChartProgram& program) {
     TextScreen& screen = program.screen;
-    const double birthYear = program.chart.birth.year;
+    const double birthYear = program.chart.birthData.birthYear;
     for (;;) {
         program.line.enter(kTargetYearLine);
         const std::string answer = readEntry(screen, kTargetYearPrompt);
@@ -181,22 +181,26 @@ std::string askName(ChartProgram& program) {
 }
 
 BirthDateOutcome askBirthDate(ChartProgram& program) {
-    Birth& birth = program.chart.birth;
-    birth.year = askBirthYear(program);
-    birth.month = static_cast<float>(askMonth(program, kBirthMonthLine, kBirthMonthPrompt, birth.monthName));
+    BirthData& birth = program.chart.birthData;
+    birth.birthYear = askBirthYear(program);
+    birth.birthMonth =
+        static_cast<float>(askMonth(program, kBirthMonthLine, kBirthMonthPrompt, birth.birthMonthName));
     return askBirthDay(program);
 }
 
 PeriodOutcome askPeriod(ChartProgram& program) {
     TextScreen& screen = program.screen;
-    Period& period = program.chart.period;
+    TargetDate& target = program.chart.targetDate;
     screen.printLine();
-    period.year = askTargetYear(program);
-    period.month = static_cast<float>(askMonth(program, kTargetMonthLine, kTargetMonthPrompt, period.monthName));
+    target.targetYear = askTargetYear(program);
+    target.targetMonth =
+        static_cast<float>(askMonth(program, kTargetMonthLine, kTargetMonthPrompt, target.targetMonthName));
     screen.printLine();
     program.line.enter(kPeriodCheckLine);
-    const Birth& birth = program.chart.birth;
-    if (period.year == birth.year && period.month < birth.month) return PeriodOutcome::BeforeBirthMonth;
+    const BirthData& birth = program.chart.birthData;
+    if (target.targetYear == birth.birthYear && target.targetMonth < birth.birthMonth) {
+        return PeriodOutcome::BeforeBirthMonth;
+    }
     return PeriodOutcome::Accepted;
 }
 

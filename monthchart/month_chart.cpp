@@ -64,13 +64,13 @@ void plotDay(TextScreen& screen, int& dayColumn, DayLevels levels, const DayMark
 }
 
 void drawChartFrame(TextScreen& screen, const ChartState& chart, int lastDay) {
-    const Birth& birth = chart.birth;
-    const Period& period = chart.period;
+    const BirthData& birth = chart.birthData;
+    const TargetDate& target = chart.targetDate;
     screen.setColor(7, 0);
     screen.clearScreen();
 
-    const std::string header1 = "        BIORHYTHM   For : " + period.monthName + "  " +
-                                console::numberText(period.year) + "        ";
+    const std::string header1 = "        BIORHYTHM   For : " + target.targetMonthName + "  " +
+                                console::numberText(target.targetYear) + "        ";
     advanceToCentre(screen, header1);
     screen.setColor(0, 7);
     screen.printText(header1);
@@ -81,8 +81,8 @@ void drawChartFrame(TextScreen& screen, const ChartState& chart, int lastDay) {
     advanceToCentre(screen, header2);
     screen.printLine(header2);
 
-    const std::string header3 = "Date of Birth : " + chart.birthDayName + " - " + birth.monthName +
-                                console::numberText(birth.day) + "," + console::numberText(birth.year);
+    const std::string header3 = "Date of Birth : " + chart.birthDayName + " - " + birth.birthMonthName +
+                                console::numberText(birth.birthDay) + "," + console::numberText(birth.birthYear);
     advanceToCentre(screen, header3);
     screen.printLine(header3);
 
@@ -125,9 +125,9 @@ void drawMonthChart(ChartProgram& program) {
     // Shown for as long as the count takes; the frame clears it.
     screen.present();
 
-    const core::CalendarDate birth = birthDateOf(chart.birth);
-    const int targetYear = wholeNumber(chart.period.year);
-    const int targetMonth = wholeNumber(chart.period.month);
+    const core::CalendarDate birth = birthDateOf(chart.birthData);
+    const int targetYear = wholeNumber(chart.targetDate.targetYear);
+    const int targetMonth = wholeNumber(chart.targetDate.targetMonth);
     const core::DayRange days = core::monthDayRange(birth, targetYear, targetMonth);
     core::DaysLived daysLived = core::daysLivedBeforeMonth(birth, targetYear, targetMonth);
     int dayColumn = 5 + 2 * (days.firstDay - 1);

@@ -56,7 +56,7 @@ State titleScreen(ChartProgram& program) {
 State name(ChartProgram& program) {
     std::string entered = askName(program);
     if (entered.empty()) return State::Exit;
-    program.chart.birth.name = std::move(entered);
+    program.chart.birthData.name = std::move(entered);
     return State::BirthDate;
 }
 
@@ -67,7 +67,7 @@ State birthDate(ChartProgram& program) {
 State period(ChartProgram& program) {
     program.line.enter(kDayNameAndSignLine);
     ChartState& chart = program.chart;
-    const core::CalendarDate birth = birthDateOf(chart.birth);
+    const core::CalendarDate birth = birthDateOf(chart.birthData);
     chart.birthDayName = core::dayOfWeek(birth.year, birth.month, birth.day);
     chart.birthSign = core::zodiacSignFor(birth.month, birth.day);
     // A period before the birth month begins this state again.
@@ -166,7 +166,7 @@ void showTitleScreen(TextScreen& screen, const ChartState& chart) {
 bool askAnotherPeriod(ChartProgram& program) {
     TextScreen& screen = program.screen;
     program.line.enter(kAnotherPeriodLine);
-    const std::string question = program.chart.birth.name + std::string(kAnotherPeriodQuestion);
+    const std::string question = program.chart.birthData.name + std::string(kAnotherPeriodQuestion);
     screen.setColor(11, 0);
     screen.moveCursor(25, centreColumn(static_cast<int>(question.size())));
     screen.printText(question);

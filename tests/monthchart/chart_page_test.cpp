@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,23 +24,27 @@ constexpr std::string_view kMarkCharacters = "PEI*3";
 // The rows marks may stand in: the levels, not the dash lines.
 constexpr bool isMarkRow(int r) { return r >= 4 && r <= 22 && r != 12 && r != 14; }
 
+int marksInColumn(const console::Grid& grid, int c) {
+    int marks = 0;
+    for (int r = 4; r <= 22; ++r) {
+        if (isMarkRow(r) && kMarkCharacters.find(grid[r - 1][c - 1].character) != std::string_view::npos) ++marks;
+    }
+    return marks;
+}
+
+// The days 1 to 31 whose column holds at least one mark.
+std::vector<int> markedDays(const console::Grid& grid) {
+    std::vector<int> days;
+    for (int day = 1; day <= 31; ++day) {
+        if (marksInColumn(grid, 5 + 2 * day) > 0) days.push_back(day);
+    }
+    return days;
+}
+
 class ChartPage : public TalmerisRun {
 protected:
-    int marksInColumn(int c) const {
-        int marks = 0;
-        for (int r = 4; r <= 22; ++r) {
-            if (isMarkRow(r) && kMarkCharacters.find(cell(r, c).character) != std::string_view::npos) ++marks;
-        }
-        return marks;
-    }
-    // The columns of days 1 to 31 that hold at least one mark.
-    std::vector<int> markedDays() const {
-        std::vector<int> days;
-        for (int day = 1; day <= 31; ++day) {
-            if (marksInColumn(5 + 2 * day) > 0) days.push_back(day);
-        }
-        return days;
-    }
+    int marksInColumn(int c) const { return testing::marksInColumn(grid(), c); }
+    std::vector<int> markedDays() const { return testing::markedDays(grid()); }
 };
 
 std::vector<int> dayList(int first, int last) {
@@ -110,6 +115,45 @@ TEST_F(ChartPage, BirthMonthStartsAtTheBirthDay) {
     EXPECT_EQ(markedDays(), std::vector<int>{31});
     EXPECT_EQ(cell(13, 67), (Cell{'3', 5, 0}));
     EXPECT_EQ(marksInColumn(67), 1);
+}
+
+// Every image the program hands to the terminal, in order.
+class RecordingTerminal : public console::ScriptedTerminal {
+public:
+    void present(const console::ScreenImage& image) override {
+        images.push_back(image);
+        ScriptedTerminal::present(image);
+    }
+    std::vector<console::ScreenImage> images;
+};
+
+TEST(ChartDrawing, StandByNoticeThenTheDaysOneByOne) {
+    RecordingTerminal terminal;
+    for (std::string_view text : {"John Doe", "1950", "MAR", "10", "1950", "MAR"}) {
+        terminal.type(text);
+        terminal.type("\r");
+    }
+    console::runHeadless(terminal, "TALMERIS", runTalmeris);
+
+    const auto standBy = std::find_if(terminal.images.begin(), terminal.images.end(), [](const auto& image) {
+        return console::rowText(image.grid, 1).starts_with("STAND BY ......");
+    });
+    ASSERT_NE(standBy, terminal.images.end()) << "the stand-by notice was never shown";
+    EXPECT_EQ(console::rowText(standBy->grid, 1), "STAND BY ......" + std::string(65, ' '));
+    EXPECT_EQ(standBy->grid[0][0], (Cell{'S', 14, 0}));
+    for (int r = 2; r <= console::kRows; ++r) {
+        EXPECT_EQ(console::rowText(standBy->grid, r), std::string(80, ' ')) << "row " << r;
+    }
+
+    // One image per day's Escape poll, each with one day more, then the
+    // question's image with the whole month.
+    std::vector<std::size_t> daysShown;
+    for (auto image = standBy + 1; image != terminal.images.end(); ++image) {
+        daysShown.push_back(markedDays(image->grid).size());
+    }
+    std::vector<std::size_t> oneMoreEachTime;
+    for (std::size_t days = 0; days <= 22; ++days) oneMoreEachTime.push_back(days);
+    EXPECT_EQ(daysShown, oneMoreEachTime);
 }
 
 // One day plotted in column 7, every row of that column checked.
