@@ -1,9 +1,11 @@
 // A small program on the console for the end-to-end tests in a real
 // terminal: a line on row 25, a coloured word, the bell, then the codes of
 // each key on row 5 until "q" ends it; "m" hands over to ./ZEK.EXE; "p"
-// stays busy for a moment, then polls the keys typed meanwhile onto row 6.
+// stays busy for a moment, then polls the keys typed meanwhile onto row 6;
+// "e" fails with an exception that no error trap takes.
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -51,6 +53,7 @@ void showKeys(console::TextScreen& screen) {
     for (;;) {
         const console::Key key = screen.waitForKey();
         if (key == "q") console::endProgram(0);
+        if (key == "e") throw std::runtime_error("the demo failed on purpose");
         if (key == "m") {
             throw console::ProgramEnds{{console::Ending::Kind::ReplaceProcess, 0, "./ZEK.EXE", 0}};
         }

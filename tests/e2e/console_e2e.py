@@ -228,6 +228,21 @@ def case_hand_off_fails(tmux, demo):
         check_page(pane, look_16_colours)
 
 
+def case_exception(tmux, demo):
+    """A failure escaping the program: terminal restored first, then its
+    message on stderr, status 1, and the page stays."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="exception") as pane:
+        start_demo(pane)
+        pane.send("e")
+        status = pane.wait_for_status()
+        check(status == 1, "exit status %d, want 1" % status)
+        message = pane.read("stderr.txt").decode()
+        check(message == "console_demo: the demo failed on purpose\n", "stderr: %r" % message)
+        check(pane.stty_restored(), "stty -g differs")
+        check(pane.cursor()[2] is True, "cursor still hidden")
+        check_page(pane, look_16_colours)
+
+
 NOTICE = "Please enlarge the window to 80x25"
 
 
@@ -335,6 +350,7 @@ CASES = {
     "sigquit": signal_case(signal.SIGQUIT),
     "hand-off": case_hand_off,
     "hand-off-fails": case_hand_off_fails,
+    "exception": case_exception,
     "small-window": case_small_window,
     "starts-small": case_starts_small,
     "unknown-terminal": case_unknown_terminal,
