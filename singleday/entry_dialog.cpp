@@ -61,7 +61,7 @@ MonthAnswer askMonth(TextScreen& screen, std::string_view prompt) {
     }
 }
 
-bool hasThirtyDays(int month) { return month != 2 && core::monthRow(month).days == 30; }
+bool hasThirtyDays(int month) { return core::monthRow(month).days == 30; }
 
 int askBirthYear(TextScreen& screen) {
     for (;;) {
