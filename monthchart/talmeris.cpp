@@ -21,14 +21,6 @@ constexpr std::string_view kAnotherPeriodQuestion = " DO YOU WISH TO CHECK ANOTH
 static_assert(kAnotherPeriodQuestion.size() + kLongestName <= console::kColumns,
               "the question fits row 25 for every accepted name");
 
-// Where the updated label starts; earlier when a label longer than the 21
-// characters planned for would otherwise run past column 80 and, by the fit
-// rule, drop to the next row.
-constexpr int kUpdatedLabelColumn = 60;
-int updatedLabelColumn(const std::string& label) {
-    return std::min(kUpdatedLabelColumn, console::kColumns + 1 - static_cast<int>(label.size()));
-}
-
 enum class State { StartUp, TitleScreen, Name, BirthDate, Period, Chart, AnotherPeriod, Exit, StartOver };
 
 // 80x25 colour text mode, colour 7 on 0, a cleared screen, the cursor hidden.
@@ -157,7 +149,7 @@ void showTitleScreen(TextScreen& screen, const ChartState& chart) {
     screen.setColor(15, 0);
     screen.printText("     TALMERIS      ");
     screen.setColor(3, 0);
-    screen.advanceToColumn(updatedLabelColumn(chart.updatedLabel));
+    screen.advanceToColumn(settings::updatedLabelColumn(chart.updatedLabel));
     screen.printLine(chart.updatedLabel);
 
     screen.moveCursor(6, 1);

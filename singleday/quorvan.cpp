@@ -22,14 +22,6 @@ using console::TextScreen;
 
 enum class State { TitleAndName, BirthEntry, DatePage, Reading, ClosingQuestion, End };
 
-// The last-updated label stands at column 60; a label too long to end by
-// column 80 there (a two-digit month) moves left just enough to end in it,
-// instead of being pushed onto the next row.
-int updatedLabelColumn(std::string_view label) {
-    const int endingInLastColumn = console::kColumns + 1 - static_cast<int>(label.size());
-    return std::clamp(endingInLastColumn, 1, 60);
-}
-
 void startUp(TextScreen& screen) {
     screen.hideKeyLabels();
     screen.setColor(11, 0);
@@ -103,7 +95,7 @@ void showTitleScreen(TextScreen& screen) {
     screen.printLine("  B I O R H Y T H M    Q U O R V A N  ");
     screen.setColor(3, 0);
     screen.printText(settings::versionLabel);
-    screen.advanceToColumn(updatedLabelColumn(settings::updatedLabel));
+    screen.advanceToColumn(settings::updatedLabelColumn(settings::updatedLabel));
     screen.printLine(settings::updatedLabel);
     screen.printLine();
     screen.setColor(14, 0);

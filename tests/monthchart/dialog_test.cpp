@@ -43,9 +43,9 @@ protected:
 
 TEST_F(Dialog, TitleScreenShowsTheBuildSettingsAndAsksForTheName) {
     run();
-    const std::string version = settings::versionLabel;
-    const std::string updated = settings::updatedLabel;
-    const std::string notice = settings::noticeLine;
+    const std::string version(settings::versionLabel);
+    const std::string updated(settings::updatedLabel);
+    const std::string notice(settings::noticeLine);
     EXPECT_EQ(row(1), std::string(29, ' ') + "  B I O R H Y T H M  " + std::string(30, ' '));
     EXPECT_EQ(colourRow(1), std::string(29, '.') + std::string(21, '#') + std::string(30, '.'));
     EXPECT_EQ(row(2).substr(0, 49), version + std::string(30 - version.size(), ' ') + "     TALMERIS      ");

@@ -40,12 +40,12 @@ TEST_F(EntryDialog, TitleScreenAndBirthDialogWithARefusedDay) {
 
     // Row 2: the version at column 1 and the last-updated label ending in
     // column 80 (at column 60, where a label of 21 characters stands).
-    const std::string version = settings::versionLabel;
-    const std::string updated = settings::updatedLabel;
+    const std::string version(settings::versionLabel);
+    const std::string updated(settings::updatedLabel);
     std::string row2 = version;
     row2.resize(80 - updated.size(), ' ');
     row2 += updated;
-    const std::string notice = settings::noticeLine;
+    const std::string notice(settings::noticeLine);
     const std::string noticeColours = cells("07", notice.size()) + " " + cells("B0", 80 - notice.size());
 
     const Page expected{{
