@@ -22,9 +22,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cell.hpp"
@@ -155,15 +155,24 @@ bool screenShowsLine(const TextScreen& screen, const Grid& before, std::string_v
     return true;
 }
 
-// The cells the line stands in, for the first number of scrolls that
-// explains the screen; nullopt when none does.
-std::optional<std::vector<Place>> placeOfLine(const TextScreen& screen, const Grid& before, const LineStart& start,
-                                              std::string_view line) {
+// ENTER ends the line by the new-row rule: below its last row, or on row 24
+// when that row was 25.
+bool cursorBelow(const TextScreen& screen, const std::vector<Place>& cells) {
+    if (cells.empty()) return true;
+    const int lastRow = cells.back().row;
+    return lastRow == kRows ? screen.cursorRow() == kScrollRows : screen.cursorRow() > lastRow;
+}
+
+// The places of the line for every number of scrolls that explains the
+// screen; a line of blanks, for one, may fit several.
+std::vector<std::vector<Place>> placesOfLine(const TextScreen& screen, const Grid& before, const LineStart& start,
+                                             std::string_view line) {
+    std::vector<std::vector<Place>> places;
     for (int scrolls = 0; scrolls <= kMostScrolls; ++scrolls) {
         std::vector<Place> cells = lineCells(start, line.size(), scrolls);
-        if (screenShowsLine(screen, before, line, cells, scrolls)) return cells;
+        if (screenShowsLine(screen, before, line, cells, scrolls)) places.push_back(std::move(cells));
     }
-    return std::nullopt;
+    return places;
 }
 
 // Sets the colours and the cursor for a line and says where it starts.
@@ -185,13 +194,9 @@ void checkLine(const TextScreen& screen, const Grid& before, const LineStart& st
     require(line.size() <= kLineLimit, "a line has at most 255 characters", line);
     require(std::all_of(line.begin(), line.end(), isPrintable), "a line holds printable characters only", line);
     require(screen.cursorColumn() == 1, "a finished line leaves the cursor in column 1", line);
-    const auto cells = placeOfLine(screen, before, start, line);
-    require(cells.has_value(), "the line stands on the screen from its start cell, the rest as it was or blank", line);
-    if (line.empty()) return;
-    // ENTER ends the line by the new-row rule: below its last row, or on
-    // row 24 when that row was 25.
-    const int lastRow = cells->back().row;
-    require(lastRow == kRows ? screen.cursorRow() == kScrollRows : screen.cursorRow() > lastRow,
+    const auto places = placesOfLine(screen, before, start, line);
+    require(!places.empty(), "the line stands on the screen from its start cell, the rest as it was or blank", line);
+    require(std::any_of(places.begin(), places.end(), [&](const auto& cells) { return cursorBelow(screen, cells); }),
             "a finished line leaves the cursor below it", line);
 }
 
