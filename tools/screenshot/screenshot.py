@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Pictures of each program's main page, taken from a real terminal run.
+
+Each program runs in a private tmux server (80x25, TERM=tmux-256color, in an
+empty directory) and is typed JOHN DOE's answers through send-keys until its
+main page stands: quorvan's Christmas 2026 reading, talmeris's chart of
+DECEMBER 2026. The pane is read back with `capture-pane -p -e -N` and drawn as
+an SVG: monospace text on black in the PC's 16 colours, bold shown bright.
+The server is killed however the run ends.
+
+Python 3 standard library only, and tmux.
+
+Usage: screenshot.py BUILD_DIR [--out DIR] [--tmux PROGRAM]
+       (writes DIR/talmeris.svg and DIR/quorvan.svg; DIR defaults to docs/images)
+"""
+
+import argparse
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROWS = 25
+COLUMNS = 80
+TERM = "tmux-256color"
+WAIT_SECONDS = 10.0
+
+CELL_WIDTH = 10    # pixels; the text is stretched to exactly this pitch
+CELL_HEIGHT = 20
+FONT_SIZE = 16
+BASELINE = 15      # from the top of a cell
+MARGIN = 10
+
+# The PC text palette by terminal (ANSI) colour number: the programs send the
+# PC's colours with red and blue swapped into ANSI order, 8-15 bright.
+ANSI_TO_RGB = (
+    "#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa", "#aa00aa", "#00aaaa", "#aaaaaa",
+    "#555555", "#ff5555", "#55ff55", "#ffff55", "#5555ff", "#ff55ff", "#55ffff", "#ffffff",
+)
+DEFAULT_FOREGROUND = 7
+DEFAULT_BACKGROUND = 0
+
+NAME = "JOHN DOE"
+BIRTH = ("1950", "MAR", "10")
+
+# What to type into each program, and the text that says its page is done.
+SESSIONS = {
+    "quorvan": {
+        "path": ("singleday", "quorvan"),
+        "steps": (("ENTER FIRST & LAST NAME", NAME), ("WHAT YEAR WERE YOU BORN", BIRTH[0]),
+                  ("WHAT MONTH WERE YOU BORN", BIRTH[1]), ("WHAT DAY WERE YOU BORN", BIRTH[2]),
+                  ("WHAT YEAR DO YOU WANT", "2026"), ("WHAT MONTH DO YOU WANT", "DEC"),
+                  ("WHAT DAY DO YOU WANT", "25")),
+        "done": "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?",
+    },
+    "talmeris": {
+        "path": ("monthchart", "talmeris"),
+        "steps": (("ENTER FIRST & LAST NAME", NAME), ("WHAT YEAR WERE YOU BORN", BIRTH[0]),
+                  ("WHAT MONTH WERE YOU BORN", BIRTH[1]), ("WHAT DAY WERE YOU BORN", BIRTH[2]),
+                  ("WHAT YEAR DO YOU WANT", "2026"), ("WHAT MONTH DO YOU WANT", "DEC")),
+        "done": "DO YOU WISH TO CHECK ANOTHER PERIOD ?",
+    },
+}
+
+
+class Failure(Exception):
+    pass
+
+
+# --- tmux
+
+class TmuxServer:
+    """A private tmux server running one program in an 80x25 window."""
+
+    def __init__(self, tmux, program, name):
+        self.tmux_program = tmux
+        self.program = program
+        self.server = "screenshot-%s-%d" % (name, os.getpid())
+        self.dir = tempfile.mkdtemp(prefix="screenshot-")
+        self.socket = None
+
+    def __enter__(self):
+        config = os.path.join(self.dir, "tmux.conf")
+        with open(config, "w") as f:
+            f.write("set-option -g status off\n")   # all 25 rows for the program
+        command = "cd %s && TERM=%s exec %s" % (shlex.quote(self.dir), TERM,
+                                                shlex.quote(self.program))
+        self.tmux("-f", config, "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS),
+                  "sh", "-c", command + "; sleep 60")
+        self.socket = self.tmux("display-message", "-p", "#{socket_path}").strip()
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run([self.tmux_program, "-L", self.server, "kill-server"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.socket:
+            try:
+                os.unlink(self.socket)   # kill-server leaves it behind
+            except FileNotFoundError:
+                pass
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def tmux(self, *arguments):
+        result = subprocess.run([self.tmux_program, "-L", self.server] + list(arguments),
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(arguments), result.stderr.strip()))
+        return result.stdout
+
+    def screen_text(self):
+        return self.tmux("capture-pane", "-p")
+
+    def wait_for(self, text):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while text not in self.screen_text():
+            if time.monotonic() > deadline:
+                raise Failure("the screen never showed %r; it shows:\n%s" % (text, self.screen_text()))
+            time.sleep(0.05)
+
+    def answer(self, text):
+        self.tmux("send-keys", "-l", text)
+        self.tmux("send-keys", "Enter")
+
+
+# --- the capture as cells
+
+class Cell:
+    def __init__(self, character, foreground, background):
+        self.character = character
+        self.foreground = foreground   # ANSI 0-15
+        self.background = background
+
+
+class Style:
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.foreground = None
+        self.background = None
+        self.bold = False
+        self.reverse = False
+
+    def apply(self, parameters):
+        values = [int(p) if p else 0 for p in parameters.split(";")] if parameters else [0]
+        i = 0
+        while i < len(values):
+            v = values[i]
+            if v == 0:
+                self.reset()
+            elif v == 1:
+                self.bold = True
+            elif v == 22:
+                self.bold = False
+            elif v == 7:
+                self.reverse = True
+            elif v == 27:
+                self.reverse = False
+            elif 30 <= v <= 37:
+                self.foreground = v - 30
+            elif 90 <= v <= 97:
+                self.foreground = v - 90 + 8
+            elif v == 39:
+                self.foreground = None
+            elif 40 <= v <= 47:
+                self.background = v - 40
+            elif 100 <= v <= 107:
+                self.background = v - 100 + 8
+            elif v == 49:
+                self.background = None
+            elif v in (38, 48) and i + 2 < len(values) and values[i + 1] == 5:
+                if v == 38:
+                    self.foreground = values[i + 2]
+                else:
+                    self.background = values[i + 2]
+                i += 2
+            i += 1
+
+    def cell(self, character):
+        foreground = DEFAULT_FOREGROUND if self.foreground is None else self.foreground
+        background = DEFAULT_BACKGROUND if self.background is None else self.background
+        if self.bold and foreground < 8:
+            foreground += 8                     # bold shows as the bright colour
+        if self.reverse:
+            foreground, background = background, foreground
+        return Cell(character, foreground % 16, background % 16)
+
+
+_PIECE = re.compile(r"\x1b\[([0-9;]*)m|\x1b\([B0]|(.)", re.DOTALL)
+
+
+def parse_capture(text):
+    """25 rows of 80 cells from `capture-pane -p -e -N`, where only changes of
+    style are written and they carry over from one line to the next."""
+    style = Style()
+    grid = []
+    for line in text.split("\n")[:ROWS]:
+        row = []
+        for match in _PIECE.finditer(line):
+            if match.group(1) is not None:
+                style.apply(match.group(1))
+            elif match.group(2) is not None:
+                row.append(style.cell(match.group(2)))
+        row = row[:COLUMNS]
+        row += [Cell(" ", DEFAULT_FOREGROUND, DEFAULT_BACKGROUND)
+                for _ in range(COLUMNS - len(row))]
+        grid.append(row)
+    while len(grid) < ROWS:
+        grid.append([Cell(" ", DEFAULT_FOREGROUND, DEFAULT_BACKGROUND) for _ in range(COLUMNS)])
+    return grid
+
+
+# --- the cells as an SVG
+
+def runs(row, key):
+    """(first column, last column, key) for each run of cells with one key."""
+    found = []
+    start = 0
+    for column in range(1, COLUMNS + 1):
+        if column == COLUMNS or key(row[column]) != key(row[start]):
+            found.append((start, column - 1, key(row[start])))
+            start = column
+    return found
+
+
+def escape(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def svg_of(grid, title):
+    width = COLUMNS * CELL_WIDTH + 2 * MARGIN
+    height = ROWS * CELL_HEIGHT + 2 * MARGIN
+    lines = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"'
+        ' role="img" aria-label="%s">' % (width, height, width, height, escape(title)),
+        "<title>%s</title>" % escape(title),
+        '<rect width="%d" height="%d" fill="%s"/>' % (width, height, ANSI_TO_RGB[0]),
+        '<g font-family="DejaVu Sans Mono, Menlo, Consolas, Liberation Mono, monospace"'
+        ' font-size="%d" xml:space="preserve">' % FONT_SIZE,
+    ]
+    for r, row in enumerate(grid):
+        top = MARGIN + r * CELL_HEIGHT
+        for first, last, background in runs(row, lambda c: c.background):
+            if background != 0:
+                lines.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>'
+                             % (MARGIN + first * CELL_WIDTH, top, (last - first + 1) * CELL_WIDTH,
+                                CELL_HEIGHT, ANSI_TO_RGB[background]))
+        # Text runs of one colour, without the blanks at their ends (a blank's
+        # colour does not show).
+        for first, last, foreground in runs(row, lambda c: c.foreground):
+            text = "".join(c.character for c in row[first:last + 1])
+            stripped = text.strip(" ")
+            if not stripped:
+                continue
+            first += len(text) - len(text.lstrip(" "))
+            lines.append('<text x="%d" y="%d" fill="%s" textLength="%d"'
+                         ' lengthAdjust="spacingAndGlyphs">%s</text>'
+                         % (MARGIN + first * CELL_WIDTH, top + BASELINE, ANSI_TO_RGB[foreground],
+                            len(stripped) * CELL_WIDTH, escape(stripped)))
+    lines += ["</g>", "</svg>", ""]
+    return "\n".join(lines)
+
+
+def take(tmux, program, name, session):
+    with TmuxServer(tmux, program, name) as server:
+        for prompt, text in session["steps"]:
+            server.wait_for(prompt)
+            server.answer(text)
+        server.wait_for(session["done"])
+        time.sleep(0.2)   # the question is the last thing drawn; let tmux take it all in
+        capture = server.tmux("capture-pane", "-p", "-e", "-N")
+    return parse_capture(capture)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build_dir")
+    parser.add_argument("--out", default=os.path.join("docs", "images"))
+    parser.add_argument("--tmux", default="tmux")
+    arguments = parser.parse_args()
+    os.makedirs(arguments.out, exist_ok=True)
+    for name, session in SESSIONS.items():
+        program = os.path.abspath(os.path.join(arguments.build_dir, *session["path"]))
+        if not os.access(program, os.X_OK):
+            print("screenshot.py: %s is missing; build it first" % program, file=sys.stderr)
+            return 2
+        try:
+            grid = take(arguments.tmux, program, name, session)
+        except Failure as failure:
+            print("screenshot.py: %s: %s" % (name, failure), file=sys.stderr)
+            return 1
+        path = os.path.join(arguments.out, name + ".svg")
+        with open(path, "w") as f:
+            f.write(svg_of(grid, "%s: the main page in an 80x25 terminal" % name))
+        print("wrote %s" % path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
