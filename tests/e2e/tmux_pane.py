@@ -273,6 +273,41 @@ class TmuxPane:
     def stty_restored(self):
         return self.read("stty-before") == self.read("stty-after")
 
+    def view(self):
+        """The pane's cells as a terminal attached to this server gets them.
+        A capture of the pane itself reports cells that a bce terminal's
+        erase cleared with the default colours, although tmux draws them in
+        the erase's background; a read-only client of this server in a pane
+        of a second private server, of type tmux-256color, gets every cell
+        written out, and its capture shows what a user sees."""
+        viewer = self.server + "-view"
+        config = self.path("viewer.conf")
+        with open(config, "w") as f:
+            f.write("set-option -g status off\n")  # the client's pane is 80x25 from the start
+
+        def viewer_tmux(*arguments):
+            return subprocess.run([self.tmux_program, "-L", viewer, "-f", config] + list(arguments),
+                                  capture_output=True, text=True).stdout
+        client = " ".join(shlex.quote(a) for a in (
+            "env", "-u", "TMUX", "TERM=tmux-256color", self.tmux_program, "-L", self.server,
+            "attach-session", "-r"))
+        viewer_tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]), client)
+        socket = viewer_tmux("display-message", "-p", "#{socket_path}").strip()
+        try:
+            want = [row_text(self.capture(), r) for r in range(1, ROWS + 1)]
+
+            def shown():
+                grid = parse_capture(viewer_tmux("capture-pane", "-p", "-e", "-N"))
+                return grid if [row_text(grid, r) for r in range(1, ROWS + 1)] == want else None
+            return wait_until(shown, "the viewer to show the pane")
+        finally:
+            viewer_tmux("kill-server")
+            if socket:
+                try:
+                    os.unlink(socket)
+                except FileNotFoundError:
+                    pass
+
 
 def install_signal_cleanup():
     """Turns SIGTERM and SIGHUP into an exit that runs every __exit__."""

@@ -1,0 +1,706 @@
+#!/usr/bin/env python3
+"""quorvan and talmeris in a real terminal: the built program in a private
+tmux server (80x25, TERM=tmux-256color unless a case says otherwise), keys in
+through send-keys, the screen out through capture-pane with colours.
+
+Screens are checked two ways: the title screens against their layout written
+out below, and every other screen against the screen model's own page for
+the same keys (headless_screen runs the program on the scripted terminal),
+so that whatever the model holds, the terminal must show cell for cell.
+
+Usage: programs_e2e.py TMUX PROGRAM HEADLESS_SCREEN CASE VERSION UPDATED NOTICE
+       programs_e2e.py list
+VERSION, UPDATED and NOTICE are the build's settings shown on the title screen.
+"""
+
+import os
+import pty
+import signal
+import subprocess
+import sys
+import termios
+
+from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, check, install_signal_cleanup,
+                       row_text, wait_until)
+
+PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+ANSI_TO_PC = [PC_TO_ANSI.index(i) for i in range(8)]
+
+# The PC key text the model gets for a key tmux sends.
+MODEL_KEYS = {
+    "Enter": [13], "Escape": [27], "BSpace": [8], "Tab": [9], "C-c": [3],
+    "Home": [0, 71], "Up": [0, 72], "Left": [0, 75], "Right": [0, 77], "End": [0, 79],
+    "Down": [0, 80], "IC": [0, 82], "DC": [0, 83], "C-Left": [0, 115], "C-Right": [0, 116],
+    "C-End": [0, 117], "F1": [0, 59],
+}
+
+
+def look_16_colours(fg, bg):
+    """tmux's (fg, bg, bold, reverse) of a PC colour pair with 16 colours or more."""
+    return (PC_TO_ANSI[fg & 7] + (fg & 8), PC_TO_ANSI[bg], False, False)
+
+
+def look_8_colours(fg, bg):
+    """With 8 colours a bright foreground is its base colour in bold."""
+    return (PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg], fg >= 8, False)
+
+
+class Page:
+    """25x80 of (character, PC foreground, PC background) and a cursor."""
+
+    def __init__(self, fg, bg):
+        self.cells = [[(" ", fg, bg) for _ in range(COLUMNS)] for _ in range(ROWS)]
+        self.cursor = None  # (row, column, visible)
+
+    def put(self, row, column, text, fg, bg):
+        for i, character in enumerate(text):
+            self.cells[row - 1][column - 1 + i] = (character, fg, bg)
+
+    def text(self, row):
+        return "".join(cell[0] for cell in self.cells[row - 1])
+
+
+def page_differences(grid, page, look, rows=range(1, ROWS + 1), blank_by_background=False):
+    """Cells where the pane differs from the page. A blank cell's foreground
+    cannot be seen; with blank_by_background only its background counts."""
+    differences = []
+    for row in rows:
+        for column in range(1, COLUMNS + 1):
+            cell = grid[row - 1][column - 1]
+            character, fg, bg = page.cells[row - 1][column - 1]
+            want = look(fg, bg)
+            if blank_by_background and character == " " and cell.character == " ":
+                same = cell.bg == want[1] and not cell.reverse
+            else:
+                same = cell.character == character and cell.look() == want
+            if not same:
+                differences.append("row %d column %d: %r, want %r %s"
+                                   % (row, column, cell, character, want))
+    return differences
+
+
+def screen_of(grid):
+    return "\n".join(row_text(grid, r).rstrip() for r in range(1, ROWS + 1))
+
+
+# --- the two programs ----------------------------------------------------------
+
+
+class Program:
+    """What the cases need to know of one program."""
+
+    def __init__(self, kind, name_prompt_row, name_prompt, after_name, birth_year_prompt,
+                 question, to_question, to_page, page_rows):
+        self.kind = kind
+        self.name_prompt_row = name_prompt_row
+        self.name_prompt = name_prompt
+        self.answer_column = len(name_prompt) + 1
+        self.after_name = after_name  # (row, text) shown once a name is taken
+        self.birth_year_prompt = birth_year_prompt
+        self.question = question  # on row 25
+        self.to_question = to_question  # answers from the name to the question
+        self.to_page = to_page  # answers to the page of the page case
+        self.page_rows = page_rows  # (row, text) that page shows
+
+
+QUORVAN = Program(
+    "quorvan", 10, " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ",
+    (12, "                       ENTER REQUESTED BIRTH INFORMATION."),
+    " WHAT YEAR WERE YOU BORN           (19xx)  : ",
+    "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ? ",
+    ["john doe", "1950", "mar", "10", "1990", "mar", "10"],
+    ["Noel Winter", "1960", "December", "25", "2000", "dec", "25"],
+    [(1, "           BIORHYTHM   For : DECEMBER  25, 2000 "),
+     (10, "     HAPPY BIRTHDAY"), (11, "     MERRY CHRISTMAS")])
+
+TALMERIS = Program(
+    "talmeris", 6, "ENTER FIRST & LAST NAME or (ENTER/RETURN) .... : ",
+    (7, "WHAT YEAR WERE YOU BORN....................... : "),
+    "WHAT YEAR WERE YOU BORN....................... : ",
+    " DO YOU WISH TO CHECK ANOTHER PERIOD ? ",
+    ["john doe", "1950", "mar", "10", "1950", "mar"],
+    ["Ann Lee", "1950", "JUL", "4", "1952", "feb"],
+    # February of a year divisible by 4 runs to day 29: the rulers lose four
+    # characters and end in column 63.
+    [(23, "     " + "                   1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2"[:58]),
+     (24, "     " + " 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9")])
+
+PROGRAMS = {"quorvan": QUORVAN, "talmeris": TALMERIS}
+
+
+def updated_column(updated_label):
+    """The updated label stands at column 60, or as far left as it needs to
+    end in column 80."""
+    return min(60, 81 - len(updated_label))
+
+
+def title_page(program, settings):
+    """The title screen as its layout describes it, the name prompt below."""
+    version, updated, notice = settings
+    column = updated_column(updated)
+    if program is QUORVAN:
+        page = Page(11, 0)  # the start-up clears in colour 11 on 0
+        page.put(25, 1, notice, 0, 7)
+        page.put(1, 21, "  B I O R H Y T H M    Q U O R V A N  ", 0, 7)
+        page.put(2, 1, version.ljust(column - 1), 3, 0)
+        page.put(2, column, updated, 3, 0)
+        page.put(4, 1, "                WHY WASTE 25 CENTS IN A BIORHYTHM QUORVAN WHEN", 14, 0)
+        page.put(5, 1, "                           YOU CAN GET IT HERE !!!!", 14, 0)
+        page.put(7, 1, "                  ENTER NAME AND BIRTH INFORMATION FOR PERSON", 7, 0)
+        page.put(8, 1, "                          WHOSE BIORHYTHM IS DESIRED.", 7, 0)
+    else:
+        page = Page(7, 0)
+        page.put(25, 2, notice, 0, 7)
+        page.put(1, 30, "  B I O R H Y T H M  ", 0, 7)
+        page.put(2, 1, version.ljust(30), 3, 0)
+        page.put(2, 31, "     TALMERIS      ", 15, 0)
+        page.put(2, 50, " " * (column - 50), 3, 0)
+        page.put(2, column, updated, 3, 0)
+    page.put(program.name_prompt_row, 1, program.name_prompt, 2, 0)
+    page.cursor = (program.name_prompt_row, program.answer_column, True)
+    return page
+
+
+# --- driving a program and its model -------------------------------------------
+
+
+class Driver:
+    """Sends keys to the pane and keeps them for the screen model. A wait for
+    the screen puts a mark among the keys: in the model the keys after it are
+    typed only when the program waits for a key, as they were here."""
+
+    def __init__(self, pane, program, headless):
+        self.pane = pane
+        self.program = program
+        self.headless = headless
+        self.keys = []
+        self.waited = False
+
+    def _sent(self, codes_list):
+        if self.waited:
+            self.keys.append("wait")
+            self.waited = False
+        self.keys.extend(" ".join(str(c) for c in codes) for codes in codes_list)
+
+    def type(self, text):
+        self.pane.send("-l", text)
+        self._sent([[ord(c)] for c in text])
+
+    def press(self, *names):
+        self.pane.send(*names)
+        self._sent([MODEL_KEYS[name] for name in names])
+
+    def paste(self, text):
+        """Into the pane as a paste: one write of all the characters."""
+        with open(self.pane.path("paste.txt"), "w") as f:
+            f.write(text)
+        self.pane.tmux("load-buffer", self.pane.path("paste.txt"))
+        self.pane.tmux("paste-buffer", "-d")
+        self._sent([[ord(c)] for c in text])
+
+    def answer(self, text):
+        self.type(text)
+        self.press("Enter")
+
+    def answers(self, texts):
+        for text in texts:
+            self.answer(text)
+
+    def wait_for_text(self, row, text, column=1):
+        self.pane.wait_for_text(row, text, column)
+        self.waited = True
+
+    def wait_for_row(self, text):
+        """Waits until some row starts with the text."""
+        wait_for(lambda: any(self.pane.text(r).startswith(text) for r in range(1, ROWS + 1)),
+                 "a row starting %r" % text, lambda: "the pane showing:\n" + self.pane.screen_text())
+        self.waited = True
+
+    def start(self):
+        self.pane.start()
+        self.wait_for_text(self.program.name_prompt_row, self.program.name_prompt)
+
+    def model(self):
+        """The model's last page for the keys so far, and how it ended."""
+        result = subprocess.run([self.headless, self.program.kind], input="\n".join(self.keys) + "\n",
+                                capture_output=True, text=True, cwd=self.pane.dir, timeout=30)
+        check(result.returncode == 0, "headless_screen failed: %s" % result.stderr)
+        lines = result.stdout.split("\n")
+        page = Page(7, 0)
+        for r in range(ROWS):
+            colours = lines[ROWS + r]
+            for c in range(COLUMNS):
+                page.cells[r][c] = (lines[r][c], int(colours[2 * c], 16), int(colours[2 * c + 1], 16))
+        _, row, column, shape = lines[2 * ROWS].split()
+        page.cursor = (int(row), int(column), shape != "hidden")
+        return page, lines[2 * ROWS + 1].split(" ", 1)[1]
+
+    def wait_for_model(self, rows=range(1, ROWS + 1), cursor=True):
+        """Waits until the pane shows the model's page, cursor included.
+        Returns the model's ending."""
+        page, ending = self.model()
+        last = []
+
+        def shows_page():
+            grid = self.pane.capture()
+            last[:] = [page_differences(grid, page, look_16_colours, rows), grid]
+            if last[0] or not cursor:
+                return not last[0]
+            row, column, visible = self.pane.cursor()
+            if visible != page.cursor[2] or (visible and (row, column) != page.cursor[:2]):
+                last[0] = ["cursor at %s, want %s" % ((row, column, visible), page.cursor)]
+                return False
+            return True
+        try:
+            wait_until(shows_page, "the model's page")
+        except TestFailure:
+            raise TestFailure("the pane differs from the model at %d places, first: %s\n%s"
+                              % (len(last[0]), last[0][:5], screen_of(last[1])))
+        self.waited = True
+        return ending
+
+
+# --- checks shared by the cases ------------------------------------------------
+
+
+def wait_for(predicate, what, now):
+    """wait_until, naming on a timeout what now() finds at that moment."""
+    try:
+        return wait_until(predicate, what)
+    except TestFailure as failure:
+        raise TestFailure("%s; found %s" % (failure, now()))
+
+
+def wait_for_bells(pane, count):
+    wait_for(lambda: pane.bells() == count, "%d bells" % count, lambda: "%d" % pane.bells())
+
+
+def check_ended(pane, status):
+    got = pane.wait_for_status()
+    check(got == status, "exit status %d, want %d" % (got, status))
+    check(pane.stty_restored(), "stty -g differs after the end")
+    check(pane.cursor()[2] is True, "cursor still hidden after the end")
+
+
+def check_no_stderr(pane):
+    check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
+
+
+def check_title(pane, program, settings, look, grid=None, blank_by_background=False):
+    page = title_page(program, settings)
+    grid = grid or pane.capture()
+    differences = page_differences(grid, page, look, blank_by_background=blank_by_background)
+    check(not differences, "title screen differs at %d cells, first: %s\n%s"
+          % (len(differences), differences[:5], screen_of(grid)))
+    row, column, visible = pane.cursor()
+    check((row, column, visible) == page.cursor,
+          "cursor at %s, want %s" % ((row, column, visible), page.cursor))
+
+
+def wait_for_question(driver):
+    question = driver.program.question
+    wait_for(lambda: question in driver.pane.text(ROWS), "the closing question",
+             lambda: "the pane showing:\n" + driver.pane.screen_text())
+    driver.waited = True
+
+
+def reach_question(driver, answers):
+    driver.start()
+    driver.answers(answers)
+    wait_for_question(driver)
+
+
+# --- cases -----------------------------------------------------------------------
+
+
+def title_case(term, look, blank_by_background=False):
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, term, name="%s-title" % program.kind) as pane:
+            driver = Driver(pane, program, headless)
+            driver.start()
+            wait_until(lambda: pane.cursor()[2], "the editor's cursor")
+            grid = pane.view() if blank_by_background else None
+            check_title(pane, program, settings, look, grid, blank_by_background)
+            check(pane.bells() == 0, "bells: %d" % pane.bells())
+    return case
+
+
+def case_page(tmux, program, headless, settings):
+    """A whole page, cell for cell, against the model; talmeris then charts
+    another month with Esc typed ahead, which leaves the frame without marks."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-page" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        reach_question(driver, program.to_page)
+        driver.wait_for_model()
+        for row, text in program.page_rows:
+            check(pane.text(row).rstrip() == text.rstrip(), "row %d: %r, want %r"
+                  % (row, pane.text(row), text))
+        if program is TALMERIS:
+            driver.type("y")
+            driver.wait_for_text(4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")
+            driver.answer("1952")
+            driver.type("mar")
+            driver.press("Enter", "Escape")
+            wait_for_question(driver)
+            driver.wait_for_model()
+            chart_rows = [r for r in range(4, 23) if r not in (12, 14)]  # not the dash lines
+            marks = [c for r in chart_rows for c in pane.text(r)[6:67:2] if c != " "]
+            check(not marks, "marks drawn after Esc: %r" % marks)
+        check(pane.bells() == 0, "bells: %d" % pane.bells())
+
+
+# Keys as a terminal sends them at the name prompt: (keys, line, editing
+# position) after each step. Movement ends insert mode; Backspace, Del and
+# Tab keep it; F1 inserts its empty text; Right at the end enters a blank.
+EDITOR_STEPS = [
+    ([("type", "DOE")], "DOE", 3),
+    (["Home"], "DOE", 0),
+    (["IC", ("type", "JOHN ")], "JOHN DOE", 5),
+    (["End"], "JOHN DOE", 8),
+    (["C-Left"], "JOHN DOE", 5),
+    (["C-Left"], "JOHN DOE", 0),
+    (["C-Right"], "JOHN DOE", 5),
+    (["DC"], "JOHN OE", 5),
+    (["IC", ("type", "D")], "JOHN DOE", 6),
+    (["Left"], "JOHN DOE", 5),
+    (["C-End"], "JOHN ", 5),
+    (["BSpace"], "JOHN", 4),
+    (["Tab"], "JOHN    ", 8),
+    ([("type", "X")], "JOHN    X", 9),
+    (["Home", ("type", "Y")], "YOHN    X", 1),
+    (["Escape"], "", 0),
+    (["F1"], "", 0),
+    (["Right"], " ", 1),
+    (["BSpace"], "", 0),
+    (["Up"], "", 0),
+    ([("type", "ann lee")], "ann lee", 7),
+]
+EDITOR_BELLS = 1  # Up is the only key above without a meaning
+
+
+def case_editor_keys(tmux, program, headless, settings):
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-keys" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        row, first = program.name_prompt_row, program.answer_column
+        for keys, line, position in EDITOR_STEPS:
+            for key in keys:
+                if isinstance(key, tuple):
+                    driver.type(key[1])
+                else:
+                    driver.press(key)
+
+            def step_shown():
+                return pane.text(row)[first - 1:].rstrip(), pane.cursor()
+            wait_for(lambda: step_shown() == (line.rstrip(), (row, first + position, True)),
+                     "%r with the cursor at %d after %s" % (line, position, keys),
+                     lambda: "%r and the cursor at %s" % step_shown())
+            driver.waited = True
+        driver.wait_for_model()
+        wait_for_bells(pane, EDITOR_BELLS)
+        driver.press("Enter")
+        driver.wait_for_text(*program.after_name)
+        driver.wait_for_model()
+        check(pane.bells() == EDITOR_BELLS, "bells: %d" % pane.bells())
+
+
+def case_question(tmux, program, headless, settings):
+    """Other keys beep and leave the question; y asks for another period or
+    day of the same person; N goes back to the title screen."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-question" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        reach_question(driver, program.to_question)
+        driver.wait_for_model()
+        driver.type("x")
+        driver.press("F1", "Enter", "Escape")
+        wait_for_bells(pane, 4)
+        driver.wait_for_model()
+        driver.type("y")
+        if program is QUORVAN:
+            driver.wait_for_text(7, "                        BIRTH DATE = MARCH 10, 1950")
+            driver.wait_for_model()
+            driver.answers(["2026", "jul", "4"])
+            driver.wait_for_text(10, "     INDEPENDENCE DAY")
+        else:
+            driver.wait_for_text(4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")
+            driver.wait_for_model()
+            driver.answers(["2026", "jul"])
+        wait_for_question(driver)
+        driver.wait_for_model()
+        driver.type("N")
+        driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+        driver.wait_for_model()
+        driver.press("Enter")
+        check_ended(pane, 0)
+        check(pane.bells() == 4, "bells: %d" % pane.bells())
+
+
+def case_break(tmux, program, headless, settings):
+    """Ctrl+C prints "*Break*" at the editing position and ends with status 0;
+    the screen stays."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        driver.answer("ann lee")
+        driver.wait_for_text(*program.after_name)
+        driver.type("19505")
+        driver.press("Left", "Left")
+        driver.press("C-c")
+        check_ended(pane, 0)
+        check_no_stderr(pane)
+        ending = driver.wait_for_model(cursor=False)
+        check(ending == "exit 0", "the model ended by %s" % ending)
+        prompt = program.birth_year_prompt
+        row = [r for r in range(1, ROWS + 1) if pane.text(r).startswith(prompt)]
+        check(row and pane.text(row[-1])[len(prompt):].rstrip() == "195*Break*",
+              "no \"195*Break*\" after the prompt:\n" + pane.screen_text())
+
+
+def case_error_report(tmux, program, headless, settings):
+    """A year typed as 40000% is a type mismatch, code 13: quorvan reports it
+    and waits for a key, talmeris shows the code and the line at once; both
+    end with status 0 and leave the report on the screen."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-error" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        driver.answer("ann lee")
+        driver.answer("40000%")
+        if program is QUORVAN:
+            driver.wait_for_text(2, "ERROR # 13 has occured in LINE # 2000 .")
+            driver.wait_for_model()
+            check(not pane.has("status") and os.path.exists("/proc/%d" % pane.program_pid()),
+                  "ended without waiting for a key")
+            driver.type("q")
+        check_ended(pane, 0)
+        check_no_stderr(pane)
+        ending = driver.wait_for_model(cursor=False)
+        check(ending == "exit 0", "the model ended by %s" % ending)
+        if program is TALMERIS:
+            check(pane.text(1).rstrip() == " 13" + " " * 11 + " 300", "row 1: %r" % pane.text(1))
+
+
+# The menu program: notes its process id and the terminal's modes, then waits
+# until the test lets it end.
+ZEK_SCRIPT = """#!/bin/sh
+stty -g > stty-zek
+tr '\\0' ' ' < /proc/$$/cmdline > zek-command
+echo $$ > zek-pid
+i=0
+while [ ! -f release ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); done
+exit 0
+"""
+
+
+def case_hand_off(tmux, program, headless, settings):
+    """With ZEK.EXE here an empty name starts it in the program's place:
+    same process, terminal modes restored first, "LOADING MENU.... " stays."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-handoff" % program.kind) as pane:
+        with open(pane.path("ZEK.EXE"), "w") as f:
+            f.write(ZEK_SCRIPT)
+        os.chmod(pane.path("ZEK.EXE"), 0o755)
+        driver = Driver(pane, program, headless)
+        driver.start()
+        pid = pane.program_pid()
+        driver.press("Enter")
+        menu_pid = int(wait_until(lambda: pane.has("zek-pid"), "ZEK.EXE to start"))
+        check(menu_pid == pid, "ZEK.EXE runs as process %d, the program was %d" % (menu_pid, pid))
+        command = pane.read("zek-command").decode()
+        check("ZEK.EXE" in command and program.kind not in command, "process %d runs %r" % (pid, command))
+        check(pane.read("stty-zek") == pane.read("stty-before"), "modes not restored before the hand-off")
+        ending = driver.wait_for_model(cursor=False)
+        check(ending == "replace ./ZEK.EXE", "the model ended by %s" % ending)
+        check(pane.text(1).rstrip() == "LOADING MENU....", "row 1: %r" % pane.text(1))
+        open(pane.path("release"), "w").close()
+        check_ended(pane, 0)
+        check_no_stderr(pane)
+        driver.wait_for_model(cursor=False)
+
+
+def case_quiet_end(tmux, program, headless, settings):
+    """Without ZEK.EXE an empty name ends with status 0 and a blank screen in
+    colour 7 on 0."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-quiet" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        driver.type("   ")
+        driver.press("Enter")
+        check_ended(pane, 0)
+        check_no_stderr(pane)
+        grid = pane.capture()
+        differences = page_differences(grid, Page(7, 0), look_16_colours)
+        check(not differences, "not blank in 7 on 0: %s\n%s" % (differences[:5], screen_of(grid)))
+        ending = driver.wait_for_model(cursor=False)
+        check(ending == "exit 0", "the model ended by %s" % ending)
+
+
+# How the shell reports a process its signal ended.
+SIGNAL_WORDS = {signal.SIGTERM: b"Terminated", signal.SIGHUP: b"Hangup", signal.SIGQUIT: b"Quit"}
+
+
+def signal_case(signal_number, where):
+    """An ending signal while the program waits at a prompt or at the closing
+    question: the process ends by it, the modes are restored, the screen stays."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color",
+                      name="%s-sig%d" % (program.kind, signal_number)) as pane:
+            driver = Driver(pane, program, headless)
+            if where == "prompt":
+                driver.start()
+                driver.type("JO")
+            else:
+                reach_question(driver, program.to_question)
+            driver.wait_for_model()
+            pane.signal_program(signal_number)
+            check_ended(pane, 128 + signal_number)
+            # Nothing of the program's own; the wrapper's shell may name the signal.
+            message = pane.read("stderr.txt")
+            check(message == b"" or (message.count(b"\n") == 1 and SIGNAL_WORDS[signal_number] in message),
+                  "stderr: %r" % message)
+            driver.wait_for_model(cursor=False)
+    return case
+
+
+NOTICE = "Please enlarge the window to 80x25"
+
+
+def resize_case(where):
+    """Shrunk to 60x20 the window shows only the notice; grown back to 80x25
+    it shows exactly what it showed before, and the program carries on."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color", name="%s-resize" % program.kind) as pane:
+            driver = Driver(pane, program, headless)
+            if where == "prompt":
+                driver.start()
+                driver.type("JO")
+            else:
+                reach_question(driver, program.to_question)
+            driver.wait_for_model()
+            before = (pane.capture(), pane.cursor())
+            pane.resize(60, 20)
+            pane.wait_for_text(1, NOTICE)
+            grid = pane.capture()
+            rest = [row_text(grid, 1)[len(NOTICE):60]] + [row_text(grid, r)[:60] for r in range(2, 21)]
+            check(not "".join(rest).strip(), "more than the notice:\n" + pane.screen_text())
+            pane.resize(COLUMNS, ROWS)
+
+            def as_before():
+                return same_cells(pane.capture(), before[0]) and pane.cursor() == before[1]
+            wait_for(as_before, "the screen as before the resize",
+                     lambda: "cursor %s and:\n%s" % (pane.cursor(), pane.screen_text()))
+            if where == "prompt":
+                driver.answer("HN")
+                driver.wait_for_text(*program.after_name)
+            else:
+                driver.type("n")
+                driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+            driver.wait_for_model()
+            check(pane.bells() == 0, "bells: %d" % pane.bells())
+    return case
+
+
+def same_cells(grid, other):
+    return all(a.character == b.character and a.look() == b.look()
+               for row, other_row in zip(grid, other) for a, b in zip(row, other_row))
+
+
+def run_without_terminal(path, stdin):
+    result = subprocess.run([path], stdin=stdin, capture_output=True, timeout=10)
+    check(result.returncode == 1, "exit status %d, want 1" % result.returncode)
+    check(result.stdout == b"", "stdout: %r" % result.stdout[:80])
+    message = result.stderr.decode()
+    check(message.count("\n") == 1 and message.endswith("\n") and "\x1b" not in message,
+          "stderr: %r" % message)
+
+
+def case_no_terminal(tmux, program, headless, settings):
+    """stdin from /dev/null and stdout a pipe: one message, status 1, no
+    escape codes; the same with stdin a terminal, whose modes stay."""
+    run_without_terminal(program.path, subprocess.DEVNULL)
+    controller, terminal = pty.openpty()
+    try:
+        modes = termios.tcgetattr(terminal)
+        run_without_terminal(program.path, terminal)
+        check(termios.tcgetattr(terminal) == modes, "the terminal's modes changed")
+    finally:
+        os.close(controller)
+        os.close(terminal)
+
+
+PASTE_LENGTH = 10000
+LINE_LIMIT = 255
+
+
+def case_paste(tmux, program, headless, settings):
+    """A paste of 10,000 characters into the name prompt: the line holds 255,
+    every character beyond beeps, and the program carries on."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-paste" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        text = "".join(chr(32 + i % 95) for i in range(PASTE_LENGTH))
+        driver.paste(text)
+        wait_for_bells(pane, PASTE_LENGTH - LINE_LIMIT)
+        driver.wait_for_model()
+        first_row = program.name_prompt_row
+        shown = pane.text(first_row)[program.answer_column - 1:]
+        for r in range(first_row + 1, ROWS):
+            shown += pane.text(r)
+        check(shown.rstrip() == text[:LINE_LIMIT].rstrip() and shown[LINE_LIMIT:].strip() == "",
+              "the line shows %r" % shown.rstrip())
+        driver.press("Escape")
+        driver.answer("ann lee")
+        driver.wait_for_row(program.after_name[1])
+        driver.wait_for_model()
+        check(pane.bells() == PASTE_LENGTH - LINE_LIMIT, "bells: %d" % pane.bells())
+
+
+CASES = {
+    "title-tmux": title_case("tmux-256color", look_16_colours),
+    "title-xterm": title_case("xterm-256color", look_16_colours, blank_by_background=True),
+    "title-screen": title_case("screen", look_8_colours),
+    "page": case_page,
+    "editor-keys": case_editor_keys,
+    "question": case_question,
+    "break": case_break,
+    "error-report": case_error_report,
+    "hand-off": case_hand_off,
+    "quiet-end": case_quiet_end,
+    "sigterm-prompt": signal_case(signal.SIGTERM, "prompt"),
+    "sighup-prompt": signal_case(signal.SIGHUP, "prompt"),
+    "sigquit-prompt": signal_case(signal.SIGQUIT, "prompt"),
+    "sigterm-question": signal_case(signal.SIGTERM, "question"),
+    "sighup-question": signal_case(signal.SIGHUP, "question"),
+    "sigquit-question": signal_case(signal.SIGQUIT, "question"),
+    "resize-prompt": resize_case("prompt"),
+    "resize-page": resize_case("page"),
+    "no-terminal": case_no_terminal,
+    "paste": case_paste,
+}
+
+
+def main(arguments):
+    if len(arguments) == 2 and arguments[1] == "list":
+        print("\n".join(CASES))
+        return 0
+    if len(arguments) != 8 or arguments[4] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    tmux, path, headless, name = arguments[1], os.path.abspath(arguments[2]), arguments[3], arguments[4]
+    kind = os.path.basename(path)
+    if kind not in PROGRAMS:
+        print("not quorvan or talmeris: %s" % path, file=sys.stderr)
+        return 2
+    program = PROGRAMS[kind]
+    program.path = path
+    settings = ("Version " + arguments[5], "Last Updated  " + arguments[6], arguments[7])
+    install_signal_cleanup()
+    try:
+        CASES[name](tmux, program, os.path.abspath(headless), settings)
+    except TestFailure as failure:
+        print("FAIL %s %s: %s" % (kind, name, failure), file=sys.stderr)
+        return 1
+    print("PASS %s %s" % (kind, name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
