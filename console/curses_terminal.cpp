@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,11 +35,13 @@ extern "C" void noteEndingSignal(int signal) { gCaughtSignal = signal; }
 // The sequences xterm sends for the PC's keys; tmux sends them too, whatever
 // TERM says inside it. Where the terminfo entry leaves one undefined (xterm's
 // entry inside tmux: Home and End; vt100: F5-F12, Ins, Del, PgUp, PgDn;
-// linux: F1-F4) it is taught to curses, so that the key does not arrive as
-// Esc and a few characters.
+// linux: F1-F4; tmux's and screen's: the keypad) or binds it to a code that
+// stands for no PC key (xterm's: the keypad's digits and operators), it is
+// taught to curses, so that the key does not arrive as Esc and a few
+// characters (of which Esc erases the line being typed).
 struct KeySequence {
     const char* sequence;
-    int code;
+    int code;  // a curses key code, or a character
 };
 constexpr KeySequence kXtermKeySequences[] = {
     {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
@@ -51,6 +54,16 @@ constexpr KeySequence kXtermKeySequences[] = {
     {"\033[6~", KEY_NPAGE},  {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},
     {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},
     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    // The keypad in application mode, which keypad transmit turns on: the
+    // PC keypad with NumLock off, its Enter the ENTER key, its operators
+    // their characters.
+    {"\033OM", KEY_ENTER},   {"\033Oj", '*'},         {"\033Ok", '+'},
+    {"\033Ol", ','},         {"\033Om", '-'},         {"\033Oo", '/'},
+    {"\033OX", '='},         {"\033Ow", KEY_A1},      {"\033Ox", KEY_UP},
+    {"\033Oy", KEY_A3},      {"\033Ot", KEY_LEFT},    {"\033Ou", KEY_B2},
+    {"\033Ov", KEY_RIGHT},   {"\033Oq", KEY_C1},      {"\033Or", KEY_DOWN},
+    {"\033Os", KEY_C3},      {"\033Op", KEY_IC},      {"\033On", KEY_DC},
+    {"\033OE", KEY_B2},
 };
 
 // Key codes for sequences we define ourselves: far above the codes curses
@@ -95,14 +108,22 @@ void stayOnNormalScreen() {
     clearok(curscr, TRUE);
 }
 
-void defineMissingKeys() {
-    for (const KeySequence& key : kXtermKeySequences) {
-        if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
-    }
+// Binds the sequence to the code where the entry leaves it undefined or
+// binds it to a code that stands for no PC key; `known` holds the extended
+// keys found so far.
+bool teachKey(const char* sequence, int code, std::span<const KeyCodeScan> known) {
+    const int bound = key_defined(sequence);
+    if (bound < 0) return false;  // the start of a longer sequence the entry defines
+    if (bound > 0 && translateKey(bound, known) != scanKey(kUnknownScanCode)) return false;
+    return define_key(sequence, code) == OK;
+}
+
+void defineMissingKeys(std::span<const KeyCodeScan> extendedKeys) {
+    for (const KeySequence& key : kXtermKeySequences) teachKey(key.sequence, key.code, extendedKeys);
 }
 
 // The codes the extended keys come with: terminfo's where it names them,
-// codes of our own for the xterm sequences it leaves undefined.
+// codes of our own for the xterm sequences it leaves without a meaning.
 std::vector<KeyCodeScan> lookUpExtendedKeys() {
     std::vector<KeyCodeScan> found;
     for (const ExtendedKeyName& key : kExtendedKeyNames) {
@@ -113,9 +134,9 @@ std::vector<KeyCodeScan> lookUpExtendedKeys() {
         if (code > 0) found.push_back({code, key.scanCode});
     }
     int ownCode = kFirstOwnKeyCode;
-    for (const ExtendedKeySequence& key : kXtermModifiedKeys) {
-        if (key_defined(key.sequence) != 0) continue;
-        if (define_key(key.sequence, ownCode) == OK) found.push_back({ownCode, key.scanCode});
+    for (const ExtendedKeySequence& key : xtermModifiedKeys()) {
+        if (!teachKey(key.sequence.c_str(), ownCode, found)) continue;
+        found.push_back({ownCode, key.scanCode});
         ++ownCode;
     }
     return found;
@@ -206,8 +227,8 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
-    defineMissingKeys();
     start.extendedKeys = lookUpExtendedKeys();
+    defineMissingKeys(start.extendedKeys);
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
     return {std::move(start), {}};

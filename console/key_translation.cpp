@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <string>
 
 namespace console {
 namespace {
@@ -49,7 +50,53 @@ auto findCode(const Table& table, int code) {
                         [code](const auto& entry) { return entry.code == code; });
 }
 
+// The keys xterm sends with modifiers: "ESC [ 1 ; m letter", or "ESC [
+// number ; m ~" where the letter is '~'. Then the PC scan code of the plain
+// key (0 for the function keys, whose shifted forms mean nothing here) and
+// that of the key with Ctrl (0 where the PC gives it no use).
+struct ModifiableKey {
+    char letter;
+    int number;
+    int scanCode;
+    int ctrlScanCode;
+};
+constexpr ModifiableKey kModifiableKeys[] = {
+    {'A', 0, scan::Up, 0},
+    {'B', 0, scan::Down, 0},
+    {'C', 0, scan::Right, scan::CtrlRight},
+    {'D', 0, scan::Left, scan::CtrlLeft},
+    {'H', 0, scan::Home, kCtrlHomeScanCode},
+    {'F', 0, scan::End, scan::CtrlEnd},
+    {'~', 2, scan::Insert, 0},
+    {'~', 3, scan::Delete, 0},
+    {'~', 5, scan::PageUp, 0},
+    {'~', 6, scan::PageDown, 0},
+    {'P', 0, 0, 0},  {'Q', 0, 0, 0},  {'R', 0, 0, 0},  {'S', 0, 0, 0},   // F1-F4
+    {'~', 15, 0, 0}, {'~', 17, 0, 0}, {'~', 18, 0, 0}, {'~', 19, 0, 0},  // F5-F8
+    {'~', 20, 0, 0}, {'~', 21, 0, 0}, {'~', 23, 0, 0}, {'~', 24, 0, 0},  // F9-F12
+};
+
+constexpr int kShiftModifier = 2;
+constexpr int kCtrlModifier = 5;
+constexpr int kLastModifier = 8;
+
 }  // namespace
+
+std::vector<ExtendedKeySequence> xtermModifiedKeys() {
+    std::vector<ExtendedKeySequence> keys;
+    for (const ModifiableKey& key : kModifiableKeys) {
+        for (int modifier = kShiftModifier; modifier <= kLastModifier; ++modifier) {
+            const std::string held = ";" + std::to_string(modifier);
+            const std::string sequence = key.letter == '~' ? "\033[" + std::to_string(key.number) + held + "~"
+                                                           : "\033[1" + held + key.letter;
+            int scanCode = kUnknownScanCode;
+            if (modifier == kShiftModifier && key.scanCode != 0) scanCode = key.scanCode;
+            if (modifier == kCtrlModifier && key.ctrlScanCode != 0) scanCode = key.ctrlScanCode;
+            keys.push_back({sequence, scanCode});
+        }
+    }
+    return keys;
+}
 
 std::optional<Key> translateKey(int code, std::span<const KeyCodeScan> extended) {
     if (code < 0 || std::ranges::find(kNoKeyCodes, code) != std::end(kNoKeyCodes)) {

@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "keys.hpp"
 
@@ -41,20 +43,21 @@ inline constexpr ExtendedKeyName kExtendedKeyNames[] = {
     {"kHOM5", kCtrlHomeScanCode},
 };
 
-// The sequences xterm-like terminals (tmux among them) send for the same
-// keys, for terminals whose terminfo entry names none (screen, linux): they
-// are taught to curses at start-up where the entry leaves them undefined, so
-// that they do not arrive as Esc and four characters.
+// A sequence a terminal sends and the PC scan code it stands for.
 struct ExtendedKeySequence {
-    const char* sequence;
+    std::string sequence;
     int scanCode;
 };
-inline constexpr ExtendedKeySequence kXtermModifiedKeys[] = {
-    {"\033[1;5D", scan::CtrlLeft},
-    {"\033[1;5C", scan::CtrlRight},
-    {"\033[1;5F", scan::CtrlEnd},
-    {"\033[1;5H", kCtrlHomeScanCode},
-};
+
+// The sequences xterm-like terminals (tmux among them) send for the cursor,
+// editing and function keys held with Shift, Alt or Ctrl: "ESC [ 1 ; m X"
+// and "ESC [ n ; m ~", m from 2 (Shift) to 8 (Shift+Alt+Ctrl). Terminals
+// whose terminfo entry names none of them (screen, linux) get them taught at
+// start-up, so that they do not arrive as Esc and five characters. As on the
+// PC, a shifted cursor or editing key is the plain key, Ctrl+Left, Ctrl+Right,
+// Ctrl+End and Ctrl+Home have codes of their own, and every other one is a
+// key without a meaning (kUnknownScanCode).
+std::vector<ExtendedKeySequence> xtermModifiedKeys();
 
 // The key a getch code stands for; nothing for codes that are no key press
 // (ERR, KEY_RESIZE, KEY_MOUSE). `extended` holds the start-up look-ups.

@@ -626,6 +626,54 @@ def case_no_terminal(tmux, program, headless, settings):
         os.close(terminal)
 
 
+# Keys beyond the editor's table as tmux sends them, and what each must do
+# after "ab" is typed at the name prompt: the editing position it leaves, a
+# character it enters, or a bell for a key without a meaning. Shifted cursor
+# keys are the plain keys, as on the PC; the keypad in application mode is the
+# PC keypad with NumLock off, its Enter the ENTER key. None may arrive as Esc
+# (which would erase the line) followed by the rest of its sequence.
+ODD_KEYS = [
+    ("S-Left", "ab", 1), ("S-Home", "ab", 0), ("S-End", "ab", 2), ("S-Right", "ab ", 3),
+    ("S-Up", "bell"), ("S-Down", "bell"), ("C-Up", "bell"), ("C-Down", "bell"), ("M-Up", "bell"),
+    ("M-Left", "bell"), ("C-S-Left", "bell"), ("C-Home", "bell"), ("C-PPage", "bell"),
+    ("S-PPage", "bell"), ("C-IC", "bell"), ("C-DC", "bell"), ("M-End", "bell"),
+    ("S-F1", "bell"), ("C-F1", "bell"), ("M-F4", "bell"), ("S-F5", "bell"), ("C-F12", "bell"),
+    ("KP7", "ab", 0), ("KP4", "ab", 1), ("KP1", "ab", 2), ("KP6", "ab ", 3), ("KP8", "bell"),
+    ("KP2", "bell"), ("KP9", "bell"), ("KP3", "bell"), ("KP5", "bell"),
+    ("KP*", "ab*", 3), ("KP+", "ab+", 3), ("KP-", "ab-", 3), ("KP/", "ab/", 3),
+]
+
+
+def odd_keys_case(term):
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, term, name="%s-odd" % program.kind) as pane:
+            driver = Driver(pane, program, headless)
+            driver.start()
+            row, first = program.name_prompt_row, program.answer_column
+            bells = 0
+            for key, *effect in ODD_KEYS:
+                pane.send("-l", "ab")
+                pane.send(key)
+                if effect == ["bell"]:
+                    bells += 1
+                    line, position = "ab", 2
+                else:
+                    line, position = effect
+
+                def shown():
+                    return pane.text(row)[first - 1:].rstrip(), pane.cursor()[1] - first, pane.bells()
+                wait_for(lambda: shown() == (line.rstrip(), position, bells),
+                         "%r, the editing position %d and %d bells after %s" % (line, position, bells, key),
+                         lambda: "%r, position %d and %d bells" % shown())
+                pane.send("C-u")  # erases the line
+                wait_for(lambda: shown()[:2] == ("", 0), "an empty line", lambda: "%r" % (shown(),))
+            pane.send("-l", "ab")
+            pane.send("KPEnter")
+            wait_for(lambda: any(pane.text(r).startswith(program.after_name[1]) for r in range(1, ROWS + 1)),
+                     "the name taken by the keypad's Enter", lambda: "the pane showing:\n" + pane.screen_text())
+    return case
+
+
 PASTE_LENGTH = 10000
 LINE_LIMIT = 255
 
@@ -674,6 +722,9 @@ CASES = {
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,
     "paste": case_paste,
+    "odd-keys-tmux": odd_keys_case("tmux-256color"),
+    "odd-keys-xterm": odd_keys_case("xterm-256color"),
+    "odd-keys-screen": odd_keys_case("screen"),
 }
 
 
