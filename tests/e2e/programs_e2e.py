@@ -350,32 +350,39 @@ def case_page(tmux, program, headless, settings):
 
 
 # Keys as a terminal sends them at the name prompt: (keys, line, editing
-# position) after each step. Movement ends insert mode; Backspace, Del and
-# Tab keep it; F1 inserts its empty text; Right at the end enters a blank.
+# position, cursor shape sent) after each step. Movement ends insert mode;
+# Backspace, Del and Tab keep it; F1 inserts its empty text; Right at the end
+# enters a blank. Insert mode shows the very visible cursor, overwrite the
+# normal one.
 EDITOR_STEPS = [
-    ([("type", "DOE")], "DOE", 3),
-    (["Home"], "DOE", 0),
-    (["IC", ("type", "JOHN ")], "JOHN DOE", 5),
-    (["End"], "JOHN DOE", 8),
-    (["C-Left"], "JOHN DOE", 5),
-    (["C-Left"], "JOHN DOE", 0),
-    (["C-Right"], "JOHN DOE", 5),
-    (["DC"], "JOHN OE", 5),
-    (["IC", ("type", "D")], "JOHN DOE", 6),
-    (["Left"], "JOHN DOE", 5),
-    (["C-End"], "JOHN ", 5),
-    (["BSpace"], "JOHN", 4),
-    (["Tab"], "JOHN    ", 8),
-    ([("type", "X")], "JOHN    X", 9),
-    (["Home", ("type", "Y")], "YOHN    X", 1),
-    (["Escape"], "", 0),
-    (["F1"], "", 0),
-    (["Right"], " ", 1),
-    (["BSpace"], "", 0),
-    (["Up"], "", 0),
-    ([("type", "ann lee")], "ann lee", 7),
+    ([("type", "DOE")], "DOE", 3, None),
+    (["Home"], "DOE", 0, None),
+    (["IC", ("type", "JOHN ")], "JOHN DOE", 5, "cvvis"),
+    (["End"], "JOHN DOE", 8, "cnorm"),
+    (["C-Left"], "JOHN DOE", 5, None),
+    (["C-Left"], "JOHN DOE", 0, None),
+    (["C-Right"], "JOHN DOE", 5, None),
+    (["DC"], "JOHN OE", 5, None),
+    (["IC", ("type", "D")], "JOHN DOE", 6, "cvvis"),
+    (["Left"], "JOHN DOE", 5, "cnorm"),
+    (["C-End"], "JOHN ", 5, None),
+    (["BSpace"], "JOHN", 4, None),
+    (["Tab"], "JOHN    ", 8, None),
+    ([("type", "X")], "JOHN    X", 9, None),
+    (["Home", ("type", "Y")], "YOHN    X", 1, None),
+    (["Escape"], "", 0, None),
+    (["F1"], "", 0, None),
+    (["Right"], " ", 1, None),
+    (["BSpace"], "", 0, None),
+    (["Up"], "", 0, None),
+    (["Down"], "", 0, None),
+    ([("type", "ann lee")], "ann lee", 7, None),
 ]
-EDITOR_BELLS = 1  # Up is the only key above without a meaning
+EDITOR_BELLS = 2  # Up and Down are the only keys above without a meaning
+
+
+def terminfo_string(term, capability):
+    return subprocess.run(["tput", "-T", term, capability], capture_output=True, check=True).stdout
 
 
 def case_editor_keys(tmux, program, headless, settings):
@@ -383,7 +390,8 @@ def case_editor_keys(tmux, program, headless, settings):
         driver = Driver(pane, program, headless)
         driver.start()
         row, first = program.name_prompt_row, program.answer_column
-        for keys, line, position in EDITOR_STEPS:
+        for keys, line, position, shape in EDITOR_STEPS:
+            written_before = len(pane.read("output.bin"))
             for key in keys:
                 if isinstance(key, tuple):
                     driver.type(key[1])
@@ -395,6 +403,11 @@ def case_editor_keys(tmux, program, headless, settings):
             wait_for(lambda: step_shown() == (line.rstrip(), (row, first + position, True)),
                      "%r with the cursor at %d after %s" % (line, position, keys),
                      lambda: "%r and the cursor at %s" % step_shown())
+            if shape:
+                sequence = terminfo_string("tmux-256color", shape)
+                wait_for(lambda: sequence in pane.read("output.bin")[written_before:],
+                         "the cursor shape %s after %s" % (shape, keys),
+                         lambda: "%r" % pane.read("output.bin")[written_before:])
             driver.waited = True
         driver.wait_for_model()
         wait_for_bells(pane, EDITOR_BELLS)

@@ -50,7 +50,7 @@ constexpr std::size_t kRecentKeysKept = 120;
 // the summary prints; which of them a program has is in its description.
 enum class Where {
     NamePrompt, BirthYear, BirthMonth, BirthDay, ImpossibleDate, TargetYear, TargetMonth, TargetDay,
-    ChartDrawing, ChartStopped, Question, ErrorReportKey, Unknown,
+    DateBeforeBirth, ChartDrawing, ChartStopped, Question, ErrorReportKey, Unknown,
     EndHandOff, EndQuiet, EndBreak, EndErrorReport, EndOutOfKeys,
 };
 
@@ -61,6 +61,7 @@ constexpr std::string_view whereName(Where where) {
         case Where::BirthMonth: return "birth month prompt";
         case Where::BirthDay: return "birth day prompt";
         case Where::ImpossibleDate: return "impossible birth date message";
+        case Where::DateBeforeBirth: return "date before the birth, asked again";
         case Where::TargetYear: return "target year prompt";
         case Where::TargetMonth: return "target month prompt";
         case Where::TargetDay: return "target day prompt";
@@ -108,9 +109,10 @@ const ProgramUnderTest kQuorvan{
     },
     "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ? ",
     35,
-    {Where::NamePrompt, Where::BirthYear, Where::BirthMonth, Where::BirthDay, Where::TargetYear,
-     Where::TargetMonth, Where::TargetDay, Where::Question, Where::ErrorReportKey, Where::EndHandOff,
-     Where::EndQuiet, Where::EndBreak, Where::EndErrorReport, Where::EndOutOfKeys},
+    {Where::NamePrompt, Where::BirthYear, Where::BirthMonth, Where::BirthDay, Where::ImpossibleDate,
+     Where::TargetYear, Where::TargetMonth, Where::TargetDay, Where::DateBeforeBirth, Where::Question,
+     Where::ErrorReportKey, Where::EndHandOff, Where::EndQuiet, Where::EndBreak, Where::EndErrorReport,
+     Where::EndOutOfKeys},
 };
 
 const ProgramUnderTest kTalmeris{
@@ -127,8 +129,9 @@ const ProgramUnderTest kTalmeris{
     " DO YOU WISH TO CHECK ANOTHER PERIOD ? ",
     33,
     {Where::NamePrompt, Where::BirthYear, Where::BirthMonth, Where::BirthDay, Where::ImpossibleDate,
-     Where::TargetYear, Where::TargetMonth, Where::ChartDrawing, Where::ChartStopped, Where::Question,
-     Where::EndHandOff, Where::EndQuiet, Where::EndBreak, Where::EndErrorReport, Where::EndOutOfKeys},
+     Where::TargetYear, Where::TargetMonth, Where::DateBeforeBirth, Where::ChartDrawing, Where::ChartStopped,
+     Where::Question, Where::EndHandOff, Where::EndQuiet, Where::EndBreak, Where::EndErrorReport,
+     Where::EndOutOfKeys},
 };
 
 std::string rowOf(const ScreenImage& image, int row) { return console::rowText(image.grid, row); }
@@ -288,10 +291,18 @@ private:
         return key;
     }
 
-    // A visit is a stay in one place, however many keys it takes.
+    // A visit is a stay in one place, however many keys it takes. Each key
+    // typed ends at most one line, so the program passes no place unseen:
+    // the backward steps of the dialogs show as the places they go back to.
     void visit(Where where) {
         if (where == Where::Unknown) noteFault("waiting at a screen no state explains");
-        if (where != current_) ++visits_[where];
+        if (where == current_) return;
+        ++visits_[where];
+        // quorvan asks the birth year again after 29 February of a year without one.
+        if (where == Where::BirthYear && current_ == Where::BirthDay) ++visits_[Where::ImpossibleDate];
+        if (where == Where::TargetYear && (current_ == Where::TargetMonth || current_ == Where::TargetDay)) {
+            ++visits_[Where::DateBeforeBirth];
+        }
         current_ = where;
     }
 
@@ -381,9 +392,11 @@ private:
             } else if (kind < 7) {
                 queue(console::scanKey(scanCodes[below(scanCodes.size())]));
             } else if (kind < 9) {
+                // Ctrl+C ends the run and has a share of its own; ENTER ends
+                // the token, so that one token answers at most one prompt.
                 const char control = static_cast<char>(below(32));
-                // Ctrl+C ends the run; it has a share of its own below.
-                queue(console::charKey(control == 3 ? 'c' : control));
+                const bool kept = control != 3 && control != console::ascii::Enter;
+                queue(console::charKey(kept ? control : 'c'));
             } else {
                 queue(console::charKey(static_cast<char>(127 + below(129))));
             }
