@@ -24,7 +24,6 @@ from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, check, install_sign
                        row_text, wait_until)
 
 PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
-ANSI_TO_PC = [PC_TO_ANSI.index(i) for i in range(8)]
 
 # The PC key text the model gets for a key tmux sends.
 MODEL_KEYS = {
@@ -101,6 +100,7 @@ class Program:
         self.to_question = to_question  # answers from the name to the question
         self.to_page = to_page  # answers to the page of the page case
         self.page_rows = page_rows  # (row, text) that page shows
+        self.path = None  # the built program, given on the command line
 
 
 QUORVAN = Program(
@@ -120,10 +120,10 @@ TALMERIS = Program(
     " DO YOU WISH TO CHECK ANOTHER PERIOD ? ",
     ["john doe", "1950", "mar", "10", "1950", "mar"],
     ["Ann Lee", "1950", "JUL", "4", "1952", "feb"],
-    # February of a year divisible by 4 runs to day 29: the rulers lose four
-    # characters and end in column 63.
-    [(23, "     " + "                   1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2"[:58]),
-     (24, "     " + " 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9")])
+    # February of a year divisible by 4 runs to day 29: the rulers from
+    # column 6 lose four characters and end in column 63.
+    [(23, " " * 5 + "                   1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 3 3"[:62 - 4]),
+     (24, " " * 5 + " 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1"[:62 - 4])])
 
 PROGRAMS = {"quorvan": QUORVAN, "talmeris": TALMERIS}
 
@@ -279,22 +279,29 @@ def check_ended(pane, status):
     got = pane.wait_for_status()
     check(got == status, "exit status %d, want %d" % (got, status))
     check(pane.stty_restored(), "stty -g differs after the end")
-    check(pane.cursor()[2] is True, "cursor still hidden after the end")
+    wait_until(lambda: pane.cursor()[2], "the cursor to show after the end")
 
 
 def check_no_stderr(pane):
     check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
 
 
-def check_title(pane, program, settings, look, grid=None, blank_by_background=False):
+def wait_for_title(pane, program, settings, look, blank_by_background=False):
+    """Waits until the pane shows the title screen with the cursor at the
+    name prompt. On a bce terminal the cells are read through a viewer."""
     page = title_page(program, settings)
-    grid = grid or pane.capture()
-    differences = page_differences(grid, page, look, blank_by_background=blank_by_background)
-    check(not differences, "title screen differs at %d cells, first: %s\n%s"
-          % (len(differences), differences[:5], screen_of(grid)))
-    row, column, visible = pane.cursor()
-    check((row, column, visible) == page.cursor,
-          "cursor at %s, want %s" % ((row, column, visible), page.cursor))
+    last = []
+
+    def shows_title():
+        grid = pane.view() if blank_by_background else pane.capture()
+        differences = page_differences(grid, page, look, blank_by_background=blank_by_background)
+        cursor = pane.cursor()
+        if cursor != page.cursor:
+            differences.append("cursor at %s, want %s" % (cursor, page.cursor))
+        last[:] = [differences, grid]
+        return not differences
+    wait_for(shows_title, "the title screen",
+             lambda: "%d differences, first: %s\n%s" % (len(last[0]), last[0][:5], screen_of(last[1])))
 
 
 def wait_for_question(driver):
@@ -318,9 +325,7 @@ def title_case(term, look, blank_by_background=False):
         with TmuxPane(tmux, program.path, term, name="%s-title" % program.kind) as pane:
             driver = Driver(pane, program, headless)
             driver.start()
-            wait_until(lambda: pane.cursor()[2], "the editor's cursor")
-            grid = pane.view() if blank_by_background else None
-            check_title(pane, program, settings, look, grid, blank_by_background)
+            wait_for_title(pane, program, settings, look, blank_by_background)
             check(pane.bells() == 0, "bells: %d" % pane.bells())
     return case
 
@@ -539,9 +544,10 @@ def case_quiet_end(tmux, program, headless, settings):
         driver.press("Enter")
         check_ended(pane, 0)
         check_no_stderr(pane)
-        grid = pane.capture()
-        differences = page_differences(grid, Page(7, 0), look_16_colours)
-        check(not differences, "not blank in 7 on 0: %s\n%s" % (differences[:5], screen_of(grid)))
+        wait_for(lambda: not page_differences(pane.capture(), Page(7, 0), look_16_colours),
+                 "a blank screen in 7 on 0",
+                 lambda: "%s\n%s" % (page_differences(pane.capture(), Page(7, 0), look_16_colours)[:5],
+                                     pane.screen_text()))
         ending = driver.wait_for_model(cursor=False)
         check(ending == "exit 0", "the model ended by %s" % ending)
 
