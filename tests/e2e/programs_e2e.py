@@ -15,6 +15,7 @@ VERSION, UPDATED and NOTICE are the build's settings shown on the title screen.
 
 import os
 import pty
+import random
 import signal
 import subprocess
 import sys
@@ -183,7 +184,8 @@ class Driver:
         self.keys.extend(" ".join(str(c) for c in codes) for codes in codes_list)
 
     def type(self, text):
-        self.pane.send("-l", text)
+        # tmux takes a ";" that ends an argument for the end of its command.
+        self.pane.send("-l", text[:-1] + "\\;" if text.endswith(";") else text)
         self._sent([[ord(c)] for c in text])
 
     def press(self, *names):
@@ -720,6 +722,42 @@ def case_paste(tmux, program, headless, settings):
         check(pane.bells() == PASTE_LENGTH - LINE_LIMIT, "bells: %d" % pane.bells())
 
 
+RANDOM_SEED = 20261220
+RANDOM_BATCHES = 60
+RANDOM_ANSWERS = ["ann lee", "1950", "mar", "10", "1990", "jul", "4", "y", "n", "Y", "x", "29", "feb",
+                  "1951", "2087", "dec", "25", "40", "1878", "2200", "sep", "31"]
+
+
+def case_random_keys(tmux, program, headless, settings):
+    """Seeded random answers and editing keys, a batch at a time: after each
+    batch the pane must show the model's page for the same keys."""
+    generator = random.Random(RANDOM_SEED)
+    editing_keys = sorted(key for key in MODEL_KEYS if key not in ("Enter", "Escape", "C-c"))
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-random" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        for _ in range(RANDOM_BATCHES):
+            roll = generator.random()
+            if roll < 0.15:
+                driver.press("Escape")  # alone, so that it cannot join the keys after it
+            elif roll < 0.6:
+                driver.answer(generator.choice(RANDOM_ANSWERS))
+            else:
+                for _ in range(generator.randint(1, 12)):
+                    if generator.random() < 0.5:
+                        driver.press(generator.choice(editing_keys))
+                    else:
+                        driver.type(chr(generator.randint(33, 126)))
+                if generator.random() < 0.5:
+                    driver.press("Enter")
+            _, ending = driver.model()
+            if ending != "none":  # the keys led to an end, the same here
+                check_ended(pane, 0)
+                driver.wait_for_model(cursor=False)
+                return
+            driver.wait_for_model()
+
+
 CASES = {
     "title-tmux": title_case("tmux-256color", look_16_colours),
     "title-xterm": title_case("xterm-256color", look_16_colours, blank_by_background=True),
@@ -744,6 +782,7 @@ CASES = {
     "odd-keys-tmux": odd_keys_case("tmux-256color"),
     "odd-keys-xterm": odd_keys_case("xterm-256color"),
     "odd-keys-screen": odd_keys_case("screen"),
+    "random-keys": case_random_keys,
 }
 
 
