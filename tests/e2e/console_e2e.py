@@ -12,8 +12,7 @@ import subprocess
 import sys
 import termios
 
-from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, check, install_signal_cleanup,
-                       row_text, wait_until)
+from tmux_pane import COLUMNS, ROWS, TmuxPane, check, row_text, run_cases, wait_until
 
 # What console_demo draws, as (row, column, text, PC foreground, PC background).
 DEMO_TEXTS = [
@@ -360,21 +359,7 @@ CASES = {
 
 
 def main(arguments):
-    if len(arguments) == 2 and arguments[1] == "list":
-        print("\n".join(CASES))
-        return 0
-    if len(arguments) != 4 or arguments[3] not in CASES:
-        print(__doc__, file=sys.stderr)
-        return 2
-    tmux, demo, name = arguments[1], os.path.abspath(arguments[2]), arguments[3]
-    install_signal_cleanup()
-    try:
-        CASES[name](tmux, demo)
-    except TestFailure as failure:
-        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
-        return 1
-    print("PASS %s" % name)
-    return 0
+    return run_cases(CASES, arguments, __doc__)
 
 
 if __name__ == "__main__":

@@ -21,8 +21,8 @@ import subprocess
 import sys
 import termios
 
-from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, check, install_signal_cleanup,
-                       row_text, wait_until)
+from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, UsageError, check, row_text,
+                       run_cases, wait_until)
 
 PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 
@@ -786,29 +786,23 @@ CASES = {
 }
 
 
-def main(arguments):
-    if len(arguments) == 2 and arguments[1] == "list":
-        print("\n".join(CASES))
-        return 0
-    if len(arguments) != 8 or arguments[4] not in CASES:
-        print(__doc__, file=sys.stderr)
-        return 2
-    tmux, path, headless, name = arguments[1], os.path.abspath(arguments[2]), arguments[3], arguments[4]
+def case_arguments(arguments):
+    """TMUX PROGRAM HEADLESS_SCREEN CASE VERSION UPDATED NOTICE: the case
+    reported by program and name, called with tmux, the program, the model
+    and the title screen's settings."""
+    path = os.path.abspath(arguments[2])
     kind = os.path.basename(path)
     if kind not in PROGRAMS:
-        print("not quorvan or talmeris: %s" % path, file=sys.stderr)
-        return 2
+        raise UsageError("not quorvan or talmeris: %s" % path)
     program = PROGRAMS[kind]
     program.path = path
     settings = ("Version " + arguments[5], "Last Updated  " + arguments[6], arguments[7])
-    install_signal_cleanup()
-    try:
-        CASES[name](tmux, program, os.path.abspath(headless), settings)
-    except TestFailure as failure:
-        print("FAIL %s %s: %s" % (kind, name, failure), file=sys.stderr)
-        return 1
-    print("PASS %s %s" % (kind, name))
-    return 0
+    return ("%s %s" % (kind, arguments[4]),
+            (arguments[1], program, os.path.abspath(arguments[3]), settings))
+
+
+def main(arguments):
+    return run_cases(CASES, arguments, __doc__, count=8, case_at=4, prepare=case_arguments)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ import shlex
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -152,6 +153,17 @@ def wait_until(predicate, what, seconds=WAIT_SECONDS):
         time.sleep(0.02)
 
 
+def kill_server(tmux, server, socket):
+    """Ends a private server, and removes the socket tmux leaves behind."""
+    subprocess.run([tmux, "-L", server, "kill-server"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if socket:
+        try:
+            os.unlink(socket)
+        except FileNotFoundError:
+            pass
+
+
 class TmuxPane:
     """A private tmux server with one window running program under term."""
 
@@ -179,13 +191,7 @@ class TmuxPane:
         return self
 
     def __exit__(self, *exc):
-        subprocess.run([self.tmux_program, "-L", self.server, "kill-server"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if self.socket:
-            try:
-                os.unlink(self.socket)  # tmux leaves it behind
-            except FileNotFoundError:
-                pass
+        kill_server(self.tmux_program, self.server, self.socket)
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
 
@@ -315,3 +321,39 @@ def install_signal_cleanup():
         raise SystemExit(128 + signal_number)
     for s in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(s, leave)
+
+
+class UsageError(Exception):
+    """Arguments a case script cannot run with; the message says why."""
+
+
+def program_case_arguments(arguments):
+    """TMUX PROGRAM CASE: the case reported by its name, called with tmux and
+    the program's absolute path."""
+    return arguments[3], (arguments[1], os.path.abspath(arguments[2]))
+
+
+def run_cases(cases, arguments, doc, count=4, case_at=3, prepare=program_case_arguments):
+    """A case script's main: "list" prints the names of cases; otherwise the
+    `count` arguments name the case at `case_at`, or the usage `doc` is
+    printed (status 2). prepare(arguments) gives the label the case is
+    reported by and the arguments it is called with, or raises UsageError."""
+    if len(arguments) == 2 and arguments[1] == "list":
+        print("\n".join(cases))
+        return 0
+    if len(arguments) != count or arguments[case_at] not in cases:
+        print(doc, file=sys.stderr)
+        return 2
+    try:
+        label, case_arguments = prepare(arguments)
+    except UsageError as error:
+        print(error, file=sys.stderr)
+        return 2
+    install_signal_cleanup()
+    try:
+        cases[arguments[case_at]](*case_arguments)
+    except TestFailure as failure:
+        print("FAIL %s: %s" % (label, failure), file=sys.stderr)
+        return 1
+    print("PASS %s" % label)
+    return 0

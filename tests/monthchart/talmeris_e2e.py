@@ -13,8 +13,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, check,  # noqa: E402
-                       install_signal_cleanup, wait_until)
+from tmux_pane import (COLUMNS, ROWS, TmuxPane, check, run_cases,  # noqa: E402
+                       wait_until)
 
 TERM = "tmux-256color"
 
@@ -114,21 +114,7 @@ CASES = {
 
 
 def main(arguments):
-    if len(arguments) == 2 and arguments[1] == "list":
-        print("\n".join(CASES))
-        return 0
-    if len(arguments) != 4 or arguments[3] not in CASES:
-        print(__doc__, file=sys.stderr)
-        return 2
-    tmux, talmeris, name = arguments[1], os.path.abspath(arguments[2]), arguments[3]
-    install_signal_cleanup()
-    try:
-        CASES[name](tmux, talmeris)
-    except TestFailure as failure:
-        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
-        return 1
-    print("PASS %s" % name)
-    return 0
+    return run_cases(CASES, arguments, __doc__)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,6 @@ Usage: screenshot.py BUILD_DIR [--out DIR] [--tmux PROGRAM]
 
 import argparse
 import os
-import re
 import shlex
 import shutil
 import subprocess
@@ -24,8 +23,12 @@ import sys
 import tempfile
 import time
 
-ROWS = 25
-COLUMNS = 80
+# The pane's capture is read as the end-to-end tests read it.
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+import tmux_pane  # noqa: E402
+from tmux_pane import COLUMNS, ROWS  # noqa: E402
+
 TERM = "tmux-256color"
 WAIT_SECONDS = 10.0
 
@@ -95,13 +98,7 @@ class TmuxServer:
         return self
 
     def __exit__(self, *exc):
-        subprocess.run([self.tmux_program, "-L", self.server, "kill-server"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if self.socket:
-            try:
-                os.unlink(self.socket)   # kill-server leaves it behind
-            except FileNotFoundError:
-                pass
+        tmux_pane.kill_server(self.tmux_program, self.server, self.socket)
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
 
@@ -136,83 +133,21 @@ class Cell:
         self.background = background
 
 
-class Style:
-    def __init__(self):
-        self.reset()
-
-    def reset(self):
-        self.foreground = None
-        self.background = None
-        self.bold = False
-        self.reverse = False
-
-    def apply(self, parameters):
-        values = [int(p) if p else 0 for p in parameters.split(";")] if parameters else [0]
-        i = 0
-        while i < len(values):
-            v = values[i]
-            if v == 0:
-                self.reset()
-            elif v == 1:
-                self.bold = True
-            elif v == 22:
-                self.bold = False
-            elif v == 7:
-                self.reverse = True
-            elif v == 27:
-                self.reverse = False
-            elif 30 <= v <= 37:
-                self.foreground = v - 30
-            elif 90 <= v <= 97:
-                self.foreground = v - 90 + 8
-            elif v == 39:
-                self.foreground = None
-            elif 40 <= v <= 47:
-                self.background = v - 40
-            elif 100 <= v <= 107:
-                self.background = v - 100 + 8
-            elif v == 49:
-                self.background = None
-            elif v in (38, 48) and i + 2 < len(values) and values[i + 1] == 5:
-                if v == 38:
-                    self.foreground = values[i + 2]
-                else:
-                    self.background = values[i + 2]
-                i += 2
-            i += 1
-
-    def cell(self, character):
-        foreground = DEFAULT_FOREGROUND if self.foreground is None else self.foreground
-        background = DEFAULT_BACKGROUND if self.background is None else self.background
-        if self.bold and foreground < 8:
-            foreground += 8                     # bold shows as the bright colour
-        if self.reverse:
-            foreground, background = background, foreground
-        return Cell(character, foreground % 16, background % 16)
-
-
-_PIECE = re.compile(r"\x1b\[([0-9;]*)m|\x1b\([B0]|(.)", re.DOTALL)
+def shown(cell):
+    """A tmux_pane cell as drawn: default colours filled in, bold as the
+    bright colour, reverse swapped."""
+    foreground = DEFAULT_FOREGROUND if cell.fg is None else cell.fg
+    background = DEFAULT_BACKGROUND if cell.bg is None else cell.bg
+    if cell.bold and foreground < 8:
+        foreground += 8                     # bold shows as the bright colour
+    if cell.reverse:
+        foreground, background = background, foreground
+    return Cell(cell.character, foreground % 16, background % 16)
 
 
 def parse_capture(text):
-    """25 rows of 80 cells from `capture-pane -p -e -N`, where only changes of
-    style are written and they carry over from one line to the next."""
-    style = Style()
-    grid = []
-    for line in text.split("\n")[:ROWS]:
-        row = []
-        for match in _PIECE.finditer(line):
-            if match.group(1) is not None:
-                style.apply(match.group(1))
-            elif match.group(2) is not None:
-                row.append(style.cell(match.group(2)))
-        row = row[:COLUMNS]
-        row += [Cell(" ", DEFAULT_FOREGROUND, DEFAULT_BACKGROUND)
-                for _ in range(COLUMNS - len(row))]
-        grid.append(row)
-    while len(grid) < ROWS:
-        grid.append([Cell(" ", DEFAULT_FOREGROUND, DEFAULT_BACKGROUND) for _ in range(COLUMNS)])
-    return grid
+    """25 rows of 80 drawn cells from `capture-pane -p -e -N`."""
+    return [[shown(cell) for cell in row] for row in tmux_pane.parse_capture(text, ROWS, COLUMNS)]
 
 
 # --- the cells as an SVG
