@@ -1,7 +1,9 @@
 #include "curses_terminal.hpp"
 
 #include <curses.h>
+#include <poll.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -192,6 +194,20 @@ void catchEndingSignals(RestoreSteps& restore) {
 
 int caughtSignal() { return gCaughtSignal; }
 
+sigset_t blockSignalsOutsideWaits(RestoreSteps& restore) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : kEndingSignals) sigaddset(&blocked, signal);
+    sigaddset(&blocked, SIGWINCH);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &blocked, &previous);
+    restore.add([previous] { sigprocmask(SIG_SETMASK, &previous, nullptr); });
+    sigset_t waitMask = previous;
+    for (const int signal : kEndingSignals) sigdelset(&waitMask, signal);
+    sigdelset(&waitMask, SIGWINCH);
+    return waitMask;
+}
+
 void reraiseWithDefaultAction(int signal) {
     std::signal(signal, SIG_DFL);
     sigset_t only;
@@ -229,6 +245,8 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     set_escdelay(kEscapeDelayMs);
     start.extendedKeys = lookUpExtendedKeys();
     defineMissingKeys(start.extendedKeys);
+    start.waitMask = blockSignalsOutsideWaits(restore);
+    timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
     return {std::move(start), {}};
@@ -238,6 +256,7 @@ CursesStartResult startCurses(RestoreSteps& restore) {
 CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
       extendedKeys_(std::move(start.extendedKeys)),
+      waitMask_(start.waitMask),
       cursorShown_(CursorShape::Hidden) {}
 
 void CursesTerminal::present(const ScreenImage& image) {
@@ -321,7 +340,6 @@ void CursesTerminal::repaintAll() {
 }
 
 std::optional<Key> CursesTerminal::nextKey(Wait wait) {
-    timeout(wait == Wait::Yes ? -1 : 0);
     for (;;) {
         if (const int signal = caughtSignal(); signal != 0) endBySignal(signal);
         if (windowLargeEnough() && !noticeShown_ && !heldKeys_.empty()) {
@@ -332,10 +350,9 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
         errno = 0;
         const int code = getch();
         if (code == ERR) {
-            if (errno == EINTR) continue;  // a signal: noted above on the next turn
             if (wait == Wait::No) return std::nullopt;
-            // A blocking read that fails without a signal: the terminal is gone.
-            endBySignal(SIGHUP);
+            waitForInputOrSignal();
+            continue;
         }
         if (code == KEY_RESIZE) {
             repaintAll();  // LINES and COLS are already the new size
@@ -349,6 +366,20 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
         }
         return key;
     }
+}
+
+// The signals can only arrive here, atomically with the wait, so none is
+// missed between looking at the flags and blocking: a resize or an ending
+// signal always wakes the wait, and ncurses reports the resize on the next read.
+void CursesTerminal::waitForInputOrSignal() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ppoll(&input, 1, nullptr, &waitMask_);
+    if (ready < 0) {
+        if (errno == EINTR) return;
+        endBySignal(SIGHUP);  // the terminal cannot be waited on any more
+    }
+    // A hung-up terminal: no key will ever come.
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) endBySignal(SIGHUP);
 }
 
 std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }

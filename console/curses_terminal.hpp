@@ -3,6 +3,7 @@
 // colour pairs at the terminal's top left, keys read in raw mode and turned
 // into PC key texts, and every terminal mode undone on the way out.
 
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -41,6 +42,10 @@ private:
 void catchEndingSignals(RestoreSteps& restore);
 // The ending signal caught so far, 0 when none.
 int caughtSignal();
+// Blocks the ending signals and SIGWINCH from now on and returns the mask
+// under which they may arrive: only while waiting for a key. Registers the
+// restore of the previous mask.
+sigset_t blockSignalsOutsideWaits(RestoreSteps& restore);
 // Ends the process by the signal with its default action, as if uncaught.
 [[noreturn]] void reraiseWithDefaultAction(int signal);
 
@@ -48,6 +53,9 @@ int caughtSignal();
 struct CursesStart {
     ColourSupport colours;
     std::vector<KeyCodeScan> extendedKeys;
+    // The signal mask to wait for keys under: the ending signals and SIGWINCH
+    // are blocked everywhere else and let in only while the wait blocks.
+    sigset_t waitMask;
 };
 
 // Starts curses on stdin/stdout: raw keyboard, no echo, keypad, a short Esc
@@ -79,6 +87,8 @@ private:
     // One key, or nothing when no key is waiting (Wait::No). Throws
     // ProgramEnds when an ending signal was caught.
     std::optional<Key> nextKey(Wait wait);
+    // Blocks until input arrives or a signal is delivered.
+    void waitForInputOrSignal();
     void repaintAll();
     void paintChangedCells(const Grid& before, const Grid& after);
     void paintAllCells(const Grid& grid);
@@ -88,6 +98,7 @@ private:
 
     ColourSupport colours_;
     std::vector<KeyCodeScan> extendedKeys_;
+    sigset_t waitMask_;
     std::optional<ScreenImage> shown_;  // the last image presented
     bool noticeShown_ = false;          // the window is too small and says so
     std::optional<CursorShape> cursorShown_;
