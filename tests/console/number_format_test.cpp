@@ -3,6 +3,7 @@
 
 #include "number_format.hpp"
 #include "run_error.hpp"
+#include "run_error_code.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@ using console::roundToWhole;
 using console::textToNumber;
 using console::wholePart;
 
-// The code of the RunError the call raises, or nothing when it returns.
-template <typename Call>
-std::optional<std::int16_t> runErrorCodeOf(Call call) {
-    try {
-        call();
-    } catch (const console::RunError& error) {
-        return error.code();
-    }
-    return std::nullopt;
-}
+using testsupport::runErrorCodeOf;
 
 // Shows control characters in failure messages.
 std::string visible(std::string_view text) {

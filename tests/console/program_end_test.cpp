@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "program_end.hpp"
+#include "scratch_directory.hpp"
 #include "scripted_terminal.hpp"
 #include "text_screen.hpp"
 
@@ -30,19 +31,6 @@ std::string rowTrimmed(const ScreenImage& image, int r) {
 // in the current one.
 class ProgramEndTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        directory_ = fs::temp_directory_path() /
-                     ("program_end_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        fs::current_path(directory_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
-    }
     static void makeMenuFile() { std::ofstream("ZEK.EXE") << "#!/bin/sh\n"; }
 
     // A program that leaves through the hand-off under its error trap.
@@ -72,11 +60,8 @@ protected:
         };
     }
 
+    testsupport::ScratchDirectory directory{"program_end_test"};
     ScriptedTerminal terminal;
-
-private:
-    fs::path previous_;
-    fs::path directory_;
 };
 
 TEST_F(ProgramEndTest, MissingMenuFileEndsQuietlyOnAGreyClearedScreen) {

@@ -2,6 +2,7 @@
 
 #include "text_ops.hpp"
 #include "run_error.hpp"
+#include "run_error_code.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,7 @@ using console::replaceMid;
 using console::trimBlanks;
 using console::upperCase;
 
-template <typename Call>
-std::optional<std::int16_t> runErrorCodeOf(Call call) {
-    try {
-        call();
-    } catch (const console::RunError& error) {
-        return error.code();
-    }
-    return std::nullopt;
-}
+using testsupport::runErrorCodeOf;
 
 constexpr std::int16_t kIllegalFunctionCall = console::code::IllegalFunctionCall;
 

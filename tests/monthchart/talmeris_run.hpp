@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scratch_directory.hpp"
 #include "scripted_terminal.hpp"
 #include "talmeris.hpp"
 
@@ -77,23 +78,6 @@ inline Page loadPage(const std::string& fileName) {
 
 class TalmerisRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        directory_ = std::filesystem::temp_directory_path() / ("talmeris_test_" + name);
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        std::filesystem::current_path(directory_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-
     // Types the text and ENTER.
     void answer(std::string_view text) {
         terminal.type(text);
@@ -138,12 +122,9 @@ protected:
         if (::testing::Test::HasFailure()) ADD_FAILURE() << "whole screen:\n" << console::renderGrid(grid());
     }
 
+    testsupport::ScratchDirectory directory{"talmeris_test"};
     console::ScriptedTerminal terminal;
     std::optional<console::Ending> ending;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
 };
 
 }  // namespace monthchart::testing

@@ -33,6 +33,7 @@
 #include "keys.hpp"
 #include "program_end.hpp"
 #include "quorvan.hpp"
+#include "scratch_directory.hpp"
 #include "scripted_terminal.hpp"
 #include "talmeris.hpp"
 #include "text_screen.hpp"
@@ -510,26 +511,18 @@ long keysFromEnvironment() {
 // Two directories to run in, one holding a menu program file.
 class RunDirectories {
 public:
-    RunDirectories() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "random_keys_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        std::filesystem::create_directory(root_ / "with_menu");
-        std::filesystem::create_directory(root_ / "without_menu");
-        std::ofstream(root_ / "with_menu" / "ZEK.EXE") << "MZ the menu program\n";
+    RunDirectories() {
+        std::filesystem::create_directory(root_.path() / "with_menu");
+        std::filesystem::create_directory(root_.path() / "without_menu");
+        std::ofstream(root_.path() / "with_menu" / "ZEK.EXE") << "MZ the menu program\n";
     }
-    ~RunDirectories() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-    }
-    RunDirectories(const RunDirectories&) = delete;
-    RunDirectories& operator=(const RunDirectories&) = delete;
 
-    void enter(bool withMenu) { std::filesystem::current_path(root_ / (withMenu ? "with_menu" : "without_menu")); }
+    void enter(bool withMenu) {
+        std::filesystem::current_path(root_.path() / (withMenu ? "with_menu" : "without_menu"));
+    }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path root_;
+    testsupport::ScratchDirectory root_{"random_keys"};
 };
 
 struct Tally {

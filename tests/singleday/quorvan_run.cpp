@@ -49,19 +49,6 @@ std::string trimmedRow(const console::Grid& grid, int row) {
     return text;
 }
 
-void QuorvanRun::SetUp() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvan_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-}
-
-void QuorvanRun::TearDown() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-}
-
 void QuorvanRun::answer(std::string_view text) {
     terminal.type(text);
     terminal.type("\r");

@@ -14,6 +14,7 @@
 
 #include "cell.hpp"
 #include "program_end.hpp"
+#include "scratch_directory.hpp"
 #include "scripted_terminal.hpp"
 
 namespace singleday::testing {
@@ -44,9 +45,6 @@ struct Date {
 // file is looked for in the current one.
 class QuorvanRun : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Types the answer and ENTER.
     void answer(std::string_view text);
     void answers(const std::vector<std::string>& texts);
@@ -59,11 +57,8 @@ protected:
     const console::Grid& shown() const { return terminal.shown().grid; }
     std::string row(int r) const { return trimmedRow(shown(), r); }
 
+    testsupport::ScratchDirectory directory{"quorvan_test"};
     console::ScriptedTerminal terminal;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
 };
 
 }  // namespace singleday::testing
