@@ -82,8 +82,8 @@ bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 class LineEditor {
 public:
     explicit LineEditor(TextScreen& screen) : screen_(screen) {
-        firstSegmentLength_ = kColumns + 1 - screen.column_;  // 0 after a pending wrap
-        segmentRows_.push_back(screen.row_);
+        firstSegmentLength_ = static_cast<std::size_t>(kColumns + 1 - screen.cursorColumn());  // 0 after a pending wrap
+        segmentRows_.push_back(screen.cursorRow());
     }
 
     std::string run() {
@@ -110,7 +110,7 @@ public:
                 case Action::EraseLine: eraseRange(0, line_.size()); position_ = 0; break;
                 case Action::ToggleInsert: insertMode_ = !insertMode_; break;
                 case Action::Tab: tab(); break;
-                case Action::FunctionKey: enterText(screen_.functionKeyText_[scanCode(key) - scan::F1]); break;
+                case Action::FunctionKey: enterText(screen_.functionKeyText(scanCode(key) - scan::F1 + 1)); break;
                 case Action::Break: breakProgram();
                 case Action::Ignore: break;
                 case Action::Refuse: screen_.beep(); break;
@@ -132,26 +132,23 @@ private:
         return {segmentRows_[1 + rest / kColumns], static_cast<int>(rest % kColumns) + 1};
     }
 
-    // Opens rows until index i has a cell, by the new-row rule from the last row.
+    // Opens rows below the last one until index i has a cell.
     void reserveCell(std::size_t i) {
         while (i >= capacity()) {
-            const int last = segmentRows_.back();
-            if (last < kScrollRows) {
-                segmentRows_.push_back(last + 1);
-                continue;
+            const TextScreen::OpenedRow opened = screen_.openRowBelow(segmentRows_.back());
+            if (opened.scrolled) {
+                for (int& row : segmentRows_) {
+                    if (row <= kScrollRows) --row;  // rows above 1 have left the screen
+                }
             }
-            screen_.scrollUp();
-            for (int& row : segmentRows_) {
-                if (row <= kScrollRows) --row;  // rows above 1 have left the screen
-            }
-            segmentRows_.push_back(kScrollRows);
+            segmentRows_.push_back(opened.row);
         }
     }
 
     void paint(std::size_t i, char c) {
         const auto [row, column] = cellOf(i);
         if (row < 1) return;
-        screen_.grid_[row - 1][column - 1] = Cell{c, screen_.foreground_, screen_.background_};
+        screen_.writeCell(row, column, c);
     }
 
     // Repaints the line from index `from`, blanking cells the line no longer covers.
@@ -230,29 +227,27 @@ private:
     void placeCursorAt(std::size_t i) {
         if (i < capacity()) {
             const auto [row, column] = cellOf(i);
-            screen_.row_ = row;
-            screen_.column_ = column;
+            screen_.placeCursor(row, column);
         } else {
-            screen_.row_ = segmentRows_.back();
-            screen_.column_ = kColumns + 1;
+            screen_.placeCursor(segmentRows_.back(), kColumns + 1);
         }
     }
 
     void showCursor() {
         placeCursorAt(position_);
-        screen_.editCursor_ = insertMode_ ? CursorShape::HalfBlock : CursorShape::Underline;
+        screen_.setEditCursor(insertMode_ ? CursorShape::HalfBlock : CursorShape::Underline);
     }
 
+    // The cursor goes to the start of the row below the line's last row.
     void finish() {
-        screen_.editCursor_ = CursorShape::Hidden;
-        screen_.row_ = segmentRows_.back();
-        screen_.newRow();
+        screen_.setEditCursor(CursorShape::Hidden);
+        screen_.placeCursor(screen_.openRowBelow(segmentRows_.back()).row, 1);
     }
 
     [[noreturn]] void breakProgram() {
-        screen_.editCursor_ = CursorShape::Hidden;
+        screen_.setEditCursor(CursorShape::Hidden);
         placeCursorAt(position_);
-        screen_.printRaw("*Break*");
+        screen_.writeAtCursor("*Break*");
         endProgram(0);
     }
 

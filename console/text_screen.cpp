@@ -55,20 +55,30 @@ void TextScreen::fitText(std::size_t length) {
 // column 80 the cursor waits in column 81 until the next character.
 void TextScreen::putCharacter(char c) {
     if (column_ == kPendingWrap) newRow();
-    grid_[row_ - 1][column_ - 1] = Cell{c, foreground_, background_};
+    writeCell(row_, column_, c);
     ++column_;
 }
 
 // New-row rule: down one row; from row 24 or 25 rows 1..24 scroll and the
-// cursor lands on row 24. Row 25 itself never scrolls.
+// row below is row 24. Row 25 itself never scrolls.
+TextScreen::OpenedRow TextScreen::openRowBelow(int row) {
+    if (row < kScrollRows) return {row + 1, false};
+    scrollUp();
+    return {kScrollRows, true};
+}
+
 void TextScreen::newRow() {
-    if (row_ < kScrollRows) {
-        ++row_;
-    } else {
-        scrollUp();
-        row_ = kScrollRows;
-    }
+    row_ = openRowBelow(row_).row;
     column_ = 1;
+}
+
+void TextScreen::writeCell(int row, int column, char c) {
+    grid_[row - 1][column - 1] = Cell{c, foreground_, background_};
+}
+
+void TextScreen::placeCursor(int row, int column) {
+    row_ = row;
+    column_ = column;
 }
 
 void TextScreen::scrollUp() {
@@ -76,18 +86,18 @@ void TextScreen::scrollUp() {
     grid_[kScrollRows - 1].fill(Cell{' ', foreground_, background_});
 }
 
-void TextScreen::printRaw(std::string_view text) {
+void TextScreen::writeAtCursor(std::string_view text) {
     for (char c : text) putCharacter(c);
 }
 
 void TextScreen::printText(std::string_view text) {
     fitText(text.size());
-    printRaw(text);
+    writeAtCursor(text);
 }
 
 void TextScreen::printLine(std::string_view text) {
     fitText(text.size());
-    printRaw(text);
+    writeAtCursor(text);
     newRow();
 }
 

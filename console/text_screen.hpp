@@ -2,6 +2,8 @@
 // The 25x80 colour text console the programs print through. Every placement
 // rule lives here: the fit rule, the pending wrap at column 81, the new-row
 // rule with rows 1..24 scrolling and row 25 fixed, and the advance operations.
+// The line editor lays its line out through the few cell and row operations
+// at the end of the public part; it derives no placement rule of its own.
 
 #include <array>
 #include <cstdint>
@@ -53,14 +55,31 @@ public:
     int background() const { return background_; }
     ScreenImage image() const;
 
-private:
-    friend class LineEditor;
+    // For the line editor, which keeps its line in step with the screen.
+    // Writes one cell in the current colours; the cursor stays.
+    void writeCell(int row, int column, char c);
+    // The new-row rule from the given row: the row below, or, from row 24 or
+    // 25, rows 1..24 scrolled up one and row 24. Scrolled tells the caller
+    // that every row it holds above row 25 has moved up one.
+    struct OpenedRow {
+        int row;
+        bool scrolled;
+    };
+    OpenedRow openRowBelow(int row);
+    // Puts the cursor anywhere, column 81 (a pending wrap) included.
+    void placeCursor(int row, int column);
+    // The cursor shape while a line is edited; Hidden when none is.
+    void setEditCursor(CursorShape shape) { editCursor_ = shape; }
+    const std::string& functionKeyText(int n) const { return functionKeyText_[n - 1]; }
+    // Characters at the cursor by the pending-wrap rule, without the fit
+    // rule: what the break of a running program leaves on the screen.
+    void writeAtCursor(std::string_view text);
 
-    void putCharacter(char c);  // rule 2: write at the cursor, wrap first if pending
-    void newRow();              // rule 4: next row, or scroll rows 1..24
+private:
+    void putCharacter(char c);  // write at the cursor, wrap first if pending
+    void newRow();              // the new-row rule from the cursor's row
     void scrollUp();
-    void printRaw(std::string_view text);  // characters only, no fit rule
-    void fitText(std::size_t length);      // rule 1
+    void fitText(std::size_t length);  // the fit rule
 
     Terminal& terminal_;
     Grid grid_{};
