@@ -3,8 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstddef>
 #include <string_view>
 
 #include "calendar.hpp"
@@ -29,18 +27,14 @@ void singleDayReading(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(born);
         benchmark::DoNotOptimize(target);
-        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, target.year, target.month);
-        const core::DayRange range = core::monthDayRange(born, target.year, target.month);
+        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, core::yearMonthOf(target));
+        const core::DayRange range = core::monthDayRange(born, core::yearMonthOf(target));
         for (int day = range.firstDay; day <= target.day; ++day) {
             ++daysLived;
         }
-        std::array<core::CycleLevel, 3> levels{};
-        for (std::size_t i = 0; i < core::cycleKinds.size(); ++i) {
-            const core::CycleKind kind = core::cycleKinds[i];
-            levels[i] = core::cycleLevel(kind, core::cyclePosition(daysLived, kind));
-        }
-        std::string_view sign = core::zodiacSignFor(born.month, born.day);
-        std::string_view dayName = core::dayOfWeek(born.year, born.month, born.day);
+        core::DayLevels levels = core::dayLevels(daysLived);
+        std::string_view sign = core::zodiacSignFor(born);
+        std::string_view dayName = core::dayOfWeek(born);
         benchmark::DoNotOptimize(daysLived);
         benchmark::DoNotOptimize(levels);
         benchmark::DoNotOptimize(sign);
@@ -57,14 +51,12 @@ void chartMonth(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(born);
         benchmark::DoNotOptimize(target);
-        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, target.year, target.month);
-        const core::DayRange range = core::monthDayRange(born, target.year, target.month);
+        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, core::yearMonthOf(target));
+        const core::DayRange range = core::monthDayRange(born, core::yearMonthOf(target));
         for (int day = range.firstDay; day <= range.lastDay; ++day) {
             ++daysLived;
-            for (const core::CycleKind kind : core::cycleKinds) {
-                core::CycleLevel level = core::cycleLevel(kind, core::cyclePosition(daysLived, kind));
-                benchmark::DoNotOptimize(level);
-            }
+            core::DayLevels levels = core::dayLevels(daysLived);
+            benchmark::DoNotOptimize(levels);
         }
     }
 }

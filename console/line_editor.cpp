@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "program_end.hpp"
+#include "dialog.hpp"
 #include "text_screen.hpp"
 
 namespace console {
@@ -247,8 +247,7 @@ private:
     [[noreturn]] void breakProgram() {
         screen_.setEditCursor(CursorShape::Hidden);
         placeCursorAt(position_);
-        screen_.writeAtCursor("*Break*");
-        endProgram(0);
+        console::breakProgram(screen_);
     }
 
     TextScreen& screen_;

@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <string_view>
 
 #include "months.hpp"
@@ -45,40 +44,25 @@ inline constexpr int earliestBirthYear = 1878;
 inline constexpr int latestBirthYear = 2200;
 inline constexpr int yearsAfterBirthYear = 137;
 
+// A day, or (YearMonth) a month, of this calendar. The core takes dates and
+// months only in these forms, so a year cannot stand where a day belongs.
 struct CalendarDate {
     int year;
     int month;  // [1, 12]
     int day;    // [1, 31]
 };
 
-// The person. The name is upper case and trimmed; empty means leave.
-struct BirthData {
-    std::string name;
-    int birthYear = 0;
-    int birthMonth = noMonth;    // [1, 12]
-    std::string birthMonthName;  // full name from monthTable
-    int birthDay = 0;            // [1, 31]
+struct YearMonth {
+    int year;
+    int month;  // [1, 12]
 };
 
-// The period asked for. The month chart program leaves targetDay at 0 and
-// targetDayText empty; the single-day program keeps the day entry exactly as
-// accepted (normalised), which its page shows.
-struct TargetDate {
-    int targetYear = 0;
-    int targetMonth = noMonth;    // [1, 12]
-    std::string targetMonthName;  // full name from monthTable
-    int targetDay = 0;            // [1, 31]
-    std::string targetDayText;
-};
-
-constexpr CalendarDate birthDateOf(const BirthData& birth) noexcept {
-    return {birth.birthYear, birth.birthMonth, birth.birthDay};
-}
+constexpr YearMonth yearMonthOf(CalendarDate date) noexcept { return {date.year, date.month}; }
 
 constexpr bool isLeapYear(int year) noexcept { return year % 4 == 0; }
 
-constexpr int daysInMonth(int month, int year) noexcept {
-    return month == 2 && isLeapYear(year) ? 29 : monthRow(month).days;
+constexpr int daysInMonth(YearMonth month) noexcept {
+    return month.month == 2 && isLeapYear(month.year) ? 29 : monthRow(month.month).days;
 }
 
 // K: the days from a date to 31 December of a common year, both counted, are
@@ -101,15 +85,15 @@ constexpr bool yearTablesAgreeWithMonthTable() noexcept {
 static_assert(yearTablesAgreeWithMonthTable());
 
 // From the given date to 31 December of its year, both counted.
-constexpr int daysToYearEnd(int month, int day, int year) noexcept {
-    const int leapDay = isLeapYear(year) && month <= 2 ? 1 : 0;
-    return daysToYearEndBase[static_cast<std::size_t>(month - 1)] - day + leapDay;
+constexpr int daysToYearEnd(CalendarDate date) noexcept {
+    const int leapDay = isLeapYear(date.year) && date.month <= 2 ? 1 : 0;
+    return daysToYearEndBase[static_cast<std::size_t>(date.month - 1)] - date.day + leapDay;
 }
 
 // Days of the year before the first day of the month.
-constexpr int daysBeforeMonth(int month, int year) noexcept {
-    const int leapDay = isLeapYear(year) && month >= 3 ? 1 : 0;
-    return daysBeforeMonthInCommonYear[static_cast<std::size_t>(month - 1)] + leapDay;
+constexpr int daysBeforeMonth(YearMonth month) noexcept {
+    const int leapDay = isLeapYear(month.year) && month.month >= 3 ? 1 : 0;
+    return daysBeforeMonthInCommonYear[static_cast<std::size_t>(month.month - 1)] + leapDay;
 }
 
 // Leap years are counted only from 1872 to 2348; every year between an
@@ -128,28 +112,25 @@ constexpr int leapDaysBetween(int firstYear, int lastYear) noexcept {
     return count;
 }
 
-// From the birth date to the last day of the month before the target month,
-// both counted; for a target month later than the birth month of the same year.
-constexpr int daysWithinYear(int birthMonth, int birthDay, int targetMonth, int year) noexcept {
-    int days = daysInMonth(birthMonth, year) + 1 - birthDay;  // the rest of the birth month
-    for (int month = birthMonth + 1; month < targetMonth; ++month) {
-        days += daysInMonth(month, year);
+// From the birth date to the last day of the month before the target month
+// (of the birth year), both counted; for a target month later than the birth
+// month. targetMonth: [birth.month + 1, 12].
+constexpr int daysWithinYear(CalendarDate birth, int targetMonth) noexcept {
+    int days = daysInMonth(yearMonthOf(birth)) + 1 - birth.day;  // the rest of the birth month
+    for (int month = birth.month + 1; month < targetMonth; ++month) {
+        days += daysInMonth({birth.year, month});
     }
     return days;
 }
 
 // The DaysLived of the day just before the first reading day of the target
 // month; 0 when the target month is the birth month.
-constexpr DaysLived daysLivedBeforeMonth(CalendarDate birth, int targetYear, int targetMonth) noexcept {
-    if (targetYear == birth.year) {
-        return targetMonth == birth.month ? 0 : daysWithinYear(birth.month, birth.day, targetMonth, birth.year);
+constexpr DaysLived daysLivedBeforeMonth(CalendarDate birth, YearMonth target) noexcept {
+    if (target.year == birth.year) {
+        return target.month == birth.month ? 0 : daysWithinYear(birth, target.month);
     }
-    return daysToYearEnd(birth.month, birth.day, birth.year) + 365 * (targetYear - birth.year - 1) +
-           daysBeforeMonth(targetMonth, targetYear) + leapDaysBetween(birth.year, targetYear);
-}
-
-constexpr DaysLived daysLivedBeforeMonth(const BirthData& birth, int targetYear, int targetMonth) noexcept {
-    return daysLivedBeforeMonth(birthDateOf(birth), targetYear, targetMonth);
+    return daysToYearEnd(birth) + 365 * (target.year - birth.year - 1) + daysBeforeMonth(target) +
+           leapDaysBetween(birth.year, target.year);
 }
 
 // The days of the target month that get a reading.
@@ -158,49 +139,70 @@ struct DayRange {
     int lastDay;   // the month's length
 };
 
-constexpr DayRange monthDayRange(CalendarDate birth, int targetYear, int targetMonth) noexcept {
-    const bool birthMonth = targetYear == birth.year && targetMonth == birth.month;
-    return {birthMonth ? birth.day : 1, daysInMonth(targetMonth, targetYear)};
-}
-
-constexpr DayRange monthDayRange(const BirthData& birth, int targetYear, int targetMonth) noexcept {
-    return monthDayRange(birthDateOf(birth), targetYear, targetMonth);
+constexpr DayRange monthDayRange(CalendarDate birth, YearMonth target) noexcept {
+    const bool birthMonth = target.year == birth.year && target.month == birth.month;
+    return {birthMonth ? birth.day : 1, daysInMonth(target)};
 }
 
 // DaysLived of one day of the range, the value the programs reach by counting
 // up one per day from daysLivedBeforeMonth. day: [firstDay, lastDay].
 constexpr DaysLived daysLivedOn(CalendarDate birth, CalendarDate date) noexcept {
-    const DayRange range = monthDayRange(birth, date.year, date.month);
-    return daysLivedBeforeMonth(birth, date.year, date.month) + (date.day - range.firstDay + 1);
+    const DayRange range = monthDayRange(birth, yearMonthOf(date));
+    return daysLivedBeforeMonth(birth, yearMonthOf(date)) + (date.day - range.firstDay + 1);
 }
 
 inline constexpr std::array<std::string_view, 7> dayNames{
     "SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 // The Gregorian congruence in whole numbers; 0 is Sunday. [0, 6]
-constexpr int weekdayNumber(int year, int month, int day) noexcept {
-    const int m = month - 2 <= 0 ? month + 10 : month - 2;  // March 1 .. February 12
-    const int y = m >= 11 ? year - 1 : year;
+constexpr int weekdayNumber(CalendarDate date) noexcept {
+    const int m = date.month - 2 <= 0 ? date.month + 10 : date.month - 2;  // March 1 .. February 12
+    const int y = m >= 11 ? date.year - 1 : date.year;
     const int century = y / 100;
     const int yearOfCentury = y - 100 * century;
     const int t = (26 * m - 2) / 10;  // whole part of 2.6 × m − 0.2
-    const int s = day + t + yearOfCentury + yearOfCentury / 4 + century / 4 - 2 * century;  // may be negative
+    const int s = date.day + t + yearOfCentury + yearOfCentury / 4 + century / 4 - 2 * century;  // may be negative
     return (s % 7 + 7) % 7;
 }
 
-constexpr std::string_view dayOfWeek(int year, int month, int day) noexcept {
-    return dayNames[static_cast<std::size_t>(weekdayNumber(year, month, day))];
+constexpr std::string_view dayOfWeek(CalendarDate date) noexcept {
+    return dayNames[static_cast<std::size_t>(weekdayNumber(date))];
+}
+
+// The checks a birth day passes, in the order they are made; the first one
+// that fails is the answer. Each program words its own message for each.
+enum class BirthDayCheck {
+    Passed,
+    BelowOne,            // day 0 or less
+    OverFebruary,        // February and a day over 29
+    OverThirtyDayMonth,  // April, June, September or November and a day over 30
+    OverThirtyOne,       // any other month and a day over 31
+    NoLeapDay,           // 29 February of a year that is not a leap year
+};
+
+// birth.year: an accepted birth year, birth.month: [1, 12]; the day may be
+// any whole number.
+constexpr BirthDayCheck checkBirthDay(CalendarDate birth) noexcept {
+    const bool february = birth.month == 2;
+    if (birth.day < 1) return BirthDayCheck::BelowOne;
+    if (february && birth.day > 29) return BirthDayCheck::OverFebruary;
+    if (hasThirtyDays(birth.month) && birth.day > 30) return BirthDayCheck::OverThirtyDayMonth;
+    if (birth.day > 31) return BirthDayCheck::OverThirtyOne;
+    if (february && birth.day == 29 && !isLeapYear(birth.year)) return BirthDayCheck::NoLeapDay;
+    return BirthDayCheck::Passed;
 }
 
 // Worked examples.
 static_assert(isLeapYear(1900) && isLeapYear(2100) && !isLeapYear(1991));
-static_assert(daysToYearEnd(3, 15, 1990) == 292 && daysToYearEnd(2, 29, 1992) == 307);
+static_assert(daysToYearEnd({1990, 3, 15}) == 292 && daysToYearEnd({1992, 2, 29}) == 307);
 static_assert(leapDaysBetween(1990, 1993) == 1 && leapDaysBetween(1992, 1996) == 0);
-static_assert(daysLivedBeforeMonth(CalendarDate{1990, 3, 15}, 1993, 3) == 1082);
-static_assert(daysLivedBeforeMonth(CalendarDate{1899, 12, 31}, 1900, 3) == 61);
+static_assert(daysLivedBeforeMonth({1990, 3, 15}, {1993, 3}) == 1082);
+static_assert(daysLivedBeforeMonth({1899, 12, 31}, {1900, 3}) == 61);
 static_assert(daysLivedOn(CalendarDate{1878, 1, 1}, CalendarDate{2015, 12, 31}) == 50'404);
 static_assert(daysLivedOn(CalendarDate{1880, 1, 1}, CalendarDate{2017, 12, 31}) == maxDaysLived);
-static_assert(dayOfWeek(1990, 3, 15) == "THURSDAY" && dayOfWeek(2000, 1, 1) == "SATURDAY");
-static_assert(dayOfWeek(1900, 2, 29) == dayOfWeek(1900, 3, 1));
+static_assert(dayOfWeek({1990, 3, 15}) == "THURSDAY" && dayOfWeek({2000, 1, 1}) == "SATURDAY");
+static_assert(dayOfWeek({1900, 2, 29}) == dayOfWeek({1900, 3, 1}));
+static_assert(checkBirthDay({1991, 2, 29}) == BirthDayCheck::NoLeapDay &&
+              checkBirthDay({1992, 2, 29}) == BirthDayCheck::Passed);
 
 }  // namespace core

@@ -16,8 +16,14 @@ enum class CycleKind { Physical, Emotional, Intellectual };
 inline constexpr std::array<CycleKind, 3> cycleKinds{CycleKind::Physical, CycleKind::Emotional,
                                                      CycleKind::Intellectual};
 
-using CyclePosition = int;  // [1, cycleLength]; 1 on the birth date
-using CycleLevel = int;     // [-6, 5] Physical, [-7, 7] Emotional, [-8, 8] Intellectual; 0 is critical
+// Where a day falls in a cycle: [1, cycleLength]; 1 on the birth date. A type
+// of its own, so that a DaysLived or a level cannot be passed in its place.
+struct CyclePosition {
+    int value;
+    friend constexpr auto operator<=>(const CyclePosition&, const CyclePosition&) = default;
+};
+
+using CycleLevel = int;  // [-6, 5] Physical, [-7, 7] Emotional, [-8, 8] Intellectual; 0 is critical
 
 constexpr int cycleLength(CycleKind kind) noexcept {
     switch (kind) {
@@ -36,7 +42,7 @@ constexpr int cycleLength(CycleKind kind) noexcept {
 constexpr CyclePosition cyclePosition(DaysLived daysLived, CycleKind kind) noexcept {
     const int length = cycleLength(kind);
     const int remainder = static_cast<int>(daysLived % length);
-    return remainder == 0 ? length : remainder;
+    return {remainder == 0 ? length : remainder};
 }
 
 // One row of a level table: the positions that share a level. A row with a
@@ -87,12 +93,13 @@ constexpr CycleLevel cycleLevel(CycleKind kind, CyclePosition position) noexcept
 // Every position from 1 to the length is in exactly one row, and none beyond.
 constexpr bool levelTableCoversEachPositionOnce(CycleKind kind) noexcept {
     const int length = cycleLength(kind);
-    for (CyclePosition position = 0; position <= length + 1; ++position) {
+    for (int value = 0; value <= length + 1; ++value) {
+        const CyclePosition position{value};
         int rows = 0;
         for (const LevelRow& row : levelTable(kind)) {
             rows += position == row.first || position == row.second ? 1 : 0;
         }
-        const bool inCycle = position >= 1 && position <= length;
+        const bool inCycle = value >= 1 && value <= length;
         if (rows != (inCycle ? 1 : 0)) {
             return false;
         }
@@ -103,10 +110,44 @@ static_assert(levelTableCoversEachPositionOnce(CycleKind::Physical));
 static_assert(levelTableCoversEachPositionOnce(CycleKind::Emotional));
 static_assert(levelTableCoversEachPositionOnce(CycleKind::Intellectual));
 
+// The level of each cycle on the day with the given DaysLived: what both the
+// chart and the single-day reading show. daysLived: [1, maxDaysLived].
+constexpr CycleLevel levelOn(DaysLived daysLived, CycleKind kind) noexcept {
+    return cycleLevel(kind, cyclePosition(daysLived, kind));
+}
+
+struct DayLevels {
+    CycleLevel physical;
+    CycleLevel emotional;
+    CycleLevel intellectual;
+
+    constexpr CycleLevel of(CycleKind kind) const noexcept {
+        switch (kind) {
+            case CycleKind::Physical:
+                return physical;
+            case CycleKind::Emotional:
+                return emotional;
+            case CycleKind::Intellectual:
+                return intellectual;
+        }
+        return 0;
+    }
+    friend constexpr bool operator==(const DayLevels&, const DayLevels&) = default;
+};
+
+constexpr DayLevels dayLevels(DaysLived daysLived) noexcept {
+    return {levelOn(daysLived, CycleKind::Physical), levelOn(daysLived, CycleKind::Emotional),
+            levelOn(daysLived, CycleKind::Intellectual)};
+}
+
 // Worked example: 1 March 1993 for a birth on 15 March 1990 is DaysLived 1083.
-static_assert(cyclePosition(1083, CycleKind::Physical) == 2 && cycleLevel(CycleKind::Physical, 2) == 1);
-static_assert(cyclePosition(1083, CycleKind::Emotional) == 19 && cycleLevel(CycleKind::Emotional, 19) == -4);
-static_assert(cyclePosition(1083, CycleKind::Intellectual) == 27 && cycleLevel(CycleKind::Intellectual, 27) == -7);
-static_assert(cyclePosition(23, CycleKind::Physical) == 23);
+static_assert(cyclePosition(1083, CycleKind::Physical) == CyclePosition{2} &&
+              cycleLevel(CycleKind::Physical, {2}) == 1);
+static_assert(cyclePosition(1083, CycleKind::Emotional) == CyclePosition{19} &&
+              cycleLevel(CycleKind::Emotional, {19}) == -4);
+static_assert(cyclePosition(1083, CycleKind::Intellectual) == CyclePosition{27} &&
+              cycleLevel(CycleKind::Intellectual, {27}) == -7);
+static_assert(dayLevels(1083) == DayLevels{1, -4, -7});
+static_assert(cyclePosition(23, CycleKind::Physical) == CyclePosition{23});
 
 }  // namespace core

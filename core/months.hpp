@@ -58,6 +58,8 @@ static_assert(monthTableIsConsistent());
 constexpr const MonthRow& monthRow(int month) noexcept { return monthTable[static_cast<std::size_t>(month - 1)]; }
 constexpr std::string_view monthName(int month) noexcept { return monthRow(month).fullName; }
 constexpr std::string_view monthAbbreviation(int month) noexcept { return monthRow(month).abbreviation; }
+// April, June, September and November. month: [1, 12]
+constexpr bool hasThirtyDays(int month) noexcept { return monthRow(month).days == 30; }
 
 // The month whose abbreviation equals the first three characters of a
 // normalised (upper-cased, trimmed) entry, compared exactly; noMonth when

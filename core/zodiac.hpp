@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "calendar.hpp"
+
 namespace core {
 
 using ZodiacSign = std::string_view;  // "ARIES" .. "PISCES"
@@ -37,11 +39,11 @@ constexpr bool signRangeHolds(const SignRange& range, int month, int day) noexce
     return (month == range.fromMonth && day >= range.fromDay) || (month == range.toMonth && day <= range.toDay);
 }
 
-// month: [1, 12], day: [1, 31]. The ranges are disjoint, so the first range
-// that holds the date is the only one.
-constexpr ZodiacSign zodiacSignFor(int month, int day) noexcept {
+// Month and day alone decide; the year plays no part. The ranges are
+// disjoint, so the first range that holds the date is the only one.
+constexpr ZodiacSign zodiacSignFor(CalendarDate date) noexcept {
     for (const SignRange& range : signRanges) {
-        if (signRangeHolds(range, month, day)) {
+        if (signRangeHolds(range, date.month, date.day)) {
             return range.sign;
         }
     }
@@ -65,7 +67,7 @@ constexpr bool signRangesCoverEachDayOnce() noexcept {
 }
 static_assert(signRangesCoverEachDayOnce());
 
-static_assert(zodiacSignFor(3, 20) == "PISCES" && zodiacSignFor(3, 21) == "ARIES");
-static_assert(zodiacSignFor(12, 31) == "CAPRICORN" && zodiacSignFor(1, 20) == "AQUARIUS");
+static_assert(zodiacSignFor({1990, 3, 20}) == "PISCES" && zodiacSignFor({1990, 3, 21}) == "ARIES");
+static_assert(zodiacSignFor({1990, 12, 31}) == "CAPRICORN" && zodiacSignFor({1990, 1, 20}) == "AQUARIUS");
 
 }  // namespace core

@@ -7,8 +7,6 @@
 
 #include "calendar.hpp"
 #include "number_format.hpp"
-#include "program_end.hpp"
-#include "text_screen.hpp"
 
 namespace monthchart {
 
@@ -60,19 +58,15 @@ struct ChartState {
     std::string noticeLine;
 };
 
-// What the states of the program work on: the screen, the line the running
-// step belongs to, and the record, which a start-over replaces whole.
-struct ChartProgram {
-    console::TextScreen& screen;
-    console::ProgramLine line;
-    ChartState chart;
-};
-
 // An accepted year, month or day as the core's int; exact, as it is whole.
 inline int wholeNumber(float value) { return console::roundToWhole(value); }
 
 inline core::CalendarDate birthDateOf(const BirthData& birth) {
     return {wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth), wholeNumber(birth.birthDay)};
+}
+
+inline core::YearMonth targetMonthOf(const TargetDate& target) {
+    return {wholeNumber(target.targetYear), wholeNumber(target.targetMonth)};
 }
 
 }  // namespace monthchart

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include <algorithm>
+
+#include "calendar.hpp"
+#include "dialog.hpp"
 #include "months.hpp"
+#include "number_format.hpp"
 #include "text_ops.hpp"
 
 namespace monthchart {
@@ -26,8 +31,6 @@ constexpr std::string_view kAtMost29Days = "  THERE CAN BE NO MORE THAN 29 DAYS 
 constexpr std::string_view kAtMost30Days = "  THEIR CAN BE NO MORE THAN 30 DAYS IN ";
 constexpr std::string_view kAtMost31Days = "  THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH";
 
-constexpr int kFebruary = 2;
-
 // The colour of the messages after a refused answer, set before the checks.
 void setMessageColour(TextScreen& screen) { screen.setColor(13, 0); }
 
@@ -38,13 +41,10 @@ bool isWholeNumberIn(double value, double low, double high) {
     return isWholeNumber(value) && value >= low && value <= high;
 }
 
-bool isThirtyDayMonth(int month) { return core::monthRow(month).days == 30; }
-
-float askBirthYear(ChartProgram& program) {
-    TextScreen& screen = program.screen;
+float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {
-        program.line.enter(kBirthYearLine);
-        const std::string answer = readEntry(screen, kBirthYearPrompt);
+        line.enter(kBirthYearLine);
+        const std::string answer = console::readAnswer(screen, kBirthYearPrompt);
         if (answer.empty()) {
             screen.beep();
             continue;
@@ -60,11 +60,11 @@ float askBirthYear(ChartProgram& program) {
 }
 
 // The month number; the entry becomes the month's full name.
-int askMonth(ChartProgram& program, std::int32_t line, std::string_view prompt, std::string& monthName) {
-    TextScreen& screen = program.screen;
+int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthLine, std::string_view prompt,
+             std::string& monthName) {
     for (;;) {
-        program.line.enter(line);
-        const std::string answer = readEntry(screen, prompt);
+        line.enter(monthLine);
+        const std::string answer = console::readAnswer(screen, prompt);
         if (answer.size() < 3) {
             screen.beep();
             continue;
@@ -101,53 +101,53 @@ void refuseImpossibleBirthDate(TextScreen& screen, const BirthData& birth, float
     screen.waitForEnter();
 }
 
-// The checks run in this order; the first one that fails decides.
-BirthDateOutcome askBirthDay(ChartProgram& program) {
-    TextScreen& screen = program.screen;
-    BirthData& birth = program.chart.birthData;
-    const int month = wholeNumber(birth.birthMonth);
+// The core's checks, in its order; the first one that fails decides.
+BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, BirthData& birth) {
     for (;;) {
-        program.line.enter(kBirthDayLine);
-        const std::string answer = readEntry(screen, kBirthDayPrompt);
+        line.enter(kBirthDayLine);
+        const std::string answer = console::readAnswer(screen, kBirthDayPrompt);
         if (answer.empty()) {
             screen.beep();
             continue;
         }
         setMessageColour(screen);
         const double day = console::textToNumber(answer);
-        if (day < 1 || !isWholeNumber(day)) {
+        if (!isWholeNumber(day)) {
             screen.beep();
             continue;
         }
-        if (month == kFebruary && day > 29) {
-            refuseDayOfMonth(screen, kAtMost29Days, birth.birthMonthName);
-            continue;
+        // Every day over 31 fails the same check as 32, so the day is cut
+        // there before it is made an int.
+        const int dayNumber = static_cast<int>(std::clamp(day, 0.0, 32.0));
+        switch (core::checkBirthDay({wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth), dayNumber})) {
+            case core::BirthDayCheck::Passed:
+                birth.birthDay = static_cast<float>(day);
+                return BirthDateOutcome::Accepted;
+            case core::BirthDayCheck::BelowOne:
+                screen.beep();
+                break;
+            case core::BirthDayCheck::OverFebruary:
+                refuseDayOfMonth(screen, kAtMost29Days, birth.birthMonthName);
+                break;
+            case core::BirthDayCheck::OverThirtyDayMonth:
+                refuseDayOfMonth(screen, kAtMost30Days, birth.birthMonthName);
+                break;
+            case core::BirthDayCheck::OverThirtyOne:
+                screen.beep();
+                screen.printLine(kAtMost31Days);
+                break;
+            case core::BirthDayCheck::NoLeapDay:
+                line.enter(kImpossibleBirthDateLine);
+                refuseImpossibleBirthDate(screen, birth, static_cast<float>(day));
+                return BirthDateOutcome::StartOver;
         }
-        if (isThirtyDayMonth(month) && day > 30) {
-            refuseDayOfMonth(screen, kAtMost30Days, birth.birthMonthName);
-            continue;
-        }
-        if (day > 31) {
-            screen.beep();
-            screen.printLine(kAtMost31Days);
-            continue;
-        }
-        if (month == kFebruary && day == 29 && !core::isLeapYear(wholeNumber(birth.birthYear))) {
-            program.line.enter(kImpossibleBirthDateLine);
-            refuseImpossibleBirthDate(screen, birth, static_cast<float>(day));
-            return BirthDateOutcome::StartOver;
-        }
-        birth.birthDay = static_cast<float>(day);
-        return BirthDateOutcome::Accepted;
     }
 }
 
-float askTargetYear(ChartProgram& program) {
-    TextScreen& screen = program.screen;
-    const double birthYear = program.chart.birthData.birthYear;
+float askTargetYear(TextScreen& screen, console::ProgramLine& line, double birthYear) {
     for (;;) {
-        program.line.enter(kTargetYearLine);
-        const std::string answer = readEntry(screen, kTargetYearPrompt);
+        line.enter(kTargetYearLine);
+        const std::string answer = console::readAnswer(screen, kTargetYearPrompt);
         if (answer.empty()) {
             screen.beep();
             continue;
@@ -164,40 +164,30 @@ float askTargetYear(ChartProgram& program) {
 
 }  // namespace
 
-std::string readEntry(TextScreen& screen, std::string_view prompt) {
-    screen.setColor(2, 0);
-    screen.printText(prompt);
-    screen.setColor(15, 0);
-    return console::trimBlanks(console::upperCase(screen.readLine()));
-}
-
-std::string askName(ChartProgram& program) {
+std::string askName(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {
-        program.line.enter(kNameLine);
-        std::string name = readEntry(program.screen, kNamePrompt);
+        line.enter(kNameLine);
+        std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() <= kLongestName) return name;
-        program.screen.beep();
+        screen.beep();
     }
 }
 
-BirthDateOutcome askBirthDate(ChartProgram& program) {
-    BirthData& birth = program.chart.birthData;
-    birth.birthYear = askBirthYear(program);
+BirthDateOutcome askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& birth) {
+    birth.birthYear = askBirthYear(screen, line);
     birth.birthMonth =
-        static_cast<float>(askMonth(program, kBirthMonthLine, kBirthMonthPrompt, birth.birthMonthName));
-    return askBirthDay(program);
+        static_cast<float>(askMonth(screen, line, kBirthMonthLine, kBirthMonthPrompt, birth.birthMonthName));
+    return askBirthDay(screen, line, birth);
 }
 
-PeriodOutcome askPeriod(ChartProgram& program) {
-    TextScreen& screen = program.screen;
-    TargetDate& target = program.chart.targetDate;
+PeriodOutcome askPeriod(TextScreen& screen, console::ProgramLine& line, const BirthData& birth,
+                        TargetDate& target) {
     screen.printLine();
-    target.targetYear = askTargetYear(program);
+    target.targetYear = askTargetYear(screen, line, birth.birthYear);
     target.targetMonth =
-        static_cast<float>(askMonth(program, kTargetMonthLine, kTargetMonthPrompt, target.targetMonthName));
+        static_cast<float>(askMonth(screen, line, kTargetMonthLine, kTargetMonthPrompt, target.targetMonthName));
     screen.printLine();
-    program.line.enter(kPeriodCheckLine);
-    const BirthData& birth = program.chart.birthData;
+    line.enter(kPeriodCheckLine);
     if (target.targetYear == birth.birthYear && target.targetMonth < birth.birthMonth) {
         return PeriodOutcome::BeforeBirthMonth;
     }

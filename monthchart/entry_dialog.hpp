@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "chart_state.hpp"
+#include "program_end.hpp"
+#include "text_screen.hpp"
 
 namespace monthchart {
 
@@ -18,16 +19,14 @@ inline constexpr std::size_t kLongestName = 33;
 enum class BirthDateOutcome { Accepted, StartOver };
 enum class PeriodOutcome { Accepted, BeforeBirthMonth };
 
-// Prints the prompt, reads one line, returns it upper-cased and trimmed.
-std::string readEntry(console::TextScreen& screen, std::string_view prompt);
-
 // The normalised name; empty is the request to leave.
-std::string askName(ChartProgram& program);
-// Fills the birth year, month and day of the record; StartOver after the
-// message for a 29 February in a year that is not a leap year.
-BirthDateOutcome askBirthDate(ChartProgram& program);
-// Fills the period of the record; BeforeBirthMonth when the period lies
-// before the birth month, refused silently.
-PeriodOutcome askPeriod(ChartProgram& program);
+std::string askName(console::TextScreen& screen, console::ProgramLine& line);
+// Fills the birth year, month and day; StartOver after the message for a
+// 29 February in a year that is not a leap year.
+BirthDateOutcome askBirthDate(console::TextScreen& screen, console::ProgramLine& line, BirthData& birth);
+// Fills the period; BeforeBirthMonth when the period lies before the birth
+// month, refused silently.
+PeriodOutcome askPeriod(console::TextScreen& screen, console::ProgramLine& line, const BirthData& birth,
+                        TargetDate& target);
 
 }  // namespace monthchart

@@ -43,17 +43,9 @@ void advanceToCentre(TextScreen& screen, const std::string& line) {
     screen.advanceToColumn(centreColumn(static_cast<int>(line.size())));
 }
 
-DayLevels levelsOn(core::DaysLived daysLived) {
-    auto levelOf = [daysLived](core::CycleKind kind) {
-        return core::cycleLevel(kind, core::cyclePosition(daysLived, kind));
-    };
-    return {levelOf(core::CycleKind::Physical), levelOf(core::CycleKind::Emotional),
-            levelOf(core::CycleKind::Intellectual)};
-}
-
 }  // namespace
 
-void plotDay(TextScreen& screen, int& dayColumn, DayLevels levels, const DayMarks& marks) {
+void plotDay(TextScreen& screen, int& dayColumn, core::DayLevels levels, const DayMarks& marks) {
     dayColumn += 2;
     screen.setColor(2, 0);
     printAt(screen, rowForLevel(levels.physical), dayColumn, marks.physical);
@@ -114,11 +106,8 @@ void drawChartFrame(TextScreen& screen, const ChartState& chart, int lastDay) {
     for (int row = 15; row <= 22; ++row) printAt(screen, row, 78, negative.substr(row - 15, 1));
 }
 
-void drawMonthChart(ChartProgram& program) {
-    TextScreen& screen = program.screen;
-    const ChartState& chart = program.chart;
-
-    program.line.enter(kStandByLine);
+void drawMonthChart(TextScreen& screen, console::ProgramLine& line, const ChartState& chart) {
+    line.enter(kStandByLine);
     screen.setColor(14, 0);
     screen.clearScreen();
     screen.printLine("STAND BY ......");
@@ -126,19 +115,18 @@ void drawMonthChart(ChartProgram& program) {
     screen.present();
 
     const core::CalendarDate birth = birthDateOf(chart.birthData);
-    const int targetYear = wholeNumber(chart.targetDate.targetYear);
-    const int targetMonth = wholeNumber(chart.targetDate.targetMonth);
-    const core::DayRange days = core::monthDayRange(birth, targetYear, targetMonth);
-    core::DaysLived daysLived = core::daysLivedBeforeMonth(birth, targetYear, targetMonth);
+    const core::YearMonth target = targetMonthOf(chart.targetDate);
+    const core::DayRange days = core::monthDayRange(birth, target);
+    core::DaysLived daysLived = core::daysLivedBeforeMonth(birth, target);
     int dayColumn = 5 + 2 * (days.firstDay - 1);
 
-    program.line.enter(kChartFrameLine);
+    line.enter(kChartFrameLine);
     drawChartFrame(screen, chart, days.lastDay);
 
-    program.line.enter(kChartDaysLine);
+    line.enter(kChartDaysLine);
     for (int day = days.firstDay; day <= days.lastDay; ++day) {
         ++daysLived;
-        const DayLevels levels = levelsOn(daysLived);
+        const core::DayLevels levels = core::dayLevels(daysLived);
         const DayMarks marks = chooseDayMarks(levels);
         // Any waiting key is taken; only Escape stops the drawing.
         if (screen.pollKey() == console::charKey(console::ascii::Escape)) return;

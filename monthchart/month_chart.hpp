@@ -6,6 +6,8 @@
 
 #include "chart_state.hpp"
 #include "cycles.hpp"
+#include "program_end.hpp"
+#include "text_screen.hpp"
 
 namespace monthchart {
 
@@ -17,12 +19,6 @@ constexpr int centreColumn(int length) {
 }
 static_assert(centreColumn(46) == 17 && centreColumn(41) == 19 && centreColumn(81) == -1);
 
-struct DayLevels {
-    core::CycleLevel physical;
-    core::CycleLevel emotional;
-    core::CycleLevel intellectual;
-};
-
 // One-character mark texts.
 struct DayMarks {
     std::string_view physical;
@@ -33,7 +29,7 @@ struct DayMarks {
 
 // A cycle's letter when its level is its own, "*" when it shares it, "3"
 // for all three when they share one level.
-constexpr DayMarks chooseDayMarks(DayLevels levels) {
+constexpr DayMarks chooseDayMarks(core::DayLevels levels) {
     const auto [p, e, i] = levels;
     if (p == e && e == i) return {"3", "3", "3"};
     return {p != e && p != i ? "P" : "*", e != p && e != i ? "E" : "*", i != p && i != e ? "I" : "*"};
@@ -52,7 +48,7 @@ static_assert(rowForLevel(8) == 4 && rowForLevel(1) == 11 && rowForLevel(-1) == 
 // Moves on to the next day's column and prints the marks physical,
 // emotional, intellectual: a later mark overwrites an earlier one in the
 // same cell.
-void plotDay(console::TextScreen& screen, int& dayColumn, DayLevels levels, const DayMarks& marks);
+void plotDay(console::TextScreen& screen, int& dayColumn, core::DayLevels levels, const DayMarks& marks);
 
 // Clears the screen and draws everything but the marks, the rulers cut to
 // the month's last day.
@@ -60,6 +56,6 @@ void drawChartFrame(console::TextScreen& screen, const ChartState& chart, int la
 
 // The stand-by notice, then the frame and the days one by one; returns after
 // the last day, or at once when the Escape key arrives between two days.
-void drawMonthChart(ChartProgram& program);
+void drawMonthChart(console::TextScreen& screen, console::ProgramLine& line, const ChartState& chart);
 
 }  // namespace monthchart

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "build_settings.hpp"
+#include "dialog.hpp"
 #include "entry_dialog.hpp"
 #include "month_chart.hpp"
-#include "text_ops.hpp"
 #include "zodiac.hpp"
 
 namespace monthchart {
@@ -31,49 +31,50 @@ void setUpConsole(TextScreen& screen) {
     screen.setCursorVisible(false);
 }
 
-State startUp(ChartProgram& program) {
-    program.line.enter(kStartUpLine);
-    program.chart.versionLabel = settings::versionLabel;
-    program.chart.updatedLabel = settings::updatedLabel;
-    program.chart.noticeLine = settings::noticeLine;
+State startUp(console::ProgramLine& line, ChartState& chart) {
+    line.enter(kStartUpLine);
+    chart.versionLabel = settings::versionLabel;
+    chart.updatedLabel = settings::updatedLabel;
+    chart.noticeLine = settings::noticeLine;
     return State::TitleScreen;
 }
 
-State titleScreen(ChartProgram& program) {
-    program.line.enter(kTitleScreenLine);
-    showTitleScreen(program.screen, program.chart);
+State showTitle(TextScreen& screen, console::ProgramLine& line, const ChartState& chart) {
+    line.enter(kTitleScreenLine);
+    showTitleScreen(screen, chart);
     return State::Name;
 }
 
-State name(ChartProgram& program) {
-    std::string entered = askName(program);
+State askForName(TextScreen& screen, console::ProgramLine& line, ChartState& chart) {
+    std::string entered = askName(screen, line);
     if (entered.empty()) return State::Exit;
-    program.chart.birthData.name = std::move(entered);
+    chart.birthData.name = std::move(entered);
     return State::BirthDate;
 }
 
-State birthDate(ChartProgram& program) {
-    return askBirthDate(program) == BirthDateOutcome::StartOver ? State::StartOver : State::Period;
+State askForBirthDate(TextScreen& screen, console::ProgramLine& line, ChartState& chart) {
+    return askBirthDate(screen, line, chart.birthData) == BirthDateOutcome::StartOver ? State::StartOver
+                                                                                        : State::Period;
 }
 
-State period(ChartProgram& program) {
-    program.line.enter(kDayNameAndSignLine);
-    ChartState& chart = program.chart;
+// Names the birth day and sign, then asks for the month to chart.
+State askForPeriod(TextScreen& screen, console::ProgramLine& line, ChartState& chart) {
+    line.enter(kDayNameAndSignLine);
     const core::CalendarDate birth = birthDateOf(chart.birthData);
-    chart.birthDayName = core::dayOfWeek(birth.year, birth.month, birth.day);
-    chart.birthSign = core::zodiacSignFor(birth.month, birth.day);
+    chart.birthDayName = core::dayOfWeek(birth);
+    chart.birthSign = core::zodiacSignFor(birth);
     // A period before the birth month begins this state again.
-    return askPeriod(program) == PeriodOutcome::Accepted ? State::Chart : State::Period;
+    return askPeriod(screen, line, chart.birthData, chart.targetDate) == PeriodOutcome::Accepted ? State::Chart
+                                                                                                 : State::Period;
 }
 
-State chart(ChartProgram& program) {
-    drawMonthChart(program);
+State drawChart(TextScreen& screen, console::ProgramLine& line, const ChartState& chart) {
+    drawMonthChart(screen, line, chart);
     return State::AnotherPeriod;
 }
 
-State anotherPeriod(ChartProgram& program) {
-    TextScreen& screen = program.screen;
-    if (askAnotherPeriod(program)) {
+State askForAnotherPeriod(TextScreen& screen, console::ProgramLine& line, const ChartState& chart) {
+    if (askAnotherPeriod(screen, line, chart.birthData.name)) {
         screen.printText("Yes");
         screen.clearScreen();
         screen.printLine();
@@ -84,35 +85,36 @@ State anotherPeriod(ChartProgram& program) {
     return State::TitleScreen;
 }
 
-[[noreturn]] void exitToMenu(ChartProgram& program) {
-    program.line.enter(kExitLine);
-    program.screen.setColor(7, 0);
-    program.screen.clearScreen();
-    console::handOffToMenu(program.screen, program.line, kHandOffLine);
+[[noreturn]] void exitToMenu(TextScreen& screen, console::ProgramLine& line) {
+    line.enter(kExitLine);
+    screen.setColor(7, 0);
+    screen.clearScreen();
+    console::handOffToMenu(screen, line, kHandOffLine);
 }
 
 // Nothing entered survives: the record is replaced whole and the start-up
 // runs again; the error trap stays armed.
-State startOver(ChartProgram& program) {
-    program.line.enter(kStartOverLine);
-    program.chart = ChartState{};
-    setUpConsole(program.screen);
+State startOver(TextScreen& screen, console::ProgramLine& line, ChartState& chart) {
+    line.enter(kStartOverLine);
+    chart = ChartState{};
+    setUpConsole(screen);
     return State::StartUp;
 }
 
-[[noreturn]] void runStates(ChartProgram& program) {
+[[noreturn]] void runStates(TextScreen& screen, console::ProgramLine& line) {
+    ChartState chart;
     State state = State::StartUp;
     for (;;) {
         switch (state) {
-            case State::StartUp: state = startUp(program); break;
-            case State::TitleScreen: state = titleScreen(program); break;
-            case State::Name: state = name(program); break;
-            case State::BirthDate: state = birthDate(program); break;
-            case State::Period: state = period(program); break;
-            case State::Chart: state = chart(program); break;
-            case State::AnotherPeriod: state = anotherPeriod(program); break;
-            case State::Exit: exitToMenu(program);
-            case State::StartOver: state = startOver(program); break;
+            case State::StartUp: state = startUp(line, chart); break;
+            case State::TitleScreen: state = showTitle(screen, line, chart); break;
+            case State::Name: state = askForName(screen, line, chart); break;
+            case State::BirthDate: state = askForBirthDate(screen, line, chart); break;
+            case State::Period: state = askForPeriod(screen, line, chart); break;
+            case State::Chart: state = drawChart(screen, line, chart); break;
+            case State::AnotherPeriod: state = askForAnotherPeriod(screen, line, chart); break;
+            case State::Exit: exitToMenu(screen, line);
+            case State::StartOver: state = startOver(screen, line, chart); break;
         }
     }
 }
@@ -120,11 +122,11 @@ State startOver(ChartProgram& program) {
 }  // namespace
 
 void runTalmeris(TextScreen& screen) {
-    ChartProgram program{screen, {}, {}};
-    program.line.enter(kStartUpLine);
+    console::ProgramLine line;
+    line.enter(kStartUpLine);
     setUpConsole(screen);
-    console::runUnderErrorTrap(screen, program.line, kHandOffLine, console::reportCodeAndLine,
-                               [&] { runStates(program); });
+    console::runUnderErrorTrap(screen, line, kHandOffLine, console::reportCodeAndLine,
+                               [&] { runStates(screen, line); });
 }
 
 void showTitleScreen(TextScreen& screen, const ChartState& chart) {
@@ -155,22 +157,14 @@ void showTitleScreen(TextScreen& screen, const ChartState& chart) {
     screen.moveCursor(6, 1);
 }
 
-bool askAnotherPeriod(ChartProgram& program) {
-    TextScreen& screen = program.screen;
-    program.line.enter(kAnotherPeriodLine);
-    const std::string question = program.chart.birthData.name + std::string(kAnotherPeriodQuestion);
+bool askAnotherPeriod(TextScreen& screen, console::ProgramLine& line, const std::string& name) {
+    line.enter(kAnotherPeriodLine);
+    const std::string question = name + std::string(kAnotherPeriodQuestion);
     screen.setColor(11, 0);
     screen.moveCursor(25, centreColumn(static_cast<int>(question.size())));
     screen.printText(question);
     screen.setColor(15, 0);
-    // Waiting blocks in the terminal instead of polling in a loop; the
-    // answer is the same as polling would give.
-    for (;;) {
-        const std::string key = console::upperCase(screen.waitForKey());
-        if (key == "Y") return true;
-        if (key == "N") return false;
-        screen.beep();
-    }
+    return console::waitForYesOrNo(screen);
 }
 
 }  // namespace monthchart

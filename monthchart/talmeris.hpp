@@ -2,7 +2,11 @@
 // The month chart program: start-up, title screen, the loop over persons and
 // periods, the another-period question and the way out to the menu.
 
+#include <string>
+
 #include "chart_state.hpp"
+#include "program_end.hpp"
+#include "text_screen.hpp"
 
 namespace monthchart {
 
@@ -14,6 +18,6 @@ void runTalmeris(console::TextScreen& screen);
 void showTitleScreen(console::TextScreen& screen, const ChartState& chart);
 
 // Asks on row 25, under the chart, until Y or N (either case) arrives.
-bool askAnotherPeriod(ChartProgram& program);
+bool askAnotherPeriod(console::TextScreen& screen, console::ProgramLine& line, const std::string& name);
 
 }  // namespace monthchart

@@ -33,17 +33,12 @@ std::string_view stateWord(core::CycleLevel level) {
 }
 
 void workOutLevels(DayRecord& record) {
-    const core::TargetDate& target = record.target;
-    const core::DaysLived daysLived = core::daysLivedOn(
-        core::birthDateOf(record.birth), core::CalendarDate{target.targetYear, target.targetMonth, target.targetDay});
-    for (core::CycleKind kind : core::cycleKinds) {
-        record.levels[static_cast<std::size_t>(kind)] = core::cycleLevel(kind, core::cyclePosition(daysLived, kind));
-    }
+    record.levels = core::dayLevels(core::daysLivedOn(birthDateOf(record.birth), targetDateOf(record.target)));
 }
 
 void printReadingHeader(console::TextScreen& screen, const DayRecord& record) {
-    const core::BirthData& birth = record.birth;
-    const core::TargetDate& target = record.target;
+    const BirthData& birth = record.birth;
+    const TargetDate& target = record.target;
     screen.setColor(7, 0);
     screen.clearScreen();
     screen.advanceToColumn(11);
@@ -62,7 +57,7 @@ void printReadingHeader(console::TextScreen& screen, const DayRecord& record) {
 void printCycleLines(console::TextScreen& screen, const DayRecord& record) {
     screen.setColor(2, 0);
     for (core::CycleKind kind : core::cycleKinds) {
-        const core::CycleLevel level = levelOf(record, kind);
+        const core::CycleLevel level = record.levels.of(kind);
         screen.printText(cycleLabels[static_cast<std::size_t>(kind)]);
         screen.printText(levelText(level));
         screen.printText("     ");

@@ -1,8 +1,6 @@
 #pragma once
 // The single-day program's working record and its numbered program lines.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,19 +9,42 @@
 
 namespace singleday {
 
+// The person. The name is upper case and trimmed; empty means leave.
+struct BirthData {
+    std::string name;
+    int birthYear = 0;           // [1878, 2200]
+    int birthMonth = 0;          // [1, 12]
+    std::string birthMonthName;  // full name from the month table
+    int birthDay = 0;            // [1, 31]
+};
+
+// The day to be read. The page shows the day entry exactly as accepted
+// (upper-cased and trimmed), so it is kept beside the number.
+struct TargetDate {
+    int targetYear = 0;           // [birth year, birth year + 137]
+    int targetMonth = 0;          // [1, 12]
+    std::string targetMonthName;  // full name from the month table
+    int targetDay = 0;            // [1, 31]
+    std::string targetDayText;
+};
+
+constexpr core::CalendarDate birthDateOf(const BirthData& birth) noexcept {
+    return {birth.birthYear, birth.birthMonth, birth.birthDay};
+}
+
+constexpr core::CalendarDate targetDateOf(const TargetDate& target) noexcept {
+    return {target.targetYear, target.targetMonth, target.targetDay};
+}
+
 // Everything the program knows about the person and the day being read; one
 // instance lives for the whole run.
 struct DayRecord {
-    core::BirthData birth;
+    BirthData birth;
     std::string birthDayName;  // "SUNDAY" .. "SATURDAY"
     std::string signName;      // "ARIES" .. "PISCES"
-    core::TargetDate target;
-    std::array<core::CycleLevel, 3> levels{};  // in the order of core::cycleKinds
+    TargetDate target;
+    core::DayLevels levels{};
 };
-
-constexpr core::CycleLevel levelOf(const DayRecord& record, core::CycleKind kind) noexcept {
-    return record.levels[static_cast<std::size_t>(kind)];
-}
 
 // The program lines, in program order. Each step records the line it stands
 // in, so that the error report names the line of a failure.

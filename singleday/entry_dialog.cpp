@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "day_record.hpp"
+#include "calendar.hpp"
+#include "dialog.hpp"
 #include "months.hpp"
 #include "number_format.hpp"
-#include "text_ops.hpp"
 
 namespace singleday {
 
@@ -31,17 +31,11 @@ constexpr double highestBirthYearEntry = 2200;
 constexpr double highestTargetYearEntry = 3000;
 constexpr double highestDayEntry = 50;
 
-std::string normalised(std::string_view typed) { return console::trimBlanks(console::upperCase(typed)); }
-
-// The prompt in green and the answer typed in white; whatever message follows
-// the answer is magenta.
+// The answer to a date question; whatever message follows it is magenta.
 std::string askEntry(TextScreen& screen, std::string_view prompt) {
-    screen.setColor(2, 0);
-    screen.printText(prompt);
-    screen.setColor(15, 0);
-    const std::string typed = screen.readLine();
+    std::string answer = console::readAnswer(screen, prompt);
     screen.setColor(13, 0);
-    return normalised(typed);
+    return answer;
 }
 
 bool outside(double value, double lowest, double highest) { return value < lowest || value > highest; }
@@ -61,8 +55,6 @@ MonthAnswer askMonth(TextScreen& screen, std::string_view prompt) {
     }
 }
 
-bool hasThirtyDays(int month) { return core::monthRow(month).days == 30; }
-
 int askBirthYear(TextScreen& screen) {
     for (;;) {
         const double value = console::textToNumber(askEntry(screen, birthYearPrompt));
@@ -75,37 +67,42 @@ int askBirthYear(TextScreen& screen) {
 
 // The birth day, or nothing when the date cannot exist (February 29 of a year
 // that is not a leap year): the message is shown and the year is asked again.
-std::optional<int> askBirthDay(TextScreen& screen, const core::BirthData& birth) {
+std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
     const std::string& monthName = birth.birthMonthName;
     for (;;) {
         const double value = console::textToNumber(askEntry(screen, birthDayPrompt));
         if (outside(value, 0, highestDayEntry)) continue;  // asked again without a beep
         const int day = console::roundToWhole(value);
-        if (day < 1) {
-            screen.beep();
-        } else if (birth.birthMonth == 2 && day > 29) {
-            screen.beep();
-            screen.printLine("   THERE CAN BE NO MORE THAN 29 DAYS IN " + monthName);
-        } else if (hasThirtyDays(birth.birthMonth) && day > 30) {
-            screen.beep();
-            screen.printLine("   THERE CAN BE NO MORE THAN 30 DAYS IN " + monthName);
-        } else if (day > 31) {
-            screen.beep();
-            screen.printLine("   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH");
-        } else if (birth.birthMonth == 2 && day == 29 && !core::isLeapYear(birth.birthYear)) {
-            screen.beep();
-            screen.printLine("   IN THE YEAR" + console::numberText(birth.birthYear) + " " + monthName +
-                             " DID NOT HAVE" + console::numberText(day) + " DAYS.");
-            screen.printLine();
-            screen.printLine();
-            return std::nullopt;
-        } else {
-            return day;
+        switch (core::checkBirthDay({birth.birthYear, birth.birthMonth, day})) {
+            case core::BirthDayCheck::Passed:
+                return day;
+            case core::BirthDayCheck::BelowOne:
+                screen.beep();
+                break;
+            case core::BirthDayCheck::OverFebruary:
+                screen.beep();
+                screen.printLine("   THERE CAN BE NO MORE THAN 29 DAYS IN " + monthName);
+                break;
+            case core::BirthDayCheck::OverThirtyDayMonth:
+                screen.beep();
+                screen.printLine("   THERE CAN BE NO MORE THAN 30 DAYS IN " + monthName);
+                break;
+            case core::BirthDayCheck::OverThirtyOne:
+                screen.beep();
+                screen.printLine("   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH");
+                break;
+            case core::BirthDayCheck::NoLeapDay:
+                screen.beep();
+                screen.printLine("   IN THE YEAR" + console::numberText(birth.birthYear) + " " + monthName +
+                                 " DID NOT HAVE" + console::numberText(day) + " DAYS.");
+                screen.printLine();
+                screen.printLine();
+                return std::nullopt;
         }
     }
 }
 
-void drawDatePage(TextScreen& screen, const core::BirthData& birth) {
+void drawDatePage(TextScreen& screen, const BirthData& birth) {
     screen.setColor(7, 0);
     screen.clearScreen();
     screen.printLine();
@@ -147,7 +144,7 @@ DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
             continue;
         }
         const int day = console::roundToWhole(value);
-        if (day >= 1 && day <= core::daysInMonth(month.number, year)) return {day, entry};
+        if (day >= 1 && day <= core::daysInMonth({year, month.number})) return {day, entry};
         screen.beep();
         screen.printLine("   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
     }
@@ -158,10 +155,7 @@ DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
 std::string askName(TextScreen& screen, console::ProgramLine& line) {
     line.enter(lines::nameEntry);
     for (;;) {
-        screen.setColor(2, 0);
-        screen.printText(namePrompt);
-        screen.setColor(15, 0);
-        const std::string name = normalised(screen.readLine());
+        const std::string name = console::readAnswer(screen, namePrompt);
         if (name.size() > longestName) {
             screen.beep();
             continue;
@@ -176,7 +170,7 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
     }
 }
 
-void askBirthDate(TextScreen& screen, console::ProgramLine& line, core::BirthData& birth) {
+void askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& birth) {
     for (;;) {
         line.enter(lines::birthYear);
         birth.birthYear = askBirthYear(screen);
@@ -192,8 +186,7 @@ void askBirthDate(TextScreen& screen, console::ProgramLine& line, core::BirthDat
     }
 }
 
-void askTargetDate(TextScreen& screen, console::ProgramLine& line, const core::BirthData& birth,
-                   core::TargetDate& target) {
+void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthData& birth, TargetDate& target) {
     for (;;) {
         line.enter(lines::datePage);
         drawDatePage(screen, birth);
@@ -211,7 +204,7 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const core::B
             screen.beep();  // a day before the birth: the page starts over
             continue;
         }
-        target = core::TargetDate{year, month.number, month.name, day.day, day.text};
+        target = TargetDate{year, month.number, month.name, day.day, day.text};
         return;
     }
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calendar.hpp"
+#include "day_record.hpp"
 #include "program_end.hpp"
 #include "text_screen.hpp"
 
@@ -15,11 +15,11 @@ std::string askName(console::TextScreen& screen, console::ProgramLine& line);
 
 // Fills the birth year, month and day; February 29 of a year that has none
 // starts again at the year.
-void askBirthDate(console::TextScreen& screen, console::ProgramLine& line, core::BirthData& birth);
+void askBirthDate(console::TextScreen& screen, console::ProgramLine& line, BirthData& birth);
 
 // Draws the date page and fills the target; a date before the birth date
 // draws the page afresh and starts again at the year.
-void askTargetDate(console::TextScreen& screen, console::ProgramLine& line, const core::BirthData& birth,
-                   core::TargetDate& target);
+void askTargetDate(console::TextScreen& screen, console::ProgramLine& line, const BirthData& birth,
+                   TargetDate& target);
 
 }  // namespace singleday

@@ -4,7 +4,7 @@
 
 namespace singleday {
 
-std::array<HolidayGreeting, 9> greetingTable(const core::BirthData& birth) {
+std::array<HolidayGreeting, 9> greetingTable(const BirthData& birth) {
     std::array<HolidayGreeting, 9> table{};
     table[0] = {birth.birthMonth, birth.birthDay, birthdayGreeting};
     for (std::size_t i = 0; i < fixedHolidays.size(); ++i) table[i + 1] = fixedHolidays[i];

@@ -30,7 +30,7 @@ inline constexpr std::array<HolidayGreeting, 8> fixedHolidays{{
 }};
 
 // The birthday row first, then the holidays, in the order they are tested.
-std::array<HolidayGreeting, 9> greetingTable(const core::BirthData& birth);
+std::array<HolidayGreeting, 9> greetingTable(const BirthData& birth);
 
 // In magenta, one line for every row that falls on the target day.
 void printHolidayGreetings(console::TextScreen& screen, const DayRecord& record);

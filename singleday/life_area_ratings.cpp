@@ -90,7 +90,7 @@ float cycleScore(CycleKind kind, core::CycleLevel level) {
 
 CycleScores cycleScores(const DayRecord& record) {
     CycleScores scores{};
-    for (CycleKind kind : core::cycleKinds) scores[static_cast<std::size_t>(kind)] = cycleScore(kind, levelOf(record, kind));
+    for (CycleKind kind : core::cycleKinds) scores[static_cast<std::size_t>(kind)] = cycleScore(kind, record.levels.of(kind));
     return scores;
 }
 

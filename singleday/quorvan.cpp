@@ -8,9 +8,9 @@
 #include "calendar.hpp"
 #include "day_reading.hpp"
 #include "day_record.hpp"
+#include "dialog.hpp"
 #include "entry_dialog.hpp"
 #include "program_end.hpp"
-#include "text_ops.hpp"
 #include "zodiac.hpp"
 
 namespace singleday {
@@ -30,7 +30,7 @@ void startUp(TextScreen& screen) {
     screen.setCursorVisible(false);
 }
 
-State titleAndName(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+State showTitleAndAskName(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     record = DayRecord{};  // a new person: every field is entered anew
     line.enter(lines::titleScreen);
     screen.clearScreen();
@@ -39,21 +39,21 @@ State titleAndName(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     return record.birth.name.empty() ? State::End : State::BirthEntry;
 }
 
-State birthEntry(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+State askBirth(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     askBirthDate(screen, line, record.birth);
     return State::DatePage;
 }
 
-State datePage(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+State askDayToRead(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     line.enter(lines::birthDayNameAndSign);
-    const core::BirthData& birth = record.birth;
-    record.birthDayName = core::dayOfWeek(birth.birthYear, birth.birthMonth, birth.birthDay);
-    record.signName = core::zodiacSignFor(birth.birthMonth, birth.birthDay);
+    const core::CalendarDate birth = birthDateOf(record.birth);
+    record.birthDayName = core::dayOfWeek(birth);
+    record.signName = core::zodiacSignFor(birth);
     askTargetDate(screen, line, record.birth, record.target);
     return State::Reading;
 }
 
-State reading(TextScreen& screen, ProgramLine& line, DayRecord& record) {
+State showReading(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     line.enter(lines::dayLevels);
     screen.setColor(7, 0);
     screen.clearScreen();
@@ -63,7 +63,7 @@ State reading(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     return State::ClosingQuestion;
 }
 
-State closingQuestion(TextScreen& screen, ProgramLine& line) {
+State askAnotherDayOrPerson(TextScreen& screen, ProgramLine& line) {
     line.enter(lines::closingQuestion);
     const bool anotherDay = askAnotherDay(screen);
     screen.clearScreen();
@@ -75,11 +75,11 @@ State closingQuestion(TextScreen& screen, ProgramLine& line) {
     State state = State::TitleAndName;
     for (;;) {
         switch (state) {
-            case State::TitleAndName: state = titleAndName(screen, line, record); break;
-            case State::BirthEntry: state = birthEntry(screen, line, record); break;
-            case State::DatePage: state = datePage(screen, line, record); break;
-            case State::Reading: state = reading(screen, line, record); break;
-            case State::ClosingQuestion: state = closingQuestion(screen, line); break;
+            case State::TitleAndName: state = showTitleAndAskName(screen, line, record); break;
+            case State::BirthEntry: state = askBirth(screen, line, record); break;
+            case State::DatePage: state = askDayToRead(screen, line, record); break;
+            case State::Reading: state = showReading(screen, line, record); break;
+            case State::ClosingQuestion: state = askAnotherDayOrPerson(screen, line); break;
             case State::End: console::handOffToMenu(screen, line, lines::handOff);
         }
     }
@@ -112,13 +112,7 @@ bool askAnotherDay(TextScreen& screen) {
     screen.setColor(14, 0);
     screen.moveCursor(25, 20);
     screen.printText("DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ? ");
-    // Waiting for the key blocks; what the user sees is the same as polling.
-    for (;;) {
-        const std::string key = console::upperCase(screen.waitForKey());
-        if (key == "Y") return true;
-        if (key == "N") return false;
-        screen.beep();
-    }
+    return console::waitForYesOrNo(screen);
 }
 
 void runQuorvan(TextScreen& screen) {

@@ -42,7 +42,7 @@ TEST(DaysInMonth, LengthsWithTheLeapRule) {
         {8, 1991, 31}, {10, 1991, 31}, {11, 1991, 30}, {12, 1991, 31},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::daysInMonth(c.month, c.year), c.days) << "month " << c.month << " of " << c.year;
+        EXPECT_EQ(core::daysInMonth({c.year, c.month}), c.days) << "month " << c.month << " of " << c.year;
     }
 }
 
@@ -59,7 +59,7 @@ TEST(DaysInMonth, AgreesWithTheAbbreviationRuleEverywhere) {
                        abbreviation == "NOV") {
                 byAbbreviation = 30;
             }
-            ASSERT_EQ(core::daysInMonth(month, year), byAbbreviation) << abbreviation << " " << year;
+            ASSERT_EQ(core::daysInMonth({year, month}), byAbbreviation) << abbreviation << " " << year;
         }
     }
 }
@@ -75,7 +75,7 @@ TEST(DaysToYearEnd, BothEndsCounted) {
         {{1991, 2, 28}, 307},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::daysToYearEnd(c.date.month, c.date.day, c.date.year), c.days) << text(c.date);
+        EXPECT_EQ(core::daysToYearEnd(c.date), c.days) << text(c.date);
     }
 }
 
@@ -90,7 +90,7 @@ TEST(DaysBeforeMonth, LeapDayCountsFromMarch) {
         {3, 2100, 60}, {12, 1991, 334}, {12, 1992, 335},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::daysBeforeMonth(c.month, c.year), c.days) << "month " << c.month << " of " << c.year;
+        EXPECT_EQ(core::daysBeforeMonth({c.year, c.month}), c.days) << "month " << c.month << " of " << c.year;
     }
 }
 
@@ -128,7 +128,7 @@ TEST(DaysWithinYear, RestOfBirthMonthThenWholeMonths) {
         {{1990, 1, 1}, 12, 334},  {{1990, 4, 30}, 5, 1}, {{1990, 9, 1}, 10, 30},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::daysWithinYear(c.birth.month, c.birth.day, c.targetMonth, c.birth.year), c.days)
+        EXPECT_EQ(core::daysWithinYear(c.birth, c.targetMonth), c.days)
             << "born " << text(c.birth) << ", target month " << c.targetMonth;
     }
 }
@@ -161,23 +161,50 @@ TEST(DaysLived, WorkedReadings) {
     };
     for (const Case& c : cases) {
         const std::string name = "born " + text(c.birth) + ", read " + text(c.date);
-        EXPECT_EQ(core::daysLivedBeforeMonth(c.birth, c.date.year, c.date.month), c.beforeMonth) << name;
-        const core::DayRange range = core::monthDayRange(c.birth, c.date.year, c.date.month);
+        EXPECT_EQ(core::daysLivedBeforeMonth(c.birth, core::yearMonthOf(c.date)), c.beforeMonth) << name;
+        const core::DayRange range = core::monthDayRange(c.birth, core::yearMonthOf(c.date));
         EXPECT_EQ(range.firstDay, c.firstDay) << name;
         EXPECT_EQ(range.lastDay, c.lastDay) << name;
         EXPECT_EQ(core::daysLivedOn(c.birth, c.date), c.daysLived) << name;
     }
 }
 
-TEST(DaysLived, BirthDataGivesTheSameAsItsDate) {
-    const core::BirthData birth{"JOHN DOE", 1990, 3, "MARCH", 15};
-    const CalendarDate date = core::birthDateOf(birth);
-    EXPECT_EQ(date.year, 1990);
-    EXPECT_EQ(date.month, 3);
-    EXPECT_EQ(date.day, 15);
-    EXPECT_EQ(core::daysLivedBeforeMonth(birth, 1993, 3), 1082);
-    EXPECT_EQ(core::monthDayRange(birth, 1990, 3).firstDay, 15);
-    EXPECT_EQ(core::monthDayRange(birth, 1990, 4).firstDay, 1);
+// The first check that fails decides, so a day over 31 in February is
+// refused as over 29, and a 29 February is looked at only after the lengths.
+TEST(CheckBirthDay, FirstFailingCheckInOrder) {
+    using core::BirthDayCheck;
+    struct Case {
+        CalendarDate birth;
+        BirthDayCheck check;
+    };
+    constexpr Case cases[] = {
+        {{1950, 3, 0}, BirthDayCheck::BelowOne},          {{1950, 3, -5}, BirthDayCheck::BelowOne},
+        {{1950, 2, 0}, BirthDayCheck::BelowOne},          {{1951, 2, 30}, BirthDayCheck::OverFebruary},
+        {{1952, 2, 30}, BirthDayCheck::OverFebruary},     {{1951, 2, 32}, BirthDayCheck::OverFebruary},
+        {{1950, 4, 31}, BirthDayCheck::OverThirtyDayMonth}, {{1950, 6, 31}, BirthDayCheck::OverThirtyDayMonth},
+        {{1950, 9, 32}, BirthDayCheck::OverThirtyDayMonth}, {{1950, 11, 31}, BirthDayCheck::OverThirtyDayMonth},
+        {{1950, 1, 32}, BirthDayCheck::OverThirtyOne},    {{1950, 12, 99}, BirthDayCheck::OverThirtyOne},
+        {{1951, 2, 29}, BirthDayCheck::NoLeapDay},        {{1878, 2, 29}, BirthDayCheck::NoLeapDay},
+        {{1952, 2, 29}, BirthDayCheck::Passed},           {{1900, 2, 29}, BirthDayCheck::Passed},
+        {{1951, 2, 28}, BirthDayCheck::Passed},           {{1950, 4, 30}, BirthDayCheck::Passed},
+        {{1950, 1, 31}, BirthDayCheck::Passed},           {{1950, 3, 1}, BirthDayCheck::Passed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::checkBirthDay(c.birth), c.check) << text(c.birth);
+    }
+}
+
+// Every day that passes the checks is a day of its month, and every day of
+// a month passes, over all accepted birth years.
+TEST(CheckBirthDay, PassesExactlyTheDaysOfTheMonth) {
+    for (int year = core::earliestBirthYear; year <= core::latestBirthYear; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = -1; day <= 33; ++day) {
+                const bool passes = core::checkBirthDay({year, month, day}) == core::BirthDayCheck::Passed;
+                ASSERT_EQ(passes, day >= 1 && day <= core::daysInMonth({year, month})) << text({year, month, day});
+            }
+        }
+    }
 }
 
 TEST(DayOfWeek, GregorianCongruence) {
@@ -192,7 +219,7 @@ TEST(DayOfWeek, GregorianCongruence) {
         {{2100, 3, 1}, "MONDAY"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::dayOfWeek(c.date.year, c.date.month, c.date.day), c.name) << text(c.date);
+        EXPECT_EQ(core::dayOfWeek(c.date), c.name) << text(c.date);
     }
 }
 

@@ -79,8 +79,8 @@ DaysLived plainCount(CalendarDate birth, CalendarDate date) {
 // DaysLived the way the programs reach it: the count before the month, then
 // one more for each day of the range up to the date.
 DaysLived walkedDaysLived(CalendarDate birth, CalendarDate date) {
-    DaysLived count = core::daysLivedBeforeMonth(birth, date.year, date.month);
-    const core::DayRange range = core::monthDayRange(birth, date.year, date.month);
+    DaysLived count = core::daysLivedBeforeMonth(birth, core::yearMonthOf(date));
+    const core::DayRange range = core::monthDayRange(birth, core::yearMonthOf(date));
     for (int day = range.firstDay; day <= date.day; ++day) {
         ++count;
     }
@@ -93,10 +93,10 @@ TEST(CalendarWalk, DaysToYearEndAndDaysBeforeMonthMatchTheDayCount) {
     const WalkedCalendar& calendar = readingCalendar();
     for (const CalendarDate& date : calendar.days()) {
         const int yearEnd = calendar.numberOf({date.year, 12, 31}) - calendar.numberOf(date) + 1;
-        ASSERT_EQ(core::daysToYearEnd(date.month, date.day, date.year), yearEnd) << text(date);
+        ASSERT_EQ(core::daysToYearEnd(date), yearEnd) << text(date);
         if (date.day == 1) {
             const int before = calendar.numberOf(date) - calendar.numberOf({date.year, 1, 1});
-            ASSERT_EQ(core::daysBeforeMonth(date.month, date.year), before) << text(date);
+            ASSERT_EQ(core::daysBeforeMonth(core::yearMonthOf(date)), before) << text(date);
         }
     }
 }
@@ -157,12 +157,12 @@ TEST(CalendarWalk, EveryChartMonthCountsOnByOne) {
         DaysLived expected = 0;
         for (int year = birth.year; year <= lastReadingDay(birth).year; ++year) {
             for (int month = year == birth.year ? birth.month : 1; month <= 12; ++month) {
-                const core::DayRange range = core::monthDayRange(birth, year, month);
+                const core::DayRange range = core::monthDayRange(birth, {year, month});
                 const bool birthMonth = year == birth.year && month == birth.month;
                 ASSERT_EQ(range.firstDay, birthMonth ? birth.day : 1) << text(birth) << " " << month << "/" << year;
                 ASSERT_EQ(range.lastDay, lengthOfMonth(year, month, LeapRule::EveryFourthYear))
                     << text(birth) << " " << month << "/" << year;
-                DaysLived count = core::daysLivedBeforeMonth(birth, year, month);
+                DaysLived count = core::daysLivedBeforeMonth(birth, {year, month});
                 ASSERT_EQ(count, expected) << "born " << text(birth) << ", month " << month << "/" << year;
                 for (int day = range.firstDay; day <= range.lastDay; ++day) {
                     ++count;
@@ -186,7 +186,7 @@ TEST(CalendarWalk, DayOfWeekMatchesCountFromAKnownDay) {
     for (const CalendarDate& date : gregorian.days()) {
         const int distance = gregorian.numberOf(date) - reference;
         const std::string_view expected = namesFromSaturday[static_cast<std::size_t>((distance % 7 + 7) % 7)];
-        ASSERT_EQ(core::dayOfWeek(date.year, date.month, date.day), expected) << text(date);
+        ASSERT_EQ(core::dayOfWeek(date), expected) << text(date);
     }
 }
 
@@ -194,7 +194,7 @@ TEST(CalendarWalk, DayOfWeekMatchesCountFromAKnownDay) {
 // the 1 March after it.
 TEST(CalendarWalk, DayOfWeekOfLeapDaysTheGregorianCalendarLacks) {
     for (const int year : {1900, 2100, 2200, 2300}) {
-        EXPECT_EQ(core::dayOfWeek(year, 2, 29), core::dayOfWeek(year, 3, 1)) << year;
+        EXPECT_EQ(core::dayOfWeek({year, 2, 29}), core::dayOfWeek({year, 3, 1})) << year;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <vector>
 
@@ -28,14 +29,31 @@ const char* nameOf(CycleKind kind) {
     return "?";
 }
 
-TEST(Cycles, LengthsAndOrder) {
-    ASSERT_EQ(core::cycleKinds.size(), 3u);
-    EXPECT_EQ(core::cycleKinds[0], CycleKind::Physical);
-    EXPECT_EQ(core::cycleKinds[1], CycleKind::Emotional);
-    EXPECT_EQ(core::cycleKinds[2], CycleKind::Intellectual);
-    EXPECT_EQ(core::cycleLength(CycleKind::Physical), 23);
-    EXPECT_EQ(core::cycleLength(CycleKind::Emotional), 28);
-    EXPECT_EQ(core::cycleLength(CycleKind::Intellectual), 33);
+CycleLevel levelAt(CycleKind kind, int position) { return core::cycleLevel(kind, CyclePosition{position}); }
+
+// The pages index their per-cycle texts by the kind, in the order of
+// cycleKinds, so the two orders must be one.
+TEST(Cycles, KindsStandInTheirOwnOrder) {
+    for (std::size_t i = 0; i < core::cycleKinds.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(core::cycleKinds[i]), i) << nameOf(core::cycleKinds[i]);
+    }
+}
+
+// Every level table is a wave: 0 on the birth date, from one position to
+// the next (the last to the first included) a step of at most one, and
+// every level on the chart's scale of -8 to +8.
+TEST(Cycles, EveryLevelTableIsAWaveOnTheChartScale) {
+    for (const CycleKind kind : core::cycleKinds) {
+        const int length = core::cycleLength(kind);
+        EXPECT_EQ(levelAt(kind, 1), 0) << nameOf(kind);
+        for (int position = 1; position <= length; ++position) {
+            const CycleLevel level = levelAt(kind, position);
+            const CycleLevel next = levelAt(kind, position == length ? 1 : position + 1);
+            EXPECT_LE(std::abs(next - level), 1) << nameOf(kind) << " position " << position;
+            EXPECT_GE(level, -8) << nameOf(kind) << " position " << position;
+            EXPECT_LE(level, 8) << nameOf(kind) << " position " << position;
+        }
+    }
 }
 
 // The tables written out day by day, positions 1 to the length.
@@ -54,8 +72,8 @@ TEST(Cycles, LevelOfEveryPosition) {
     for (const Case& c : cases) {
         ASSERT_EQ(c.levels.size(), static_cast<std::size_t>(core::cycleLength(c.kind))) << nameOf(c.kind);
         for (std::size_t i = 0; i < c.levels.size(); ++i) {
-            const CyclePosition position = static_cast<CyclePosition>(i) + 1;
-            EXPECT_EQ(core::cycleLevel(c.kind, position), c.levels[i]) << nameOf(c.kind) << " position " << position;
+            const int position = static_cast<int>(i) + 1;
+            EXPECT_EQ(levelAt(c.kind, position), c.levels[i]) << nameOf(c.kind) << " position " << position;
         }
     }
 }
@@ -65,7 +83,7 @@ TEST(Cycles, LevelOfEveryPosition) {
 TEST(Cycles, CriticalDaysAndExtremes) {
     struct Case {
         CycleKind kind;
-        std::vector<CyclePosition> critical;
+        std::vector<int> critical;
         CycleLevel lowest;
         CycleLevel highest;
     };
@@ -75,11 +93,11 @@ TEST(Cycles, CriticalDaysAndExtremes) {
         {CycleKind::Intellectual, {1, 17}, -8, 8},
     };
     for (const Case& c : cases) {
-        std::vector<CyclePosition> critical;
+        std::vector<int> critical;
         CycleLevel lowest = 0;
         CycleLevel highest = 0;
-        for (CyclePosition position = 1; position <= core::cycleLength(c.kind); ++position) {
-            const CycleLevel level = core::cycleLevel(c.kind, position);
+        for (int position = 1; position <= core::cycleLength(c.kind); ++position) {
+            const CycleLevel level = levelAt(c.kind, position);
             if (level == 0) {
                 critical.push_back(position);
             }
@@ -95,7 +113,7 @@ TEST(Cycles, CriticalDaysAndExtremes) {
 TEST(Cycles, PositionsAndLevelsOfWorkedDays) {
     struct Case {
         DaysLived daysLived;
-        std::array<CyclePosition, 3> positions;  // Physical, Emotional, Intellectual
+        std::array<int, 3> positions;  // Physical, Emotional, Intellectual
         std::array<CycleLevel, 3> levels;
     };
     constexpr Case cases[] = {
@@ -109,11 +127,13 @@ TEST(Cycles, PositionsAndLevelsOfWorkedDays) {
         {21'252, {23, 28, 33}, {-1, -1, -1}},  // 23 × 28 × 33: every remainder 0
     };
     for (const Case& c : cases) {
+        const core::DayLevels levels = core::dayLevels(c.daysLived);
         for (std::size_t i = 0; i < core::cycleKinds.size(); ++i) {
             const CycleKind kind = core::cycleKinds[i];
             const CyclePosition position = core::cyclePosition(c.daysLived, kind);
-            EXPECT_EQ(position, c.positions[i]) << nameOf(kind) << ", DaysLived " << c.daysLived;
+            EXPECT_EQ(position.value, c.positions[i]) << nameOf(kind) << ", DaysLived " << c.daysLived;
             EXPECT_EQ(core::cycleLevel(kind, position), c.levels[i]) << nameOf(kind) << ", DaysLived " << c.daysLived;
+            EXPECT_EQ(levels.of(kind), c.levels[i]) << nameOf(kind) << ", DaysLived " << c.daysLived;
         }
     }
 }
@@ -122,10 +142,10 @@ TEST(Cycles, PositionsAndLevelsOfWorkedDays) {
 TEST(Cycles, PositionAdvancesByOneEveryDay) {
     for (const CycleKind kind : core::cycleKinds) {
         const int length = core::cycleLength(kind);
-        ASSERT_EQ(core::cyclePosition(1, kind), 1) << nameOf(kind);
+        ASSERT_EQ(core::cyclePosition(1, kind).value, 1) << nameOf(kind);
         for (DaysLived daysLived = 2; daysLived <= core::maxDaysLived; ++daysLived) {
-            const CyclePosition yesterday = core::cyclePosition(daysLived - 1, kind);
-            ASSERT_EQ(core::cyclePosition(daysLived, kind), yesterday == length ? 1 : yesterday + 1)
+            const int yesterday = core::cyclePosition(daysLived - 1, kind).value;
+            ASSERT_EQ(core::cyclePosition(daysLived, kind).value, yesterday == length ? 1 : yesterday + 1)
                 << nameOf(kind) << ", DaysLived " << daysLived;
         }
     }
@@ -144,7 +164,7 @@ TEST(Cycles, SinglePrecisionRemainderGivesTheSamePositions) {
             const float fraction = quotient - std::floor(quotient);
             const float remainder = std::floor(length * fraction + 0.5f);
             const float position = remainder == 0.0f ? length : remainder;
-            ASSERT_EQ(static_cast<CyclePosition>(position), core::cyclePosition(daysLived, kind))
+            ASSERT_EQ(static_cast<int>(position), core::cyclePosition(daysLived, kind).value)
                 << nameOf(kind) << ", DaysLived " << daysLived;
         }
     }

@@ -6,30 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include "calendar.hpp"
 #include "months.hpp"
 
 namespace {
 
-TEST(MonthTable, Rows) {
-    struct Row {
-        std::string_view abbreviation;
-        std::string_view fullName;
-        int days;
-    };
-    constexpr Row rows[] = {
-        {"JAN", "JANUARY", 31}, {"FEB", "FEBRUARY", 28}, {"MAR", "MARCH", 31},     {"APR", "APRIL", 30},
-        {"MAY", "MAY", 31},     {"JUN", "JUNE", 30},     {"JUL", "JULY", 31},      {"AUG", "AUGUST", 31},
-        {"SEP", "SEPTEMBER", 30}, {"OCT", "OCTOBER", 31}, {"NOV", "NOVEMBER", 30}, {"DEC", "DECEMBER", 31},
-    };
-    ASSERT_EQ(core::monthTable.size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const core::MonthRow& row = core::monthTable[i];
-        EXPECT_EQ(row.number, static_cast<int>(i) + 1);
-        EXPECT_EQ(row.abbreviation, rows[i].abbreviation) << "month " << i + 1;
-        EXPECT_EQ(row.fullName, rows[i].fullName) << "month " << i + 1;
-        EXPECT_EQ(row.days, rows[i].days) << "month " << i + 1;
-        EXPECT_EQ(core::monthName(row.number), rows[i].fullName);
-        EXPECT_EQ(core::monthAbbreviation(row.number), rows[i].abbreviation);
+// What the dialogs rely on in every row: the length agrees with daysInMonth
+// in a common and a leap year, the thirty-day test picks the months of 30
+// days, and a typed full name or abbreviation finds its own month.
+TEST(MonthTable, EveryRowAgreesWithTheCalendarAndTheEntryRule) {
+    for (const core::MonthRow& row : core::monthTable) {
+        const int month = row.number;
+        EXPECT_EQ(row.days, core::daysInMonth({1991, month})) << row.fullName;
+        EXPECT_EQ(core::daysInMonth({1992, month}), row.days + (month == 2 ? 1 : 0)) << row.fullName;
+        EXPECT_EQ(core::hasThirtyDays(month), core::daysInMonth({1992, month}) == 30) << row.fullName;
+        EXPECT_EQ(core::monthNumberFor(row.fullName), month) << row.fullName;
+        EXPECT_EQ(core::monthNumberFor(row.abbreviation), month) << row.fullName;
+        EXPECT_EQ(core::monthName(month), row.fullName);
+        EXPECT_EQ(core::monthAbbreviation(month), row.abbreviation);
     }
 }
 

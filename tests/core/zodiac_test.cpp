@@ -1,4 +1,5 @@
-// The sign of a birth date by the twelve ranges.
+// The sign of a birth date by the twelve ranges. The year plays no part;
+// every date here is one of 1992.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(ZodiacSign, DaysAtTheBoundaries) {
         {11, 22, "SAGITTARIUS"}, {12, 21, "SAGITTARIUS"}, {12, 22, "CAPRICORN"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::zodiacSignFor(c.month, c.day), c.sign) << c.day << "/" << c.month;
+        EXPECT_EQ(core::zodiacSignFor({1992, c.month, c.day}), c.sign) << c.day << "/" << c.month;
     }
 }
 
@@ -44,7 +45,7 @@ TEST(ZodiacSign, EveryDayOfEveryMonth) {
     for (const MonthSigns& m : months) {
         for (int day = 1; day <= 31; ++day) {
             const std::string_view expected = day <= m.lastDayOfEarlierSign ? m.earlierSign : m.laterSign;
-            EXPECT_EQ(core::zodiacSignFor(m.month, day), expected) << day << "/" << m.month;
+            EXPECT_EQ(core::zodiacSignFor({1992, m.month, day}), expected) << day << "/" << m.month;
         }
     }
 }

@@ -159,7 +159,7 @@ TEST(ChartDrawing, StandByNoticeThenTheDaysOneByOne) {
 // One day plotted in column 7, every row of that column checked.
 struct SharedCell {
     const char* what;
-    DayLevels levels;
+    core::DayLevels levels;
     std::vector<std::pair<int, Cell>> cells;  // row and what it shows
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+// The two ways both programs ask: a typed answer after a prompt, and a
+// question that waits for Y or N.
+
+#include <string>
+#include <string_view>
+
+#include "text_screen.hpp"
+
+namespace console {
+
+// The prompt in green on black, the answer typed in white on black; returns
+// the answer upper-cased and trimmed. The colour stays white.
+std::string readAnswer(TextScreen& screen, std::string_view prompt);
+
+// Waits for Y or N, either case: true for Y. Every other key beeps.
+bool waitForYesOrNo(TextScreen& screen);
+
+// "*Break*" at the cursor, then the program ends with status 0.
+[[noreturn]] void breakProgram(TextScreen& screen);
+
+}  // namespace console
