@@ -13,7 +13,8 @@ namespace console {
 // the answer upper-cased and trimmed. The colour stays white.
 std::string readAnswer(TextScreen& screen, std::string_view prompt);
 
-// Waits for Y or N, either case: true for Y. Every other key beeps.
+// Waits for Y or N, either case: true for Y. Ctrl+C breaks off the program
+// as it does in the line editor; every other key beeps.
 bool waitForYesOrNo(TextScreen& screen);
 
 // "*Break*" at the cursor, then the program ends with status 0.

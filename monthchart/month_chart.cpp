@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialog.hpp"
 #include "entry_dialog.hpp"
 #include "text_ops.hpp"
 #include "zodiac.hpp"
@@ -128,8 +129,11 @@ void drawMonthChart(TextScreen& screen, console::ProgramLine& line, const ChartS
         ++daysLived;
         const core::DayLevels levels = core::dayLevels(daysLived);
         const DayMarks marks = chooseDayMarks(levels);
-        // Any waiting key is taken; only Escape stops the drawing.
-        if (screen.pollKey() == console::charKey(console::ascii::Escape)) return;
+        // Any waiting key is taken; Escape stops the drawing, Ctrl+C the
+        // program, as in the line editor.
+        const console::Key key = screen.pollKey();
+        if (key == console::charKey(console::ascii::Escape)) return;
+        if (key == console::ctrlKey('C')) console::breakProgram(screen);
         plotDay(screen, dayColumn, levels, marks);
     }
 }

@@ -55,7 +55,8 @@ void plotDay(console::TextScreen& screen, int& dayColumn, core::DayLevels levels
 void drawChartFrame(console::TextScreen& screen, const ChartState& chart, int lastDay);
 
 // The stand-by notice, then the frame and the days one by one; returns after
-// the last day, or at once when the Escape key arrives between two days.
+// the last day, or at once when the Escape key arrives between two days; a
+// Ctrl+C between two days breaks off the program.
 void drawMonthChart(console::TextScreen& screen, console::ProgramLine& line, const ChartState& chart);
 
 }  // namespace monthchart

@@ -233,5 +233,22 @@ TEST_P(EscapeKey, StopsTheDrawingBetweenTwoDays) {
 
 INSTANTIATE_TEST_SUITE_P(ChartPage, EscapeKey, ::testing::ValuesIn(kKeysDuringChart));
 
+// Ctrl+C between two days ends the program as in the line editor: "*Break*"
+// at the cursor, which stands after the last mark drawn (day 11's "3" on
+// row 11, column 27), and status 0.
+TEST_F(ChartPage, CtrlCWhileTheChartIsDrawnBreaksOffTheProgram) {
+    answerWorkedExample();
+    terminal.pause();
+    terminal.press("a");
+    terminal.press(console::ctrlKey('c'));
+    terminal.type("N");
+    run();
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(*ending, (console::Ending{console::Ending::Kind::Exit, 0, {}, 0}));
+    EXPECT_EQ(markedDays(), (std::vector<int>{10, 11}));
+    EXPECT_EQ(row(11).substr(26, 8), "3*Break*");
+    EXPECT_EQ(terminal.keysLeft(), 1u);
+}
+
 }  // namespace
 }  // namespace monthchart::testing

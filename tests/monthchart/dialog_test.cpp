@@ -314,6 +314,21 @@ TEST_P(AnotherPeriod, AnswerDecidesWhatIsAskedNext) {
 
 INSTANTIATE_TEST_SUITE_P(Dialog, AnotherPeriod, ::testing::ValuesIn(kAnotherPeriodKeys));
 
+// As in the line editor: "*Break*" where the cursor stands, then status 0.
+TEST_F(Dialog, CtrlCAtTheAnotherPeriodQuestionBreaksOffTheProgram) {
+    answerWorkedExample();
+    waitWhileTheChartIsDrawn(kWorkedExampleDays);
+    terminal.press("x");
+    terminal.press(console::ctrlKey('c'));
+    terminal.press("Y");
+    run();
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
+    EXPECT_EQ(trimmedRow(25), "               JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ? *Break*");
+    EXPECT_EQ(terminal.bells(), 1);
+    EXPECT_EQ(terminal.keysLeft(), 1u);
+}
+
 TEST_F(Dialog, AnotherPeriodKeepsThePerson) {
     answerWorkedExample();
     waitWhileTheChartIsDrawn(kWorkedExampleDays);

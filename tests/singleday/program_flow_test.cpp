@@ -42,6 +42,21 @@ TEST_F(ProgramFlow, EveryOtherKeyAtTheClosingQuestionBeepsAndLeavesIt) {
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
+// As in the line editor: "*Break*" where the cursor stands, then status 0.
+TEST_F(ProgramFlow, CtrlCAtTheClosingQuestionBreaksOffTheProgram) {
+    readJohnDoesBirthday();
+    terminal.type("x");
+    terminal.press(console::ctrlKey('c'));
+    terminal.type("Y");
+    const std::optional<console::Ending> ending = run();
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(*ending, (console::Ending{console::Ending::Kind::Exit, 0, {}, 0}));
+    EXPECT_EQ(row(25), closingQuestion + " *Break*");
+    EXPECT_EQ(row(1), "           BIORHYTHM   For : MARCH  10, 1990");
+    EXPECT_EQ(terminal.bells(), 1);
+    EXPECT_EQ(terminal.keysLeft(), 1u);
+}
+
 class AnotherDay : public ProgramFlow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AnotherDay, DrawsTheDatePageAfresh) {
