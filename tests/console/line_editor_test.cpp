@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ending_printer.hpp"
 #include "program_end.hpp"
+#include "screen_page.hpp"
 #include "scripted_terminal.hpp"
 #include "text_screen.hpp"
 
@@ -41,11 +43,7 @@ protected:
         terminal.press(charKey('\r'));
         return screen.readLine();
     }
-    std::string rowTrimmed(int r) const {
-        std::string text = rowText(screen.grid(), r);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string rowTrimmed(int r) const { return testsupport::trimmedRow(screen.grid(), r); }
 
     ScriptedTerminal terminal;
     TextScreen screen{terminal};

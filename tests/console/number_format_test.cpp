@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -314,30 +315,27 @@ TEST(RoundToWhole, OutsideSixteenBitsIsOverflow) {
 
 // ---- wholePart ----
 
-TEST(WholePart, RoundsTowardsMinusInfinity) {
-    struct Case {
-        float value;
-        float expected;
-    };
-    constexpr Case cases[] = {
-        {2.7f, 2.0f},   {-2.5f, -3.0f}, {31.0f, 31.0f},   {-0.5f, -1.0f},
-        {0.0f, 0.0f},   {0.9999999f, 0.0f}, {1e30f, 1e30f}, {-31.0f, -31.0f},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(wholePart(c.value), c.expected) << "value " << c.value;
+// The dialogs take a value as whole exactly when its whole part equals it;
+// that holds when the whole part is the greatest whole number not above the
+// value, which is checked here for a sweep of values and the far ends.
+TEST(WholePart, IsTheGreatestWholeNumberNotAboveTheValue) {
+    std::vector<float> values{0.9999999f, -0.9999999f, 1e30f, -1e30f, 16777216.0f, -16777217.0f,
+                              std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min()};
+    for (int eighths = -400; eighths <= 400; ++eighths) values.push_back(static_cast<float>(eighths) / 8.0f);
+    for (float value : values) {
+        const float whole = wholePart(value);
+        EXPECT_EQ(whole, std::trunc(whole)) << "value " << value;
+        EXPECT_LE(whole, value) << "value " << value;
+        // The next whole number lies above the value (a value too large for a
+        // fraction is its own whole part).
+        EXPECT_TRUE(whole == value || static_cast<double>(whole) + 1.0 > static_cast<double>(value)) << "value " << value;
     }
-}
-
-TEST(WholePart, AValueIsWholeExactlyWhenItsWholePartEqualsIt) {
-    EXPECT_EQ(wholePart(1950.0f), 1950.0f);
-    EXPECT_NE(wholePart(1950.5f), 1950.5f);
-    EXPECT_NE(wholePart(-0.25f), -0.25f);
 }
 
 TEST(WholePart, ValuesThatAreNotNumbersPassThrough) {
     EXPECT_TRUE(std::isnan(wholePart(std::numeric_limits<float>::quiet_NaN())));
-    EXPECT_EQ(wholePart(-std::numeric_limits<float>::infinity()),
-              -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(wholePart(std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(wholePart(-std::numeric_limits<float>::infinity()), -std::numeric_limits<float>::infinity());
 }
 
 }  // namespace

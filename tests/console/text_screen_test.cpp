@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "number_format.hpp"
 #include "run_error.hpp"
+#include "run_error_code.hpp"
+#include "screen_page.hpp"
 #include "scripted_terminal.hpp"
 #include "text_screen.hpp"
 
@@ -17,11 +21,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     std::string row(int r) const { return rowText(screen.grid(), r); }
     // The row's text with trailing blanks cut, for short expectations.
-    std::string rowTrimmed(int r) const {
-        std::string text = row(r);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string rowTrimmed(int r) const { return testsupport::trimmedRow(screen.grid(), r); }
     void expectCursor(int r, int c) const {
         EXPECT_EQ(screen.cursorRow(), r);
         EXPECT_EQ(screen.cursorColumn(), c);
@@ -119,15 +119,12 @@ TEST_F(ScreenTest, MoveCursorRefusesPositionsOffTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row.value_or(-99)) + "," + std::to_string(c.column.value_or(-99)));
         screen.moveCursor(2, 2);
+        const std::optional<std::int16_t> code =
+            testsupport::runErrorCodeOf([&] { screen.moveCursor(c.row, c.column); });
         if (c.accepted) {
-            EXPECT_NO_THROW(screen.moveCursor(c.row, c.column));
+            EXPECT_EQ(code, std::nullopt);
         } else {
-            try {
-                screen.moveCursor(c.row, c.column);
-                ADD_FAILURE() << "accepted";
-            } catch (const RunError& error) {
-                EXPECT_EQ(error.code(), 5);
-            }
+            EXPECT_EQ(code, code::IllegalFunctionCall);
             expectCursor(2, 2);
         }
     }
@@ -245,15 +242,14 @@ TEST_F(ScreenTest, ClearScreenUsesCurrentColoursOnAllRowsIncludingRow25) {
 }
 
 TEST_F(ScreenTest, ClearFunctionKeyTextChecksTheKeyNumber) {
-    EXPECT_NO_THROW(screen.clearFunctionKeyText(1));
-    EXPECT_NO_THROW(screen.clearFunctionKeyText(10));
-    for (int n : {0, 11, -1}) {
-        try {
-            screen.clearFunctionKeyText(n);
-            ADD_FAILURE() << n << " accepted";
-        } catch (const RunError& error) {
-            EXPECT_EQ(error.code(), 5);
-        }
+    struct Case {
+        int key;
+        std::optional<std::int16_t> code;
+    };
+    const Case cases[] = {{1, std::nullopt}, {10, std::nullopt}, {0, code::IllegalFunctionCall},
+                          {11, code::IllegalFunctionCall}, {-1, code::IllegalFunctionCall}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(testsupport::runErrorCodeOf([&] { screen.clearFunctionKeyText(c.key); }), c.code) << "key " << c.key;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "month_chart.hpp"
 #include "talmeris_run.hpp"
 
-namespace monthchart::testing {
+namespace monthchart::tests {
 namespace {
 
 using console::Cell;
@@ -43,8 +43,8 @@ std::vector<int> markedDays(const console::Grid& grid) {
 
 class ChartPage : public TalmerisRun {
 protected:
-    int marksInColumn(int c) const { return testing::marksInColumn(grid(), c); }
-    std::vector<int> markedDays() const { return testing::markedDays(grid()); }
+    int marksInColumn(int c) const { return tests::marksInColumn(grid(), c); }
+    std::vector<int> markedDays() const { return tests::markedDays(grid()); }
 };
 
 std::vector<int> dayList(int first, int last) {
@@ -251,4 +251,4 @@ TEST_F(ChartPage, CtrlCWhileTheChartIsDrawnBreaksOffTheProgram) {
 }
 
 }  // namespace
-}  // namespace monthchart::testing
+}  // namespace monthchart::tests

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "talmeris_run.hpp"
 #include "text_ops.hpp"
 
-namespace monthchart::testing {
+namespace monthchart::tests {
 namespace {
 
 using console::Cell;
@@ -241,21 +242,6 @@ TEST_F(Dialog, StartOverShowsTheTitleScreenAfterEnter) {
     EXPECT_EQ(terminal.bells(), 1);
 }
 
-TEST_F(Dialog, StartOverAsksForTheNextPersonInFull) {
-    answers({"ANN", "1951", "FEB", "29", "", "BOB", "1960", "JUN", "15", "1960", "JUN"});
-    run();
-    ASSERT_TRUE(chartIsShown());
-    EXPECT_EQ(console::trimBlanks(row(2)), "For : BOB    >>    Astrological Sign = GEMINI");
-    EXPECT_EQ(console::trimBlanks(row(3)), "Date of Birth : WEDNESDAY - JUNE 15, 1960");
-}
-
-TEST_F(Dialog, StartOverAndThenAnEmptyNameLeaves) {
-    answers({"ANN", "1951", "FEB", "29", "", ""});
-    run();
-    ASSERT_TRUE(ending);
-    EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
-}
-
 TEST_F(Dialog, PeriodBeforeTheBirthMonthIsAskedAgainSilently) {
     answers({"JOHN DOE", "1950", "MAR", "10", "1950", "FEB"});
     run();
@@ -267,12 +253,53 @@ TEST_F(Dialog, PeriodBeforeTheBirthMonthIsAskedAgainSilently) {
     EXPECT_EQ(trimmedRow(15) + " ", kTargetYearPrompt);
 }
 
-TEST_F(Dialog, BirthMonthOfTheBirthYearIsAcceptedAfterAnEarlierOne) {
-    answers({"JOHN DOE", "1950", "MAR", "10", "1950", "FEB", "1950", "MAR"});
+// Whose chart of which month is drawn after a way through the dialog: the
+// header lines say it, blanks around them cut.
+struct ChartHeaders {
+    const char* what;
+    std::vector<std::string_view> answers;
+    std::string_view keyAfterChart;  // the answer to the another-period question; none when empty
+    std::vector<std::string_view> answersAfterChart;
+    std::array<std::string_view, 3> rows;
+};
+
+const ChartHeaders kChartHeaders[] = {
+    {"a start-over asks for the next person in full",
+     {"ANN", "1951", "FEB", "29", "", "BOB", "1960", "JUN", "15", "1960", "JUN"}, "", {},
+     {"BIORHYTHM   For : JUNE   1960", "For : BOB    >>    Astrological Sign = GEMINI",
+      "Date of Birth : WEDNESDAY - JUNE 15, 1960"}},
+    {"the birth month of the birth year is taken after an earlier one",
+     {"JOHN DOE", "1950", "MAR", "10", "1950", "FEB", "1950", "MAR"}, "", {},
+     {"BIORHYTHM   For : MARCH   1950", "For : JOHN DOE    >>    Astrological Sign = PISCES",
+      "Date of Birth : FRIDAY - MARCH 10, 1950"}},
+    {"another period keeps the person",
+     {"JOHN DOE", "1950", "MAR", "10", "1950", "MAR"}, "Y", {"1951", "feb"},
+     {"BIORHYTHM   For : FEBRUARY   1951", "For : JOHN DOE    >>    Astrological Sign = PISCES",
+      "Date of Birth : FRIDAY - MARCH 10, 1950"}},
+    {"no forgets the person once a new name is entered",
+     {"JOHN DOE", "1950", "MAR", "10", "1950", "MAR"}, "n", {"MARY MAJOR", "1960", "JUN", "15", "1961", "JAN"},
+     {"BIORHYTHM   For : JANUARY   1961", "For : MARY MAJOR    >>    Astrological Sign = GEMINI",
+      "Date of Birth : WEDNESDAY - JUNE 15, 1960"}},
+};
+
+void PrintTo(const ChartHeaders& test, std::ostream* out) { *out << test.what; }
+
+class Headers : public Dialog, public ::testing::WithParamInterface<ChartHeaders> {};
+
+TEST_P(Headers, NameThePersonAndThePeriodAsked) {
+    const ChartHeaders& test = GetParam();
+    answers(test.answers);
+    if (!test.keyAfterChart.empty()) {
+        waitWhileTheChartIsDrawn(kWorkedExampleDays);
+        terminal.type(test.keyAfterChart);
+        answers(test.answersAfterChart);
+    }
     run();
-    EXPECT_TRUE(chartIsShown());
-    EXPECT_EQ(console::trimBlanks(row(1)), "BIORHYTHM   For : MARCH   1950");
+    ASSERT_TRUE(chartIsShown()) << console::renderGrid(grid());
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(console::trimBlanks(row(r)), test.rows[r - 1]) << "row " << r;
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialog, Headers, ::testing::ValuesIn(kChartHeaders));
 
 // The question under the chart takes one key; only Y and N answer it.
 struct AnotherPeriodKeys {
@@ -315,8 +342,29 @@ TEST_P(AnotherPeriod, AnswerDecidesWhatIsAskedNext) {
 INSTANTIATE_TEST_SUITE_P(Dialog, AnotherPeriod, ::testing::ValuesIn(kAnotherPeriodKeys));
 
 // As in the line editor: "*Break*" where the cursor stands, then status 0.
-TEST_F(Dialog, CtrlCAtTheAnotherPeriodQuestionBreaksOffTheProgram) {
-    answerWorkedExample();
+// After the longest name it runs past column 80, and like any text written
+// from row 25 it goes on on row 24, rows 1..24 scrolled up one.
+struct BreakAtQuestion {
+    const char* what;
+    std::string_view name;
+    std::string_view row24;  // blanks at the end cut
+    std::string_view row25;
+};
+
+const BreakAtQuestion kBreaksAtQuestion[] = {
+    {"a short name", "JOHN DOE", "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1",
+     "               JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ? *Break*"},
+    {"the longest name", "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF", "k*",
+     "   ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF DO YOU WISH TO CHECK ANOTHER PERIOD ? *Brea"},
+};
+
+void PrintTo(const BreakAtQuestion& test, std::ostream* out) { *out << test.what; }
+
+class CtrlCAtTheQuestion : public Dialog, public ::testing::WithParamInterface<BreakAtQuestion> {};
+
+TEST_P(CtrlCAtTheQuestion, BreaksOffTheProgram) {
+    const BreakAtQuestion& test = GetParam();
+    answers({test.name, "1950", "MAR", "10", "1950", "MAR"});
     waitWhileTheChartIsDrawn(kWorkedExampleDays);
     terminal.press("x");
     terminal.press(console::ctrlKey('c'));
@@ -324,22 +372,13 @@ TEST_F(Dialog, CtrlCAtTheAnotherPeriodQuestionBreaksOffTheProgram) {
     run();
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
-    EXPECT_EQ(trimmedRow(25), "               JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ? *Break*");
+    EXPECT_EQ(trimmedRow(24), test.row24);
+    EXPECT_EQ(trimmedRow(25), test.row25);
     EXPECT_EQ(terminal.bells(), 1);
     EXPECT_EQ(terminal.keysLeft(), 1u);
 }
 
-TEST_F(Dialog, AnotherPeriodKeepsThePerson) {
-    answerWorkedExample();
-    waitWhileTheChartIsDrawn(kWorkedExampleDays);
-    terminal.type("Y");
-    answers({"1951", "feb"});
-    run();
-    ASSERT_TRUE(chartIsShown());
-    EXPECT_EQ(console::trimBlanks(row(1)), "BIORHYTHM   For : FEBRUARY   1951");
-    EXPECT_EQ(console::trimBlanks(row(2)), "For : JOHN DOE    >>    Astrological Sign = PISCES");
-    EXPECT_EQ(console::trimBlanks(row(3)), "Date of Birth : FRIDAY - MARCH 10, 1950");
-}
+INSTANTIATE_TEST_SUITE_P(Dialog, CtrlCAtTheQuestion, ::testing::ValuesIn(kBreaksAtQuestion));
 
 TEST_F(Dialog, AnotherPeriodClearsTheScreenInWhite) {
     answerWorkedExample();
@@ -350,22 +389,33 @@ TEST_F(Dialog, AnotherPeriodClearsTheScreenInWhite) {
     for (int r : {1, 2, 3, 5, 24, 25}) EXPECT_EQ(colourRow(r), std::string(80, 'w')) << "row " << r;
 }
 
-TEST_F(Dialog, NoForgetsThePersonOnceANewNameIsEntered) {
-    answerWorkedExample();
-    waitWhileTheChartIsDrawn(kWorkedExampleDays);
-    terminal.type("n");
-    answers({"MARY MAJOR", "1960", "JUN", "15", "1961", "JAN"});
-    run();
-    ASSERT_TRUE(chartIsShown());
-    EXPECT_EQ(console::trimBlanks(row(2)), "For : MARY MAJOR    >>    Astrological Sign = GEMINI");
-    EXPECT_EQ(console::trimBlanks(row(3)), "Date of Birth : WEDNESDAY - JUNE 15, 1960");
-}
+// Leaving: an empty name, whenever it is asked for, hands over to the menu
+// program; without its file the program ends quietly on a cleared screen.
+struct EmptyNameCase {
+    const char* what;
+    std::vector<std::string_view> answers;
+    std::string_view keyAfterChart;  // the answer to the another-period question; none when empty
+};
 
-// Leaving: an empty name hands over to the menu program.
-class EmptyName : public Dialog, public ::testing::WithParamInterface<std::string_view> {};
+const EmptyNameCase kEmptyNames[] = {
+    {"at once", {""}, ""},
+    {"blanks only", {"     "}, ""},
+    {"after a start-over", {"ANN", "1951", "FEB", "29", "", ""}, ""},
+    {"after a chart and N", {"JOHN DOE", "1950", "MAR", "10", "1950", "MAR"}, "N"},
+};
+
+void PrintTo(const EmptyNameCase& test, std::ostream* out) { *out << test.what; }
+
+class EmptyName : public Dialog, public ::testing::WithParamInterface<EmptyNameCase> {};
 
 TEST_P(EmptyName, WithoutMenuProgramEndsQuietly) {
-    answer(GetParam());
+    const EmptyNameCase& test = GetParam();
+    answers(test.answers);
+    if (!test.keyAfterChart.empty()) {
+        waitWhileTheChartIsDrawn(kWorkedExampleDays);
+        terminal.type(test.keyAfterChart);
+        answer("");
+    }
     run();
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
@@ -375,7 +425,7 @@ TEST_P(EmptyName, WithoutMenuProgramEndsQuietly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialog, EmptyName, ::testing::Values("", "     "));
+INSTANTIATE_TEST_SUITE_P(Dialog, EmptyName, ::testing::ValuesIn(kEmptyNames));
 
 TEST_F(Dialog, EmptyNameStartsTheMenuProgram) {
     std::ofstream("ZEK.EXE") << "#!/bin/sh\n";
@@ -386,16 +436,6 @@ TEST_F(Dialog, EmptyNameStartsTheMenuProgram) {
     EXPECT_EQ(ending->path, "./ZEK.EXE");
     EXPECT_EQ(trimmedRow(1), "LOADING MENU....");
     EXPECT_EQ(colourRow(1).substr(0, 17), std::string(17, 'y'));
-}
-
-TEST_F(Dialog, EmptyNameAfterAChartLeaves) {
-    answerWorkedExample();
-    waitWhileTheChartIsDrawn(kWorkedExampleDays);
-    terminal.type("N");
-    answer("");
-    run();
-    ASSERT_TRUE(ending);
-    EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
 }
 
 // A type mark the number does not satisfy is a failure of its step: the
@@ -431,4 +471,4 @@ TEST_P(TypeMismatches, EndInTheErrorReport) {
 INSTANTIATE_TEST_SUITE_P(Dialog, TypeMismatches, ::testing::ValuesIn(kTypeMismatches));
 
 }  // namespace
-}  // namespace monthchart::testing
+}  // namespace monthchart::tests

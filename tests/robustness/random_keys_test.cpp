@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ending_printer.hpp"
 #include "keys.hpp"
 #include "program_end.hpp"
 #include "quorvan.hpp"
@@ -181,10 +182,12 @@ bool showsTalmerisReport(const ScreenImage& image) {
 }
 
 bool showsBreak(const ScreenImage& image) {
-    // The text stands where the cursor was; it may have wrapped onto the next row.
+    // The text stands where the cursor was; it may have wrapped onto the next
+    // row, and from row 25 onto row 24, as rows 1..24 scroll under row 25.
     const int row = image.cursorRow;
     const std::string around = (row > 1 ? rowOf(image, row - 1) : std::string()) + rowOf(image, row);
-    return around.find("*Break*") != std::string::npos;
+    const std::string fromRow25 = row == 24 ? rowOf(image, 25) + rowOf(image, 24) : std::string();
+    return around.find("*Break*") != std::string::npos || fromRow25.find("*Break*") != std::string::npos;
 }
 
 // Where the line editor is: the nearest prompt at or above the cursor row.
@@ -552,11 +555,7 @@ Where classifyEnding(const ProgramUnderTest& program, const std::optional<consol
 std::string describe(const std::optional<console::Ending>& ending) {
     if (!ending) return "out of keys";
     std::ostringstream out;
-    switch (ending->kind) {
-        case console::Ending::Kind::Exit: out << "exit status " << ending->status; break;
-        case console::Ending::Kind::ReplaceProcess: out << "replace process by \"" << ending->path << "\""; break;
-        case console::Ending::Kind::Signal: out << "signal " << ending->signal; break;
-    }
+    console::PrintTo(*ending, &out);
     return out.str();
 }
 

@@ -12,7 +12,7 @@
 #include "build_settings.hpp"
 #include "quorvan_run.hpp"
 
-namespace singleday::testing {
+namespace singleday::tests {
 namespace {
 
 const std::string namePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
@@ -22,15 +22,6 @@ const std::string birthDayPrompt = " WHAT DAY WERE YOU BORN             (1-31) :
 const std::string targetYearPrompt = " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : ";
 const std::string targetMonthPrompt = " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
 const std::string targetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
-
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string cells(std::string_view colour, std::size_t count) {
-    return std::string(colour) + "x" + std::to_string(count);
-}
 
 using EntryDialog = QuorvanRun;
 
@@ -46,36 +37,64 @@ TEST_F(EntryDialog, TitleScreenAndBirthDialogWithARefusedDay) {
     row2.resize(80 - updated.size(), ' ');
     row2 += updated;
     const std::string notice(settings::noticeLine);
-    const std::string noticeColours = cells("07", notice.size()) + " " + cells("B0", 80 - notice.size());
 
-    const Page expected{{
-        {"                      B I O R H Y T H M    Q U O R V A N", "B0x20 07x38 B0x22"},
-        {row2, "30x80"},
-        {"", "B0x80"},
-        {"                WHY WASTE 25 CENTS IN A BIORHYTHM QUORVAN WHEN", "E0x62 B0x18"},
-        {"                           YOU CAN GET IT HERE !!!!", "E0x51 B0x29"},
-        {"", "B0x80"},
-        {"                  ENTER NAME AND BIRTH INFORMATION FOR PERSON", "70x61 B0x19"},
-        {"                          WHOSE BIORHYTHM IS DESIRED.", "70x53 B0x27"},
-        {"", "B0x80"},
-        {namePrompt + "John Doe", "20x45 F0x8 B0x27"},
-        {"", "B0x80"},
-        {"                       ENTER REQUESTED BIRTH INFORMATION.", "70x57 B0x23"},
-        {"", "B0x80"},
-        {birthYearPrompt + "1950", "20x45 F0x4 B0x31"},
-        {birthMonthPrompt + "apr", "20x45 F0x3 B0x32"},
-        {birthDayPrompt + "31", "20x45 F0x2 B0x33"},
-        {"   THERE CAN BE NO MORE THAN 30 DAYS IN APRIL", "D0x45 B0x35"},
-        {birthDayPrompt, "20x45 B0x35"},
-        {"", "B0x80"},
-        {"", "B0x80"},
-        {"", "B0x80"},
-        {"", "B0x80"},
-        {"", "B0x80"},
-        {"", "B0x80"},
-        {notice, noticeColours},
-    }};
-    EXPECT_EQ(renderPage(expected), console::renderGrid(shown()));
+    // Rows 2 and 25 come from the build settings and are filled in below.
+    testsupport::Page expected = testsupport::parsePage(R"(
+|                      B I O R H Y T H M    Q U O R V A N                        |
+|                                                                                |
+|                                                                                |
+|                WHY WASTE 25 CENTS IN A BIORHYTHM QUORVAN WHEN                  |
+|                           YOU CAN GET IT HERE !!!!                             |
+|                                                                                |
+|                  ENTER NAME AND BIRTH INFORMATION FOR PERSON                   |
+|                          WHOSE BIORHYTHM IS DESIRED.                           |
+|                                                                                |
+| ENTER FIRST & LAST NAME or (ENTER/RETURN) : John Doe                           |
+|                                                                                |
+|                       ENTER REQUESTED BIRTH INFORMATION.                       |
+|                                                                                |
+| WHAT YEAR WERE YOU BORN           (19xx)  : 1950                               |
+| WHAT MONTH WERE YOU BORN      (JAN - DEC) : apr                                |
+| WHAT DAY WERE YOU BORN             (1-31) : 31                                 |
+|   THERE CAN BE NO MORE THAN 30 DAYS IN APRIL                                   |
+| WHAT DAY WERE YOU BORN             (1-31) :                                    |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|CCCCCCCCCCCCCCCCCCCC######################################CCCCCCCCCCCCCCCCCCCCCC|
+|cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyCCCCCCCCCCCCCCCCCC|
+|yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|.............................................................CCCCCCCCCCCCCCCCCCC|
+|.....................................................CCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|gggggggggggggggggggggggggggggggggggggggggggggwwwwwwwwCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|.........................................................CCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|gggggggggggggggggggggggggggggggggggggggggggggwwwwCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|gggggggggggggggggggggggggggggggggggggggggggggwwwCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|gggggggggggggggggggggggggggggggggggggggggggggwwCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|gggggggggggggggggggggggggggggggggggggggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
+)", "the title screen and the birth dialog");
+    expected.text[1] = row2;
+    expected.text[24] = notice + std::string(console::kColumns - notice.size(), ' ');
+    expected.colours[24] = std::string(notice.size(), '#') + std::string(console::kColumns - notice.size(), 'C');
+    testsupport::expectPage(shown(), expected);
     EXPECT_EQ(terminal.bells(), 1);
     // The line editor shows its cursor where the day is typed.
     EXPECT_EQ(terminal.shown().cursorRow, 18);
@@ -87,34 +106,58 @@ TEST_F(EntryDialog, DatePageWithARefusedDay) {
     answers({"John Doe", "1950", "apr", "30", "1990", "february", "30"});
     EXPECT_FALSE(run().has_value());
 
-    const Page expected{{
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"                      ENTER INFORMATION FOR DATE DESIRED.", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"                        BIRTH DATE = APRIL 30, 1950", "B0x51 70x29"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {targetYearPrompt + "1990", "20x50 F0x4 70x26"},
-        {targetMonthPrompt + "february", "20x50 F0x8 70x22"},
-        {targetDayPrompt + "30", "20x50 F0x2 70x28"},
-        {"   FEBRUARY DOES NOT HAVE 30 DAYS !", "D0x35 70x45"},
-        {targetDayPrompt, "20x50 70x30"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-    }};
-    EXPECT_EQ(renderPage(expected), console::renderGrid(shown()));
+    testsupport::expectPage(shown(), testsupport::parsePage(R"(
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                      ENTER INFORMATION FOR DATE DESIRED.                       |
+|                                                                                |
+|                                                                                |
+|                        BIRTH DATE = APRIL 30, 1950                             |
+|                                                                                |
+|                                                                                |
+| WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : 1990                          |
+| WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : february                      |
+| WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : 30                            |
+|   FEBRUARY DOES NOT HAVE 30 DAYS !                                             |
+| WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) :                               |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC.............................|
+|................................................................................|
+|................................................................................|
+|ggggggggggggggggggggggggggggggggggggggggggggggggggwwww..........................|
+|ggggggggggggggggggggggggggggggggggggggggggggggggggwwwwwwww......................|
+|ggggggggggggggggggggggggggggggggggggggggggggggggggww............................|
+|MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM.............................................|
+|gggggggggggggggggggggggggggggggggggggggggggggggggg..............................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+)", "the date page"));
     EXPECT_EQ(terminal.bells(), 1);
 }
 
@@ -214,10 +257,10 @@ TEST_P(Refusals, BeepOrNotAndAskAgain) {
     EXPECT_FALSE(run().has_value());
     EXPECT_EQ(terminal.keysLeft(), 0u);
     EXPECT_EQ(terminal.bells(), c.bells);
-    for (const auto& [r, text] : c.rows) EXPECT_EQ(row(r), trimmed(text)) << "row " << r;
+    for (const auto& [r, text] : c.rows) EXPECT_EQ(row(r), testsupport::trimEnd(text)) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryDialog, Refusals, ::testing::ValuesIn(refusalCases));
 
 }  // namespace
-}  // namespace singleday::testing
+}  // namespace singleday::tests

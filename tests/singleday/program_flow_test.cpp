@@ -13,7 +13,7 @@
 #include "keys.hpp"
 #include "quorvan_run.hpp"
 
-namespace singleday::testing {
+namespace singleday::tests {
 namespace {
 
 const std::string closingQuestion = "                   DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?";
@@ -199,4 +199,4 @@ TEST_P(Failures, EndInTheErrorReport) {
 INSTANTIATE_TEST_SUITE_P(ProgramFlow, Failures, ::testing::ValuesIn(failureCases));
 
 }  // namespace
-}  // namespace singleday::testing
+}  // namespace singleday::tests

@@ -1,39 +1,22 @@
 #pragma once
 // Whole runs of the single-day program on the scripted terminal: answers in,
-// the last presented screen out, and expected pages kept as readable data.
+// the last presented screen out, read as the rows of screen_page.hpp.
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cell.hpp"
+#include "ending_printer.hpp"
 #include "program_end.hpp"
 #include "scratch_directory.hpp"
+#include "screen_page.hpp"
 #include "scripted_terminal.hpp"
 
-namespace singleday::testing {
-
-// One row of an expected page: its text (trailing blanks may be left out)
-// and its colours as runs of "FBxN", N cells of foreground F on background B
-// in hex, e.g. "70x10 07x35 70x35".
-struct PageRow {
-    std::string text;
-    std::string colours;
-};
-using Page = std::array<PageRow, console::kRows>;
-
-// The page in the form of console::renderGrid, so a mismatch shows as a diff
-// of two readable screens.
-std::string renderPage(const Page& page);
-
-// The row's text without its trailing blanks.
-std::string trimmedRow(const console::Grid& grid, int row);
+namespace singleday::tests {
 
 struct Date {
     int year;
@@ -55,10 +38,11 @@ protected:
     std::optional<console::Ending> run();
 
     const console::Grid& shown() const { return terminal.shown().grid; }
-    std::string row(int r) const { return trimmedRow(shown(), r); }
+    std::string row(int r) const { return testsupport::trimmedRow(shown(), r); }
+    std::string colourRow(int r) const { return testsupport::colourRow(shown(), r); }
 
     testsupport::ScratchDirectory directory{"quorvan_test"};
     console::ScriptedTerminal terminal;
 };
 
-}  // namespace singleday::testing
+}  // namespace singleday::tests

@@ -9,7 +9,7 @@
 
 #include "quorvan_run.hpp"
 
-namespace singleday::testing {
+namespace singleday::tests {
 namespace {
 
 using ReadingPage = QuorvanRun;
@@ -19,34 +19,60 @@ TEST_F(ReadingPage, WorkedExampleOfJohnDoesBirthday) {
     enterTargetDate({1990, "MAR", 10});
     EXPECT_FALSE(run().has_value());  // waiting at the closing question
 
-    const Page expected{{
-        {"           BIORHYTHM   For : MARCH  10, 1990", "70x10 07x35 70x35"},
-        {"", "70x80"},
-        {"For: JOHN DOE   >>   Astrological Sign = PISCES", "B0x47 70x33"},
-        {"     Date of Birth : FRIDAY - MARCH 10, 1950", "B0x44 70x36"},
-        {"", "70x80"},
-        {" PHYSICAL -------->  +5     (HIGH)", "20x34 70x46"},
-        {" EMOTIONAL ------->  -6     (LOW)", "20x33 70x47"},
-        {" INTELLECTUAL ---->  -8     (LOW)", "20x33 70x47"},
-        {"", "70x80"},
-        {"     HAPPY BIRTHDAY", "D0x19 70x61"},
-        {"", "70x80"},
-        {"   LUCK ---------->    .9   (LOW)", "70x80"},
-        {"   ROMANCE ------->   1.4   (LOW)", "70x80"},
-        {"   CREATIVITY ---->    .6   (LOW)", "70x80"},
-        {"   HEALTH -------->  10.0   (HIGH)", "70x80"},
-        {"   SEX ----------->   4.9   (GOOD)", "70x80"},
-        {"   MOTIVATION ---->   4.0   (GOOD)", "70x80"},
-        {"   ENDURANCE ----->   7.4   (HIGH)", "70x80"},
-        {"   FINANCES ------>   3.4   (GOOD)", "70x80"},
-        {"   FRIENDSHIP ---->   1.2   (LOW)", "70x80"},
-        {"   LEISURE PLANS ->   5.7   (GOOD)", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"", "70x80"},
-        {"                   DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ? ", "70x19 E0x41 70x20"},
-    }};
-    EXPECT_EQ(renderPage(expected), console::renderGrid(shown()));
+    // Colours as in the page files: . grey, # black on grey, C light cyan,
+    // g green, M light magenta, y yellow.
+    testsupport::expectPage(shown(), testsupport::parsePage(R"(
+|           BIORHYTHM   For : MARCH  10, 1990                                    |
+|                                                                                |
+|For: JOHN DOE   >>   Astrological Sign = PISCES                                 |
+|     Date of Birth : FRIDAY - MARCH 10, 1950                                    |
+|                                                                                |
+| PHYSICAL -------->  +5     (HIGH)                                              |
+| EMOTIONAL ------->  -6     (LOW)                                               |
+| INTELLECTUAL ---->  -8     (LOW)                                               |
+|                                                                                |
+|     HAPPY BIRTHDAY                                                             |
+|                                                                                |
+|   LUCK ---------->    .9   (LOW)                                               |
+|   ROMANCE ------->   1.4   (LOW)                                               |
+|   CREATIVITY ---->    .6   (LOW)                                               |
+|   HEALTH -------->  10.0   (HIGH)                                              |
+|   SEX ----------->   4.9   (GOOD)                                              |
+|   MOTIVATION ---->   4.0   (GOOD)                                              |
+|   ENDURANCE ----->   7.4   (HIGH)                                              |
+|   FINANCES ------>   3.4   (GOOD)                                              |
+|   FRIENDSHIP ---->   1.2   (LOW)                                               |
+|   LEISURE PLANS ->   5.7   (GOOD)                                              |
+|                                                                                |
+|                                                                                |
+|                                                                                |
+|                   DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?                     |
+|..........###################################...................................|
+|................................................................................|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC.................................|
+|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC....................................|
+|................................................................................|
+|gggggggggggggggggggggggggggggggggg..............................................|
+|ggggggggggggggggggggggggggggggggg...............................................|
+|ggggggggggggggggggggggggggggggggg...............................................|
+|................................................................................|
+|MMMMMMMMMMMMMMMMMMM.............................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|................................................................................|
+|...................yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy....................|
+)", "the worked example"));
     EXPECT_EQ(terminal.bells(), 0);
     EXPECT_EQ(terminal.shown().cursor, console::CursorShape::Hidden);
 }
@@ -160,7 +186,7 @@ TEST_P(Greetings, StandBetweenTheCycleLinesAndTheRatings) {
     const int greetings = static_cast<int>(c.greetings.size());
     for (int g = 0; g < greetings; ++g) {
         EXPECT_EQ(row(10 + g), c.greetings[static_cast<std::size_t>(g)]);
-        EXPECT_EQ(console::rowColours(shown(), 10 + g).substr(0, 4), "D0D0");
+        EXPECT_EQ(colourRow(10 + g).substr(0, 2), "MM");
     }
     EXPECT_EQ(row(10 + greetings), "");
     EXPECT_EQ(row(11 + greetings).substr(0, 20), "   LUCK ----------> ");
@@ -210,7 +236,7 @@ TEST_P(Header, ShowsTheDayAsEnteredAndTheLongestNameFits) {
     run();
     EXPECT_EQ(row(1), c.header);
     const std::size_t headerEnd = c.header.size() + 1;  // with the closing blank, reversed too
-    EXPECT_EQ(console::rowColours(shown(), 1).substr(2 * (headerEnd - 1), 4), "0770");
+    EXPECT_EQ(colourRow(1).substr(headerEnd - 1, 2), "#.");
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(row(3), c.person);
     EXPECT_EQ(row(4).substr(0, 21), "     Date of Birth : ");
@@ -220,4 +246,4 @@ TEST_P(Header, ShowsTheDayAsEnteredAndTheLongestNameFits) {
 INSTANTIATE_TEST_SUITE_P(ReadingPage, Header, ::testing::ValuesIn(headerCases));
 
 }  // namespace
-}  // namespace singleday::testing
+}  // namespace singleday::tests
