@@ -19,6 +19,18 @@ core::CalendarDate targetFor(const benchmark::State& state) {
     return {birth.year + static_cast<int>(state.range(0)), 12, 31};
 }
 
+// Where both readings start: the count before the target month and the
+// days of the month that get a reading.
+struct MonthStart {
+    core::DaysLived daysLived;
+    core::DayRange range;
+};
+
+MonthStart monthStart(core::CalendarDate born, core::CalendarDate target) {
+    return {core::daysLivedBeforeMonth(born, core::yearMonthOf(target)),
+            core::monthDayRange(born, core::yearMonthOf(target))};
+}
+
 // The single-day reading: DaysLived counted up to the target day, the three
 // levels of that day, the sign and the day of the week of the birth date.
 void singleDayReading(benchmark::State& state) {
@@ -27,8 +39,7 @@ void singleDayReading(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(born);
         benchmark::DoNotOptimize(target);
-        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, core::yearMonthOf(target));
-        const core::DayRange range = core::monthDayRange(born, core::yearMonthOf(target));
+        auto [daysLived, range] = monthStart(born, target);
         for (int day = range.firstDay; day <= target.day; ++day) {
             ++daysLived;
         }
@@ -44,15 +55,14 @@ void singleDayReading(benchmark::State& state) {
 BENCHMARK(singleDayReading)->Arg(0)->Arg(76)->Arg(137);
 
 // One month of the chart: the count before the month, the day range, and
-// for every day its three positions and levels.
+// for every day its three levels.
 void chartMonth(benchmark::State& state) {
     core::CalendarDate born = birth;
     core::CalendarDate target = targetFor(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(born);
         benchmark::DoNotOptimize(target);
-        core::DaysLived daysLived = core::daysLivedBeforeMonth(born, core::yearMonthOf(target));
-        const core::DayRange range = core::monthDayRange(born, core::yearMonthOf(target));
+        auto [daysLived, range] = monthStart(born, target);
         for (int day = range.firstDay; day <= range.lastDay; ++day) {
             ++daysLived;
             core::DayLevels levels = core::dayLevels(daysLived);
