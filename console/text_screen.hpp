@@ -56,7 +56,8 @@ public:
     ScreenImage image() const;
 
     // For the line editor, which keeps its line in step with the screen.
-    // Writes one cell in the current colours; the cursor stays.
+    // Writes one cell (row 1..25, column 1..80) in the current colours; the
+    // cursor stays.
     void writeCell(int row, int column, char c);
     // The new-row rule from the given row: the row below, or, from row 24 or
     // 25, rows 1..24 scrolled up one and row 24. Scrolled tells the caller

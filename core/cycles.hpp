@@ -48,9 +48,13 @@ constexpr CyclePosition cyclePosition(DaysLived daysLived, CycleKind kind) noexc
 // One row of a level table: the positions that share a level. A row with a
 // single position repeats it.
 struct LevelRow {
-    CyclePosition first;
-    CyclePosition second;
+    int first;   // a position's value, [1, cycleLength]
+    int second;
     CycleLevel level;
+
+    constexpr bool holds(CyclePosition position) const noexcept {
+        return position.value == first || position.value == second;
+    }
 };
 
 inline constexpr std::array<LevelRow, 12> physicalLevels{{
@@ -83,7 +87,7 @@ constexpr std::span<const LevelRow> levelTable(CycleKind kind) noexcept {
 // The level of the first row that holds the position. position: [1, cycleLength].
 constexpr CycleLevel cycleLevel(CycleKind kind, CyclePosition position) noexcept {
     for (const LevelRow& row : levelTable(kind)) {
-        if (position == row.first || position == row.second) {
+        if (row.holds(position)) {
             return row.level;
         }
     }
@@ -97,7 +101,7 @@ constexpr bool levelTableCoversEachPositionOnce(CycleKind kind) noexcept {
         const CyclePosition position{value};
         int rows = 0;
         for (const LevelRow& row : levelTable(kind)) {
-            rows += position == row.first || position == row.second ? 1 : 0;
+            rows += row.holds(position) ? 1 : 0;
         }
         const bool inCycle = value >= 1 && value <= length;
         if (rows != (inCycle ? 1 : 0)) {

@@ -1,8 +1,7 @@
 #include "entry_dialog.hpp"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "calendar.hpp"
 #include "dialog.hpp"
