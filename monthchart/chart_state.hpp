@@ -32,8 +32,9 @@ inline constexpr std::int32_t kHandOffLine = 710;
 inline constexpr std::int32_t kStartOverLine = 800;
 
 // The person and the period as this program holds them: years, months and
-// days as single-precision reals, each accepted one a whole number. The
-// core's int forms of the same names are made from them where it is called.
+// days as single-precision reals, each accepted one a whole number. The core
+// gets them as a core::CalendarDate or core::YearMonth (birthDateOf,
+// targetMonthOf below), made where it is called.
 struct BirthData {
     std::string name;        // upper case, trimmed, never empty once accepted
     float birthYear = 0;     // [1878, 2200]
