@@ -8,7 +8,7 @@ out below, and every other screen against the screen model's own page for
 the same keys (headless_screen runs the program on the scripted terminal),
 so that whatever the model holds, the terminal must show cell for cell.
 
-Usage: programs_e2e.py TMUX PROGRAM HEADLESS_SCREEN CASE VERSION UPDATED NOTICE
+Usage: programs_e2e.py TMUX PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
        programs_e2e.py list
 VERSION, UPDATED and NOTICE are the build's settings shown on the title screen.
 """
@@ -21,10 +21,9 @@ import subprocess
 import sys
 import termios
 
-from tmux_pane import (COLUMNS, ROWS, TestFailure, TmuxPane, UsageError, check, row_text,
-                       run_cases, wait_until)
-
-PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+from tmux_pane import (COLUMNS, ROWS, Page, TestFailure, TmuxPane, UsageError, check,
+                       look_8_colours, look_16_colours, page_differences, process_state, row_text,
+                       run_cases, screen_of, wait_until)
 
 # The PC key text the model gets for a key tmux sends.
 MODEL_KEYS = {
@@ -33,54 +32,6 @@ MODEL_KEYS = {
     "Down": [0, 80], "IC": [0, 82], "DC": [0, 83], "C-Left": [0, 115], "C-Right": [0, 116],
     "C-End": [0, 117], "F1": [0, 59],
 }
-
-
-def look_16_colours(fg, bg):
-    """tmux's (fg, bg, bold, reverse) of a PC colour pair with 16 colours or more."""
-    return (PC_TO_ANSI[fg & 7] + (fg & 8), PC_TO_ANSI[bg], False, False)
-
-
-def look_8_colours(fg, bg):
-    """With 8 colours a bright foreground is its base colour in bold."""
-    return (PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg], fg >= 8, False)
-
-
-class Page:
-    """25x80 of (character, PC foreground, PC background) and a cursor."""
-
-    def __init__(self, fg, bg):
-        self.cells = [[(" ", fg, bg) for _ in range(COLUMNS)] for _ in range(ROWS)]
-        self.cursor = None  # (row, column, visible)
-
-    def put(self, row, column, text, fg, bg):
-        for i, character in enumerate(text):
-            self.cells[row - 1][column - 1 + i] = (character, fg, bg)
-
-    def text(self, row):
-        return "".join(cell[0] for cell in self.cells[row - 1])
-
-
-def page_differences(grid, page, look, rows=range(1, ROWS + 1), blank_by_background=False):
-    """Cells where the pane differs from the page. A blank cell's foreground
-    cannot be seen; with blank_by_background only its background counts."""
-    differences = []
-    for row in rows:
-        for column in range(1, COLUMNS + 1):
-            cell = grid[row - 1][column - 1]
-            character, fg, bg = page.cells[row - 1][column - 1]
-            want = look(fg, bg)
-            if blank_by_background and character == " " and cell.character == " ":
-                same = cell.bg == want[1] and not cell.reverse
-            else:
-                same = cell.character == character and cell.look() == want
-            if not same:
-                differences.append("row %d column %d: %r, want %r %s"
-                                   % (row, column, cell, character, want))
-    return differences
-
-
-def screen_of(grid):
-    return "\n".join(row_text(grid, r).rstrip() for r in range(1, ROWS + 1))
 
 
 # --- the two programs ----------------------------------------------------------
@@ -488,7 +439,8 @@ def case_error_report(tmux, program, headless, settings):
         if program is QUORVAN:
             driver.wait_for_text(2, "ERROR # 13 has occured in LINE # 2000 .")
             driver.wait_for_model()
-            check(not pane.has("status") and os.path.exists("/proc/%d" % pane.program_pid()),
+            state = process_state(pane.program_pid())
+            check(not pane.has("status") and state is not None and not state.startswith("Z"),
                   "ended without waiting for a key")
             driver.type("q")
         check_ended(pane, 0)
@@ -503,7 +455,7 @@ def case_error_report(tmux, program, headless, settings):
 # until the test lets it end.
 ZEK_SCRIPT = """#!/bin/sh
 stty -g > stty-zek
-tr '\\0' ' ' < /proc/$$/cmdline > zek-command
+ps -o args= -p $$ > zek-command
 echo $$ > zek-pid
 i=0
 while [ ! -f release ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); done
@@ -787,7 +739,7 @@ CASES = {
 
 
 def case_arguments(arguments):
-    """TMUX PROGRAM HEADLESS_SCREEN CASE VERSION UPDATED NOTICE: the case
+    """TMUX PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE: the case
     reported by program and name, called with tmux, the program, the model
     and the title screen's settings."""
     path = os.path.abspath(arguments[2])
@@ -796,13 +748,13 @@ def case_arguments(arguments):
         raise UsageError("not quorvan or talmeris: %s" % path)
     program = PROGRAMS[kind]
     program.path = path
-    settings = ("Version " + arguments[5], "Last Updated  " + arguments[6], arguments[7])
-    return ("%s %s" % (kind, arguments[4]),
+    settings = ("Version " + arguments[4], "Last Updated  " + arguments[5], arguments[6])
+    return ("%s %s" % (kind, arguments[7]),
             (arguments[1], program, os.path.abspath(arguments[3]), settings))
 
 
 def main(arguments):
-    return run_cases(CASES, arguments, __doc__, count=8, case_at=4, prepare=case_arguments)
+    return run_cases(CASES, arguments, __doc__, count=8, prepare=case_arguments)
 
 
 if __name__ == "__main__":
