@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,9 @@ void reraiseWithDefaultAction(int signal) {
 }
 
 CursesStartResult startCurses(RestoreSteps& restore) {
+    // The user's character set, so that a character beyond ASCII is read as
+    // one key; the rest of the locale stays C, which number reading needs.
+    std::setlocale(LC_CTYPE, "");
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         return {std::nullopt, "unknown terminal type \"" + terminalTypeName() + "\" (check TERM)"};
@@ -347,25 +351,51 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
             heldKeys_.pop_front();
             return key;
         }
+        if (!decodedKeys_.empty()) {
+            Key key = std::move(decodedKeys_.front());
+            decodedKeys_.pop_front();
+            if (noticeShown_) {
+                heldKeys_.push_back(std::move(key));
+                continue;
+            }
+            return key;
+        }
         errno = 0;
         const int code = getch();
         if (code == ERR) {
+            if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) {
+                finishBegunKey();
+                continue;
+            }
             if (wait == Wait::No) return std::nullopt;
             waitForInputOrSignal();
             continue;
         }
+        waitedForRestOfKey_ = false;
         if (code == KEY_RESIZE) {
             repaintAll();  // LINES and COLS are already the new size
             continue;
         }
-        std::optional<Key> key = translateKey(code, extendedKeys_);
-        if (!key) continue;
-        if (noticeShown_) {
-            heldKeys_.push_back(std::move(*key));
-            continue;
-        }
-        return key;
+        // getch gives the bytes curses did not recognise as 0..255, the
+        // sequences it did as key codes above that.
+        const KeyInput input = code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
+        for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
     }
+}
+
+// curses hands an Esc on only once its escape delay has passed or more
+// input came, so nothing after an Esc means a lone Esc at once. The rest of
+// a sequence or a character may still be on its way (a slow line splits
+// writes): it gets the escape delay to come.
+// Once that wait has given input that curses still finds nothing in (end of
+// file), the key ends there too.
+void CursesTerminal::finishBegunKey() {
+    if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
+        waitedForRestOfKey_ = true;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, kEscapeDelayMs) > 0 && (input.revents & POLLIN) != 0) return;
+    }
+    for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
 }
 
 // The signals can only arrive here, atomically with the wait, so none is
@@ -392,6 +422,8 @@ void CursesTerminal::discardTypedAhead() {
     napms(kTypedAheadPauseMs);
     flushinp();
     heldKeys_.clear();
+    decodedKeys_.clear();
+    keyDecoder_.reset();
 }
 
 }  // namespace console

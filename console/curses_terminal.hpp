@@ -13,6 +13,7 @@
 
 #include "cell.hpp"
 #include "colour_mapping.hpp"
+#include "key_decoding.hpp"
 #include "key_translation.hpp"
 #include "terminal.hpp"
 
@@ -89,6 +90,8 @@ private:
     std::optional<Key> nextKey(Wait wait);
     // Blocks until input arrives or a signal is delivered.
     void waitForInputOrSignal();
+    // Ends the key the decoder has begun once no more input comes in time.
+    void finishBegunKey();
     void repaintAll();
     void paintChangedCells(const Grid& before, const Grid& after);
     void paintAllCells(const Grid& grid);
@@ -98,6 +101,9 @@ private:
 
     ColourSupport colours_;
     std::vector<KeyCodeScan> extendedKeys_;
+    KeyDecoder keyDecoder_{extendedKeys_};
+    std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
+    bool waitedForRestOfKey_ = false;
     sigset_t waitMask_;
     std::optional<ScreenImage> shown_;  // the last image presented
     bool noticeShown_ = false;          // the window is too small and says so

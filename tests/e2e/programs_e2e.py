@@ -20,10 +20,14 @@ import signal
 import subprocess
 import sys
 import termios
+import time
 
 from tmux_pane import (COLUMNS, ROWS, Page, TestFailure, TmuxPane, UsageError, check,
                        look_8_colours, look_16_colours, page_differences, process_state, row_text,
                        run_cases, screen_of, wait_until)
+
+# Longer than the programs' escape delay (25 ms) with room for a loaded machine.
+ESCAPE_PAUSE_SECONDS = 0.15
 
 # The PC key text the model gets for a key tmux sends.
 MODEL_KEYS = {
@@ -142,6 +146,10 @@ class Driver:
     def press(self, *names):
         self.pane.send(*names)
         self._sent([MODEL_KEYS[name] for name in names])
+        if names[-1] == "Escape":
+            # A terminal tells a lone Esc from Alt and a key only by the
+            # pause after it, which a hand always makes.
+            time.sleep(ESCAPE_PAUSE_SECONDS)
 
     def paste(self, text):
         """Into the pane as a paste: one write of all the characters."""
