@@ -73,7 +73,8 @@ constexpr KeySequence kXtermKeySequences[] = {
 // hands out for terminfo's extended keys, and within the 16 bits it keeps.
 constexpr int kFirstOwnKeyCode = 0x2000;
 
-// Curses' cursor visibility for each shape.
+// Curses' cursor visibility for each shape, where the terminal has no
+// cursor styles: the normal cursor and the very visible one.
 constexpr int cursorVisibility(CursorShape shape) {
     switch (shape) {
         case CursorShape::Hidden: return 0;
@@ -81,6 +82,34 @@ constexpr int cursorVisibility(CursorShape shape) {
         case CursorShape::HalfBlock: return 2;
     }
     return 0;
+}
+
+// The cursor style (DECSCUSR's numbers, as terminfo's Ss takes them) for
+// each visible shape: an underline for overwrite, a block for insert, both
+// blinking as on the PC.
+constexpr int kBlinkingBlockStyle = 1;
+constexpr int kBlinkingUnderlineStyle = 3;
+constexpr int cursorStyle(CursorShape shape) {
+    return shape == CursorShape::HalfBlock ? kBlinkingBlockStyle : kBlinkingUnderlineStyle;
+}
+
+bool isCapability(const char* string) { return string != nullptr && string != reinterpret_cast<char*>(-1); }
+
+// putp goes through stdout's own buffer, not curses' output: flushed at
+// once, it stays in order with what curses sends.
+void sendCapability(const char* string) {
+    if (string == nullptr) return;
+    putp(string);
+    std::fflush(stdout);
+}
+
+// Ss and Se, and the restore of the terminal's own style at the end.
+CursorStyles lookUpCursorStyles(RestoreSteps& restore) {
+    const char* set = tigetstr("Ss");
+    const char* reset = tigetstr("Se");
+    if (!isCapability(set) || !isCapability(reset)) return {};
+    restore.add([reset] { sendCapability(reset); });
+    return {set, reset};
 }
 
 std::string terminalTypeName() {
@@ -132,7 +161,7 @@ std::vector<KeyCodeScan> lookUpExtendedKeys() {
     for (const ExtendedKeyName& key : kExtendedKeyNames) {
         const std::string name(key.terminfoName);
         const char* sequence = tigetstr(name.c_str());
-        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+        if (!isCapability(sequence)) continue;
         const int code = key_defined(sequence);
         if (code > 0) found.push_back({code, key.scanCode});
     }
@@ -253,12 +282,14 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
+    start.cursorStyles = lookUpCursorStyles(restore);  // undone before the visibility
     return {std::move(start), {}};
 }
 
 // startCurses has hidden the cursor.
 CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
+      cursorStyles_(start.cursorStyles),
       extendedKeys_(std::move(start.extendedKeys)),
       waitMask_(start.waitMask),
       cursorShown_(CursorShape::Hidden) {}
@@ -310,9 +341,16 @@ void CursesTerminal::placeCursor(const ScreenImage& image) {
     showCursor(image.cursor);
 }
 
+// With cursor styles the visible shapes differ by style; without, by
+// visibility, which many terminals show alike.
 void CursesTerminal::showCursor(CursorShape shape) {
     if (cursorShown_ == shape) return;
-    curs_set(cursorVisibility(shape));
+    if (shape == CursorShape::Hidden || cursorStyles_.set == nullptr) {
+        curs_set(cursorVisibility(shape));
+    } else {
+        curs_set(1);
+        sendCapability(tparm(const_cast<char*>(cursorStyles_.set), cursorStyle(shape), 0, 0, 0, 0, 0, 0, 0, 0));
+    }
     cursorShown_ = shape;
 }
 
