@@ -27,11 +27,13 @@ PANE_LINGER_SECONDS = 60  # how long a wrapper waits after the program
 
 _WRAPPER = """\
 ulimit -c 0
-cd "$1"
+dir=$1 term=$2 program=$3
+shift 3
+cd "$dir"
 echo $$ > shell.pid
 stty -g > stty-before
 while [ ! -f go ]; do sleep 0.02; done
-TERM="$2" "$3" 2> stderr.txt
+{exports}TERM="$term" "$program" "$@" 2> stderr.txt
 echo $? > status
 stty -g > stty-after
 sleep {linger}
@@ -263,22 +265,29 @@ def kill_server(tmux, server, socket):
 class TmuxPane:
     """A private tmux server with one window running program under term."""
 
-    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane"):
+    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane",
+                 arguments=(), environment=None):
+        """arguments: the program's command line; environment: variables
+        set for the program alone."""
         self.tmux_program = tmux
         self.dir = tempfile.mkdtemp(prefix="e2e-%s-" % name)
         self.server = "e2e-%s-%d-%d" % (name, os.getpid(), int(time.monotonic() * 1000))
         self.program = os.path.abspath(program)
         self.term = term
+        self.arguments = list(arguments)
+        self.environment = dict(environment or {})
         self.size = (width, height)
         self.socket = None
 
     def __enter__(self):
         wrapper = os.path.join(self.dir, "wrapper.sh")
         with open(wrapper, "w") as f:
-            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS))
+            exports = "".join("%s=%s " % (name, shlex.quote(value))
+                              for name, value in sorted(self.environment.items()))
+            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, exports=exports))
         self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
-                  " ".join(shlex.quote(a) for a in ("sh", wrapper, self.dir, self.term,
-                                                    self.program)))
+                  " ".join(shlex.quote(a) for a in ["sh", wrapper, self.dir, self.term,
+                                                    self.program] + self.arguments))
         self.socket = self.value("#{socket_path}")
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("set-option", "-g", "monitor-bell", "on")
