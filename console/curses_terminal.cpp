@@ -424,9 +424,8 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
 // curses hands an Esc on only once its escape delay has passed or more
 // input came, so nothing after an Esc means a lone Esc at once. The rest of
 // a sequence or a character may still be on its way (a slow line splits
-// writes): it gets the escape delay to come.
-// Once that wait has given input that curses still finds nothing in (end of
-// file), the key ends there too.
+// writes): it gets the escape delay once to come; input that curses then
+// finds no byte in (end of file) ends the key too.
 void CursesTerminal::finishBegunKey() {
     if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
         waitedForRestOfKey_ = true;
