@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +73,8 @@ constexpr KeySequence kXtermKeySequences[] = {
 // hands out for terminfo's extended keys, and within the 16 bits it keeps.
 constexpr int kFirstOwnKeyCode = 0x2000;
 
-// Curses' cursor visibility for each shape.
+// Curses' cursor visibility for each shape, where the terminal has no
+// cursor styles: the normal cursor and the very visible one.
 constexpr int cursorVisibility(CursorShape shape) {
     switch (shape) {
         case CursorShape::Hidden: return 0;
@@ -80,6 +82,34 @@ constexpr int cursorVisibility(CursorShape shape) {
         case CursorShape::HalfBlock: return 2;
     }
     return 0;
+}
+
+// The cursor style (DECSCUSR's numbers, as terminfo's Ss takes them) for
+// each visible shape: an underline for overwrite, a block for insert, both
+// blinking as on the PC.
+constexpr int kBlinkingBlockStyle = 1;
+constexpr int kBlinkingUnderlineStyle = 3;
+constexpr int cursorStyle(CursorShape shape) {
+    return shape == CursorShape::HalfBlock ? kBlinkingBlockStyle : kBlinkingUnderlineStyle;
+}
+
+bool isCapability(const char* string) { return string != nullptr && string != reinterpret_cast<char*>(-1); }
+
+// putp goes through stdout's own buffer, not curses' output: flushed at
+// once, it stays in order with what curses sends.
+void sendCapability(const char* string) {
+    if (string == nullptr) return;
+    putp(string);
+    std::fflush(stdout);
+}
+
+// Ss and Se, and the restore of the terminal's own style at the end.
+CursorStyles lookUpCursorStyles(RestoreSteps& restore) {
+    const char* set = tigetstr("Ss");
+    const char* reset = tigetstr("Se");
+    if (!isCapability(set) || !isCapability(reset)) return {};
+    restore.add([reset] { sendCapability(reset); });
+    return {set, reset};
 }
 
 std::string terminalTypeName() {
@@ -131,7 +161,7 @@ std::vector<KeyCodeScan> lookUpExtendedKeys() {
     for (const ExtendedKeyName& key : kExtendedKeyNames) {
         const std::string name(key.terminfoName);
         const char* sequence = tigetstr(name.c_str());
-        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+        if (!isCapability(sequence)) continue;
         const int code = key_defined(sequence);
         if (code > 0) found.push_back({code, key.scanCode});
     }
@@ -221,6 +251,9 @@ void reraiseWithDefaultAction(int signal) {
 }
 
 CursesStartResult startCurses(RestoreSteps& restore) {
+    // The user's character set, so that a character beyond ASCII is read as
+    // one key; the rest of the locale stays C, which number reading needs.
+    std::setlocale(LC_CTYPE, "");
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         return {std::nullopt, "unknown terminal type \"" + terminalTypeName() + "\" (check TERM)"};
@@ -249,12 +282,14 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
+    start.cursorStyles = lookUpCursorStyles(restore);  // undone before the visibility
     return {std::move(start), {}};
 }
 
 // startCurses has hidden the cursor.
 CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
+      cursorStyles_(start.cursorStyles),
       extendedKeys_(std::move(start.extendedKeys)),
       waitMask_(start.waitMask),
       cursorShown_(CursorShape::Hidden) {}
@@ -306,9 +341,16 @@ void CursesTerminal::placeCursor(const ScreenImage& image) {
     showCursor(image.cursor);
 }
 
+// With cursor styles the visible shapes differ by style; without, by
+// visibility, which many terminals show alike.
 void CursesTerminal::showCursor(CursorShape shape) {
     if (cursorShown_ == shape) return;
-    curs_set(cursorVisibility(shape));
+    if (shape == CursorShape::Hidden || cursorStyles_.set == nullptr) {
+        curs_set(cursorVisibility(shape));
+    } else {
+        curs_set(1);
+        sendCapability(tparm(const_cast<char*>(cursorStyles_.set), cursorStyle(shape), 0, 0, 0, 0, 0, 0, 0, 0));
+    }
     cursorShown_ = shape;
 }
 
@@ -347,25 +389,50 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
             heldKeys_.pop_front();
             return key;
         }
+        if (!decodedKeys_.empty()) {
+            Key key = std::move(decodedKeys_.front());
+            decodedKeys_.pop_front();
+            if (noticeShown_) {
+                heldKeys_.push_back(std::move(key));
+                continue;
+            }
+            return key;
+        }
         errno = 0;
         const int code = getch();
         if (code == ERR) {
+            if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) {
+                finishBegunKey();
+                continue;
+            }
             if (wait == Wait::No) return std::nullopt;
             waitForInputOrSignal();
             continue;
         }
+        waitedForRestOfKey_ = false;
         if (code == KEY_RESIZE) {
             repaintAll();  // LINES and COLS are already the new size
             continue;
         }
-        std::optional<Key> key = translateKey(code, extendedKeys_);
-        if (!key) continue;
-        if (noticeShown_) {
-            heldKeys_.push_back(std::move(*key));
-            continue;
-        }
-        return key;
+        // getch gives the bytes curses did not recognise as 0..255, the
+        // sequences it did as key codes above that.
+        const KeyInput input = code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
+        for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
     }
+}
+
+// curses hands an Esc on only once its escape delay has passed or more
+// input came, so nothing after an Esc means a lone Esc at once. The rest of
+// a sequence or a character may still be on its way (a slow line splits
+// writes): it gets the escape delay once to come; input that curses then
+// finds no byte in (end of file) ends the key too.
+void CursesTerminal::finishBegunKey() {
+    if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
+        waitedForRestOfKey_ = true;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, kEscapeDelayMs) > 0 && (input.revents & POLLIN) != 0) return;
+    }
+    for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
 }
 
 // The signals can only arrive here, atomically with the wait, so none is
@@ -392,6 +459,8 @@ void CursesTerminal::discardTypedAhead() {
     napms(kTypedAheadPauseMs);
     flushinp();
     heldKeys_.clear();
+    decodedKeys_.clear();
+    keyDecoder_.reset();
 }
 
 }  // namespace console

@@ -13,6 +13,7 @@
 
 #include "cell.hpp"
 #include "colour_mapping.hpp"
+#include "key_decoding.hpp"
 #include "key_translation.hpp"
 #include "terminal.hpp"
 
@@ -49,9 +50,17 @@ sigset_t blockSignalsOutsideWaits(RestoreSteps& restore);
 // Ends the process by the signal with its default action, as if uncaught.
 [[noreturn]] void reraiseWithDefaultAction(int signal);
 
+// The terminal's cursor-style capabilities (terminfo's Ss and Se, which
+// xterm, tmux and most emulators have): both set, or neither.
+struct CursorStyles {
+    const char* set = nullptr;    // Ss: the style numbered by its parameter
+    const char* reset = nullptr;  // Se: the terminal's own style
+};
+
 // What curses found out about the terminal at start-up.
 struct CursesStart {
     ColourSupport colours;
+    CursorStyles cursorStyles;
     std::vector<KeyCodeScan> extendedKeys;
     // The signal mask to wait for keys under: the ending signals and SIGWINCH
     // are blocked everywhere else and let in only while the wait blocks.
@@ -89,6 +98,8 @@ private:
     std::optional<Key> nextKey(Wait wait);
     // Blocks until input arrives or a signal is delivered.
     void waitForInputOrSignal();
+    // Ends the key the decoder has begun once no more input comes in time.
+    void finishBegunKey();
     void repaintAll();
     void paintChangedCells(const Grid& before, const Grid& after);
     void paintAllCells(const Grid& grid);
@@ -97,7 +108,11 @@ private:
     void showEnlargeNotice();
 
     ColourSupport colours_;
+    CursorStyles cursorStyles_;
     std::vector<KeyCodeScan> extendedKeys_;
+    KeyDecoder keyDecoder_{extendedKeys_};
+    std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
+    bool waitedForRestOfKey_ = false;
     sigset_t waitMask_;
     std::optional<ScreenImage> shown_;  // the last image presented
     bool noticeShown_ = false;          // the window is too small and says so

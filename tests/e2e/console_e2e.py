@@ -12,7 +12,9 @@ import subprocess
 import sys
 import termios
 
-from tmux_pane import COLUMNS, ROWS, TmuxPane, check, row_text, run_cases, wait_until
+from tmux_pane import (COLUMNS, ROWS, Page, TmuxPane, check, look_8_colours, look_16_colours,
+                       look_monochrome, row_text, run_cases, wait_until)
+from tmux_pane import check_page as check_pane_page
 
 # What console_demo draws, as (row, column, text, PC foreground, PC background).
 DEMO_TEXTS = [
@@ -22,47 +24,16 @@ DEMO_TEXTS = [
 ]
 DEMO_BACKGROUND = (7, 0)  # the cells the demo leaves as they start
 
-# tmux's look (fg, bg, bold, reverse) of a PC colour pair, by terminal type.
-PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 
-
-def look_16_colours(fg, bg):
-    return (PC_TO_ANSI[fg & 7] + (fg & 8), PC_TO_ANSI[bg], False, False)
-
-
-def look_8_colours(fg, bg):
-    return (PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg], fg >= 8, False)
-
-
-def look_monochrome(fg, bg):
-    return (None, None, fg >= 8, bg != 0)
-
-
-def expected_page(look):
-    """25x80 of (character, look)."""
-    page = [[(" ", look(*DEMO_BACKGROUND)) for _ in range(COLUMNS)] for _ in range(ROWS)]
+def demo_page():
+    page = Page(*DEMO_BACKGROUND)
     for row, column, text, fg, bg in DEMO_TEXTS:
-        for i, character in enumerate(text):
-            page[row - 1][column - 1 + i] = (character, look(fg, bg))
+        page.put(row, column, text, fg, bg)
     return page
 
 
-def page_differences(grid, page, rows=range(1, ROWS + 1)):
-    differences = []
-    for row in rows:
-        for column in range(1, COLUMNS + 1):
-            cell = grid[row - 1][column - 1]
-            want_character, want_look = page[row - 1][column - 1]
-            if cell.character != want_character or cell.look() != want_look:
-                differences.append("row %d column %d: %r, want %r %s"
-                                   % (row, column, cell, want_character, want_look))
-    return differences
-
-
 def check_page(pane, look, rows=range(1, ROWS + 1)):
-    differences = page_differences(pane.capture(), expected_page(look), rows)
-    check(not differences, "page differs at %d cells, first: %s\n%s"
-          % (len(differences), differences[:5], pane.screen_text()))
+    check_pane_page(pane, demo_page(), look, rows)
 
 
 def start_demo(pane):

@@ -1,4 +1,6 @@
-"""A program run in a pane of a private tmux server, and its screen read back.
+"""The one end-to-end harness: a program run in a pane of a private tmux
+server, its screen read back as cells, and those cells compared with an
+expected page in the PC's colours.
 
 The pane runs a small shell wrapper that records `stty -g` before and after
 the program, the program's exit status and its stderr, so a test can tell
@@ -25,11 +27,13 @@ PANE_LINGER_SECONDS = 60  # how long a wrapper waits after the program
 
 _WRAPPER = """\
 ulimit -c 0
-cd "$1"
+dir=$1 term=$2 program=$3
+shift 3
+cd "$dir"
 echo $$ > shell.pid
 stty -g > stty-before
 while [ ! -f go ]; do sleep 0.02; done
-TERM="$2" "$3" 2> stderr.txt
+{exports}TERM="$term" "$program" "$@" 2> stderr.txt
 echo $? > status
 stty -g > stty-after
 sleep {linger}
@@ -133,6 +137,100 @@ def row_text(grid, row):
     return "".join(cell.character for cell in grid[row - 1])
 
 
+# --- the PC's colours as tmux shows them -----------------------------------------
+
+# PC palette numbers 0-7 to terminal (ANSI) colour numbers: red and blue
+# swapped; 8-15 are the bright versions in the same order.
+PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def look_16_colours(fg, bg):
+    """tmux's (fg, bg, bold, reverse) of a PC colour pair with 16 colours or more."""
+    return (PC_TO_ANSI[fg & 7] + (fg & 8), PC_TO_ANSI[bg], False, False)
+
+
+def look_8_colours(fg, bg):
+    """With 8 colours a bright foreground is its base colour in bold."""
+    return (PC_TO_ANSI[fg & 7], PC_TO_ANSI[bg], fg >= 8, False)
+
+
+def look_monochrome(fg, bg):
+    """Without colours: bold for bright, reverse for a light background."""
+    return (None, None, fg >= 8, bg != 0)
+
+
+# --- expected pages ---------------------------------------------------------------
+
+
+class Page:
+    """25x80 of (character, PC foreground, PC background) and a cursor."""
+
+    def __init__(self, fg=7, bg=0):
+        self.cells = [[(" ", fg, bg) for _ in range(COLUMNS)] for _ in range(ROWS)]
+        self.cursor = None  # (row, column, visible)
+
+    def put(self, row, column, text, fg, bg):
+        for i, character in enumerate(text):
+            self.cells[row - 1][column - 1 + i] = (character, fg, bg)
+
+    def text(self, row):
+        return "".join(cell[0] for cell in self.cells[row - 1])
+
+
+# The colour letters of the golden page files, as PC foreground and background.
+PAGE_LETTER_COLOURS = {
+    ".": (7, 0), "#": (0, 7), "y": (14, 0), "w": (15, 0), "r": (12, 0),
+    "g": (2, 0), "c": (3, 0), "m": (5, 0), "C": (11, 0), "M": (13, 0),
+}
+
+
+def load_page(path):
+    """A golden page file: comment lines starting with #, then 25 text rows
+    and 25 colour rows, one letter per cell, each row between bars."""
+    with open(path) as f:
+        rows = [line.rstrip("\n")[1:-1] for line in f if not line.startswith("#")]
+    if len(rows) != 2 * ROWS or any(len(r) != COLUMNS for r in rows):
+        raise TestFailure("%s: not 50 rows of 80 cells" % path)
+    page = Page()
+    for r in range(ROWS):
+        for c, (character, letter) in enumerate(zip(rows[r], rows[ROWS + r])):
+            if letter not in PAGE_LETTER_COLOURS:
+                raise TestFailure("%s: row %d column %d: unknown colour letter %r" % (path, r + 1, c + 1, letter))
+            page.cells[r][c] = (character,) + PAGE_LETTER_COLOURS[letter]
+    return page
+
+
+def page_differences(grid, page, look=look_16_colours, rows=range(1, ROWS + 1), blank_by_background=False):
+    """Cells where the pane differs from the page. A blank cell's foreground
+    cannot be seen; with blank_by_background only its background counts."""
+    differences = []
+    for row in rows:
+        for column in range(1, COLUMNS + 1):
+            cell = grid[row - 1][column - 1]
+            character, fg, bg = page.cells[row - 1][column - 1]
+            want = look(fg, bg)
+            if blank_by_background and character == " " and cell.character == " ":
+                same = cell.bg == want[1] and not cell.reverse
+            else:
+                same = cell.character == character and cell.look() == want
+            if not same:
+                differences.append("row %d column %d: %r, want %r %s"
+                                   % (row, column, cell, character, want))
+    return differences
+
+
+def screen_of(grid):
+    return "\n".join(row_text(grid, r).rstrip() for r in range(1, ROWS + 1))
+
+
+def check_page(pane, page, look=look_16_colours, rows=range(1, ROWS + 1)):
+    """The pane shows the page now, cell for cell."""
+    grid = pane.capture()
+    differences = page_differences(grid, page, look, rows)
+    check(not differences, "page differs at %d cells, first: %s\n%s"
+          % (len(differences), differences[:5], screen_of(grid)))
+
+
 class TestFailure(Exception):
     pass
 
@@ -167,22 +265,29 @@ def kill_server(tmux, server, socket):
 class TmuxPane:
     """A private tmux server with one window running program under term."""
 
-    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane"):
+    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane",
+                 arguments=(), environment=None):
+        """arguments: the program's command line; environment: variables
+        set for the program alone."""
         self.tmux_program = tmux
         self.dir = tempfile.mkdtemp(prefix="e2e-%s-" % name)
         self.server = "e2e-%s-%d-%d" % (name, os.getpid(), int(time.monotonic() * 1000))
         self.program = os.path.abspath(program)
         self.term = term
+        self.arguments = list(arguments)
+        self.environment = dict(environment or {})
         self.size = (width, height)
         self.socket = None
 
     def __enter__(self):
         wrapper = os.path.join(self.dir, "wrapper.sh")
         with open(wrapper, "w") as f:
-            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS))
+            exports = "".join("%s=%s " % (name, shlex.quote(value))
+                              for name, value in sorted(self.environment.items()))
+            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, exports=exports))
         self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
-                  " ".join(shlex.quote(a) for a in ("sh", wrapper, self.dir, self.term,
-                                                    self.program)))
+                  " ".join(shlex.quote(a) for a in ["sh", wrapper, self.dir, self.term,
+                                                    self.program] + self.arguments))
         self.socket = self.value("#{socket_path}")
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("set-option", "-g", "monitor-bell", "on")
@@ -233,6 +338,11 @@ class TmuxPane:
         wait_until(shows, "%r at row %d, column %d; the pane shows:\n%s"
                    % (text, row, column, self.screen_text()))
 
+    def wait_for_screen(self, text):
+        """Waits until the text stands anywhere on the screen."""
+        wait_until(lambda: text in self.screen_text(), "%r on the screen; the pane shows:\n%s"
+                   % (text, self.screen_text()))
+
     def screen_text(self):
         grid = self.capture()
         return "\n".join(row_text(grid, r).rstrip() for r in range(1, ROWS + 1))
@@ -252,14 +362,9 @@ class TmuxPane:
         self.tmux("resize-window", "-x", str(width), "-y", str(height))
 
     def program_pid(self):
+        """The program's process: the wrapper's shell's child, found with ps."""
         shell = int(self.read("shell.pid"))
-        children = "/proc/%d/task/%d/children" % (shell, shell)
-
-        def child():
-            with open(children) as f:
-                pids = f.read().split()
-            return int(pids[0]) if pids else None
-        return wait_until(child, "the program's process")
+        return wait_until(lambda: child_pid(shell), "the program's process")
 
     def signal_program(self, signal_number):
         os.kill(self.program_pid(), signal_number)
@@ -315,6 +420,24 @@ class TmuxPane:
                     pass
 
 
+def child_pid(parent):
+    """A child process of parent, None when it has none; ps instead of /proc,
+    which not every system has."""
+    result = subprocess.run(["ps", "-A", "-o", "pid=", "-o", "ppid="], capture_output=True, text=True)
+    for line in result.stdout.splitlines():
+        pid, ppid = line.split()
+        if int(ppid) == parent:
+            return int(pid)
+    return None
+
+
+def process_state(pid):
+    """ps's state letters of the process ("S", "T", "Z", ...), None once it is gone."""
+    result = subprocess.run(["ps", "-o", "stat=", "-p", str(pid)], capture_output=True, text=True)
+    state = result.stdout.strip()
+    return state or None
+
+
 def install_signal_cleanup():
     """Turns SIGTERM and SIGHUP into an exit that runs every __exit__."""
     def leave(signal_number, frame):
@@ -330,18 +453,19 @@ class UsageError(Exception):
 def program_case_arguments(arguments):
     """TMUX PROGRAM CASE: the case reported by its name, called with tmux and
     the program's absolute path."""
-    return arguments[3], (arguments[1], os.path.abspath(arguments[2]))
+    return arguments[-1], (arguments[1], os.path.abspath(arguments[2]))
 
 
-def run_cases(cases, arguments, doc, count=4, case_at=3, prepare=program_case_arguments):
-    """A case script's main: "list" prints the names of cases; otherwise the
-    `count` arguments name the case at `case_at`, or the usage `doc` is
-    printed (status 2). prepare(arguments) gives the label the case is
-    reported by and the arguments it is called with, or raises UsageError."""
+def run_cases(cases, arguments, doc, count=4, prepare=program_case_arguments):
+    """A case script's main: "list" prints the names of its cases, one a line
+    (CMake registers a test for each); otherwise the `count` arguments end in
+    the name of the case to run, or the usage `doc` is printed (status 2).
+    prepare(arguments) gives the label the case is reported by and the
+    arguments it is called with, or raises UsageError."""
     if len(arguments) == 2 and arguments[1] == "list":
         print("\n".join(cases))
         return 0
-    if len(arguments) != count or arguments[case_at] not in cases:
+    if len(arguments) != count or arguments[-1] not in cases:
         print(doc, file=sys.stderr)
         return 2
     try:
@@ -351,7 +475,7 @@ def run_cases(cases, arguments, doc, count=4, case_at=3, prepare=program_case_ar
         return 2
     install_signal_cleanup()
     try:
-        cases[arguments[case_at]](*case_arguments)
+        cases[arguments[-1]](*case_arguments)
     except TestFailure as failure:
         print("FAIL %s: %s" % (label, failure), file=sys.stderr)
         return 1

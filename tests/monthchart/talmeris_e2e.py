@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """talmeris in a real terminal: the built program in a private tmux server
 (80x25, TERM=tmux-256color), answers in through send-keys, the screen out
-through capture-pane with colours, compared with the page the headless tests
-use. The server is killed however the case ends.
+through capture-pane with colours, compared with the golden page the headless
+tests use. Cases of the one harness, tests/e2e/tmux_pane.py.
 
 Usage: talmeris_e2e.py TMUX TALMERIS CASE   (CASE "list" prints the case names)
 """
@@ -13,45 +13,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from tmux_pane import (COLUMNS, ROWS, TmuxPane, check, run_cases,  # noqa: E402
-                       wait_until)
+from tmux_pane import TmuxPane, check, check_page, load_page, run_cases, wait_until  # noqa: E402
 
 TERM = "tmux-256color"
-
-# The colour letters of the page files, as PC foreground and background.
-LETTER_COLOURS = {
-    ".": (7, 0), "#": (0, 7), "y": (14, 0), "w": (15, 0), "r": (12, 0),
-    "g": (2, 0), "c": (3, 0), "m": (5, 0), "C": (11, 0), "M": (13, 0),
-}
-PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
-
-
-def look(fg, bg):
-    """tmux's (fg, bg, bold, reverse) of a PC colour pair on a 256-colour terminal."""
-    return (PC_TO_ANSI[fg & 7] + (fg & 8), PC_TO_ANSI[bg], False, False)
-
-
-def load_page(name):
-    """25 rows of (character, look) from a page file."""
-    with open(os.path.join(HERE, name)) as f:
-        rows = [line.rstrip("\n")[1:-1] for line in f if not line.startswith("#")]
-    check(len(rows) == 2 * ROWS and all(len(r) == COLUMNS for r in rows), name + ": malformed page")
-    return [[(character, look(*LETTER_COLOURS[letter]))
-             for character, letter in zip(rows[r], rows[ROWS + r])] for r in range(ROWS)]
-
-
-def check_page(pane, page):
-    grid = pane.capture()
-    differences = []
-    for r in range(ROWS):
-        for c in range(COLUMNS):
-            cell = grid[r][c]
-            want_character, want_look = page[r][c]
-            if cell.character != want_character or cell.look() != want_look:
-                differences.append("row %d column %d: %r, want %r %s"
-                                   % (r + 1, c + 1, cell, want_character, want_look))
-    check(not differences, "page differs at %d cells, first: %s\n%s"
-          % (len(differences), differences[:5], pane.screen_text()))
+WORKED_EXAMPLE = os.path.join(HERE, "worked_example.page")
 
 
 def answer(pane, text):
@@ -79,13 +44,13 @@ def case_worked_example(tmux, talmeris):
         for text in ("John Doe", "1950", "MAR", "10", "1950", "MAR"):
             answer(pane, text)
         pane.wait_for_text(25, "JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ? ", column=16)
-        check_page(pane, load_page("worked_example.page"))
+        check_page(pane, load_page(WORKED_EXAMPLE))
         check(pane.cursor()[2] is False, "cursor visible at the question")
         check(pane.bells() == 0, "bells before the question: %d" % pane.bells())
 
         pane.send("x")
         wait_until(lambda: pane.bells() == 1, "one bell for x, counted %d" % pane.bells())
-        check_page(pane, load_page("worked_example.page"))
+        check_page(pane, load_page(WORKED_EXAMPLE))
 
         pane.send("n")
         pane.wait_for_text(1, "  B I O R H Y T H M  ", column=30)

@@ -6,7 +6,8 @@ empty directory) and is typed JOHN DOE's answers through send-keys until its
 main page stands: quorvan's Christmas 2026 reading, talmeris's chart of
 DECEMBER 2026. The pane is read back with `capture-pane -p -e -N` and drawn as
 an SVG: monospace text on black in the PC's 16 colours, bold shown bright.
-The server is killed however the run ends.
+The run goes through the end-to-end tests' harness (tests/e2e/tmux_pane.py),
+which also kills the server however the run ends.
 
 Python 3 standard library only, and tmux.
 
@@ -16,21 +17,16 @@ Usage: screenshot.py BUILD_DIR [--out DIR] [--tmux PROGRAM]
 
 import argparse
 import os
-import shlex
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-# The pane's capture is read as the end-to-end tests read it.
+# The program runs and its capture is read as in the end-to-end tests.
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import tmux_pane  # noqa: E402
 from tmux_pane import COLUMNS, ROWS  # noqa: E402
 
 TERM = "tmux-256color"
-WAIT_SECONDS = 10.0
 
 CELL_WIDTH = 10    # pixels; the text is stretched to exactly this pitch
 CELL_HEIGHT = 20
@@ -38,8 +34,8 @@ FONT_SIZE = 16
 BASELINE = 15      # from the top of a cell
 MARGIN = 10
 
-# The PC text palette by terminal (ANSI) colour number: the programs send the
-# PC's colours with red and blue swapped into ANSI order, 8-15 bright.
+# The PC text palette's hues by terminal (ANSI) colour number: the programs
+# send the PC's colours in ANSI order (tmux_pane.PC_TO_ANSI), 8-15 bright.
 ANSI_TO_RGB = (
     "#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa", "#aa00aa", "#00aaaa", "#aaaaaa",
     "#555555", "#ff5555", "#55ff55", "#ffff55", "#5555ff", "#ff55ff", "#55ffff", "#ffffff",
@@ -68,60 +64,6 @@ SESSIONS = {
         "done": "DO YOU WISH TO CHECK ANOTHER PERIOD ?",
     },
 }
-
-
-class Failure(Exception):
-    pass
-
-
-# --- tmux
-
-class TmuxServer:
-    """A private tmux server running one program in an 80x25 window."""
-
-    def __init__(self, tmux, program, name):
-        self.tmux_program = tmux
-        self.program = program
-        self.server = "screenshot-%s-%d" % (name, os.getpid())
-        self.dir = tempfile.mkdtemp(prefix="screenshot-")
-        self.socket = None
-
-    def __enter__(self):
-        config = os.path.join(self.dir, "tmux.conf")
-        with open(config, "w") as f:
-            f.write("set-option -g status off\n")   # all 25 rows for the program
-        command = "cd %s && TERM=%s exec %s" % (shlex.quote(self.dir), TERM,
-                                                shlex.quote(self.program))
-        self.tmux("-f", config, "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS),
-                  "sh", "-c", command + "; sleep 60")
-        self.socket = self.tmux("display-message", "-p", "#{socket_path}").strip()
-        return self
-
-    def __exit__(self, *exc):
-        tmux_pane.kill_server(self.tmux_program, self.server, self.socket)
-        shutil.rmtree(self.dir, ignore_errors=True)
-        return False
-
-    def tmux(self, *arguments):
-        result = subprocess.run([self.tmux_program, "-L", self.server] + list(arguments),
-                                capture_output=True, text=True)
-        if result.returncode != 0:
-            raise Failure("tmux %s: %s" % (" ".join(arguments), result.stderr.strip()))
-        return result.stdout
-
-    def screen_text(self):
-        return self.tmux("capture-pane", "-p")
-
-    def wait_for(self, text):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while text not in self.screen_text():
-            if time.monotonic() > deadline:
-                raise Failure("the screen never showed %r; it shows:\n%s" % (text, self.screen_text()))
-            time.sleep(0.05)
-
-    def answer(self, text):
-        self.tmux("send-keys", "-l", text)
-        self.tmux("send-keys", "Enter")
 
 
 # --- the capture as cells
@@ -202,13 +144,15 @@ def svg_of(grid, title):
 
 
 def take(tmux, program, name, session):
-    with TmuxServer(tmux, program, name) as server:
+    with tmux_pane.TmuxPane(tmux, program, TERM, name="screenshot-" + name) as pane:
+        pane.start()
         for prompt, text in session["steps"]:
-            server.wait_for(prompt)
-            server.answer(text)
-        server.wait_for(session["done"])
+            pane.wait_for_screen(prompt)
+            pane.send("-l", text)
+            pane.send("Enter")
+        pane.wait_for_screen(session["done"])
         time.sleep(0.2)   # the question is the last thing drawn; let tmux take it all in
-        capture = server.tmux("capture-pane", "-p", "-e", "-N")
+        capture = pane.tmux("capture-pane", "-p", "-e", "-N")
     return parse_capture(capture)
 
 
@@ -226,7 +170,7 @@ def main():
             return 2
         try:
             grid = take(arguments.tmux, program, name, session)
-        except Failure as failure:
+        except tmux_pane.TestFailure as failure:
             print("screenshot.py: %s: %s" % (name, failure), file=sys.stderr)
             return 1
         path = os.path.join(arguments.out, name + ".svg")

@@ -1,0 +1,39 @@
+# End-to-end cases: the built programs in private tmux servers, driven by the
+# case scripts on the harness in tests/e2e/tmux_pane.py.
+#
+#   add_e2e_cases(<test prefix> <script> [TIMEOUT <seconds>] ARGUMENTS <argument>...)
+#
+# registers one CTest test <test prefix>.<case> per case that `<script> list`
+# prints, running `python3 <script> <argument>... <case>`, labelled e2e, with
+# the sanitizers' settings. The names come from the script alone: a new case
+# is a new test at the next configure.
+find_program(TMUX_PROGRAM tmux)
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT TMUX_PROGRAM OR NOT Python3_Interpreter_FOUND)
+  message(WARNING "tmux or python3 not found: the end-to-end tests are not registered")
+endif()
+
+set(E2E_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt)
+
+function(add_e2e_cases prefix script)
+  cmake_parse_arguments(PARSE_ARGV 2 E2E "" "TIMEOUT" "ARGUMENTS")
+  if(NOT TMUX_PROGRAM OR NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  if(NOT E2E_TIMEOUT)
+    set(E2E_TIMEOUT 60)  # a case takes a few seconds; its own waits give up after ten
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} list
+    OUTPUT_VARIABLE cases RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT listed EQUAL 0 OR cases STREQUAL "")
+    message(FATAL_ERROR "${script} list gave no cases (status ${listed})")
+  endif()
+  string(REPLACE "\n" ";" cases "${cases}")
+  foreach(case IN LISTS cases)
+    add_test(NAME ${prefix}.${case}
+      COMMAND ${Python3_EXECUTABLE} ${script} ${TMUX_PROGRAM} ${E2E_ARGUMENTS} ${case})
+    set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT ${E2E_TIMEOUT} LABELS e2e
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${E2E_LSAN_SUPPRESSIONS}:print_suppressions=0")
+  endforeach()
+endfunction()
