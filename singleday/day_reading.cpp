@@ -1,6 +1,5 @@
 #include "day_reading.hpp"
 
-#include <array>
 #include <cstddef>
 
 #include "holiday_greetings.hpp"
@@ -11,12 +10,14 @@ namespace singleday {
 
 namespace {
 
-// In the order of core::cycleKinds.
-constexpr std::array<std::string_view, 3> cycleLabels{
-    " PHYSICAL -------->  ",
-    " EMOTIONAL ------->  ",
-    " INTELLECTUAL ---->  ",
-};
+constexpr std::string_view cycleLabel(core::CycleKind kind) {
+    switch (kind) {
+        case core::CycleKind::Physical: return " PHYSICAL -------->  ";
+        case core::CycleKind::Emotional: return " EMOTIONAL ------->  ";
+        case core::CycleKind::Intellectual: return " INTELLECTUAL ---->  ";
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -58,7 +59,7 @@ void printCycleLines(console::TextScreen& screen, const DayRecord& record) {
     screen.setColor(2, 0);
     for (core::CycleKind kind : core::cycleKinds) {
         const core::CycleLevel level = record.levels.of(kind);
-        screen.printText(cycleLabels[static_cast<std::size_t>(kind)]);
+        screen.printText(cycleLabel(kind));
         screen.printText(levelText(level));
         screen.printText("     ");
         screen.printLine(stateWord(level));
