@@ -13,6 +13,12 @@ const PROGRAMS = {
   quorvan: { script: "quorvan.js", factory: "createQuorvan" },
 };
 
+// The program named in the address starts at once: its module loads while
+// the page builds the screen.
+const chosenAtLoad = location.hash.slice(1);
+const scriptLoads = {};
+if (chosenAtLoad in PROGRAMS) loadScript(PROGRAMS[chosenAtLoad].script);
+
 // --- keys --------------------------------------------------------------------
 // A key number is a character 1..255, or 256 plus the PC scan code of a key
 // without a character.
@@ -79,14 +85,9 @@ const statusLine = document.getElementById("status");
 const againButton = document.getElementById("again");
 const soundBox = document.getElementById("sound");
 
-const cellSpans = [];
-for (let i = 0; i < ROWS * COLUMNS; ++i) {
-  const span = document.createElement("span");
-  span.className = "f7 b0";
-  span.textContent = " ";
-  screen.insertBefore(span, cursor);
-  cellSpans.push(span);
-}
+// One piece of markup for all cells is much quicker to build than 2000 elements.
+screen.insertAdjacentHTML("afterbegin", '<span class="f7 b0"> </span>'.repeat(ROWS * COLUMNS));
+const cellSpans = Array.from(screen.querySelectorAll("span"));
 const shownBytes = new Uint8Array(2 * ROWS * COLUMNS).fill(0);  // forces the first drawing
 
 function shownCharacter(code) {
@@ -117,7 +118,9 @@ const page = {
   keys: [],          // key numbers not yet taken
   keyWaiter: null,   // resolves the program's wait for a key
   bells: 0,
-  timing: { firstWait: null, keyDown: null, echoed: null },
+  // For the measuring script: when the program first waited for a key and the
+  // frame after it, when the last key came and the cells it changed were drawn.
+  timing: { firstWait: null, firstFrame: null, keyDown: null, echoed: null, echoFrame: null },
 
   show(bytes, row, column, shape) {
     for (let i = 0; i < ROWS * COLUMNS; ++i) {
@@ -130,17 +133,22 @@ const page = {
     }
     shownBytes.set(bytes);
     this.placeCursor(row, column, shape);
-    if (this.timing.keyDown !== null && this.timing.echoed === null) this.timing.echoed = performance.now();
+    const timing = this.timing;
+    if (timing.keyDown !== null && timing.echoed === null) {
+      timing.echoed = performance.now();
+      requestAnimationFrame(() => { timing.echoFrame = performance.now(); });
+    }
   },
 
+  // Placed and coloured (the cell's foreground) by the style sheet, so that
+  // drawing never waits for a layout.
   placeCursor(row, column, shape) {
-    cursor.className = CURSOR_CLASSES[shape] || "";
-    cursor.hidden = !cursor.className;
-    if (cursor.hidden) return;
-    const cell = cellSpans[(row - 1) * COLUMNS + (column - 1)];
-    cursor.style.left = cell.offsetLeft + "px";
-    cursor.style.top = cell.offsetTop + cell.offsetHeight - cursor.offsetHeight + "px";
-    cursor.style.background = getComputedStyle(cell).color;
+    const kind = CURSOR_CLASSES[shape] || "";
+    cursor.hidden = !kind;
+    if (!kind) return;
+    cursor.className = kind + " f" + (shownBytes[2 * ((row - 1) * COLUMNS + column - 1) + 1] & 15);
+    cursor.style.setProperty("--row", row);
+    cursor.style.setProperty("--column", column - 1);
   },
 
   takeKey() {
@@ -148,7 +156,11 @@ const page = {
   },
 
   keyQueued() {
-    if (this.timing.firstWait === null) this.timing.firstWait = performance.now();
+    const timing = this.timing;
+    if (timing.firstWait === null) {
+      timing.firstWait = performance.now();
+      requestAnimationFrame(() => { timing.firstFrame = performance.now(); });
+    }
     if (this.keys.length) return Promise.resolve();
     return new Promise((resolve) => { this.keyWaiter = resolve; });
   },
@@ -220,17 +232,19 @@ document.addEventListener("keydown", (event) => {
   event.preventDefault();
   page.timing.keyDown = event.timeStamp;
   page.timing.echoed = null;
+  page.timing.echoFrame = null;
   page.queueKey(number);
 });
 
 function loadScript(source) {
-  return new Promise((resolve, reject) => {
+  scriptLoads[source] = scriptLoads[source] || new Promise((resolve, reject) => {
     const script = document.createElement("script");
     script.src = source;
     script.onload = resolve;
     script.onerror = () => reject(new Error("cannot load " + source));
     document.head.appendChild(script);
   });
+  return scriptLoads[source];
 }
 
 // Every run is a fresh instance of the program's module.
@@ -243,12 +257,13 @@ async function start(name) {
   page.keys = [];
   page.keyWaiter = null;
   page.timing.firstWait = null;
+  page.timing.firstFrame = null;
   againButton.hidden = true;
   statusLine.textContent = name + " is running.";
   document.activeElement.blur();
   location.hash = name;
   try {
-    if (!window[program.factory]) await loadScript(program.script);
+    await loadScript(program.script);
     await window[program.factory]({ page, onAbort: (what) => page.ended(1, 1, "aborted: " + what) });
   } catch (error) {
     page.ended(1, 1, String(error));
@@ -261,5 +276,4 @@ for (const button of document.querySelectorAll("button[data-program]")) {
 againButton.addEventListener("click", () => start(page.program));
 
 window.suitePage = page;
-const chosen = location.hash.slice(1);
-if (chosen in PROGRAMS) start(chosen);
+if (chosenAtLoad in PROGRAMS) start(chosenAtLoad);

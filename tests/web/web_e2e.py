@@ -73,7 +73,8 @@ SNAPSHOT = r"""(() => {
   const cursor = c.hidden ? null : {
       row: Math.round((c.offsetTop + c.offsetHeight - first.offsetTop) / first.offsetHeight),
       column: Math.round((c.offsetLeft - first.offsetLeft) / first.offsetWidth) + 1,
-      shape: c.className, height: c.offsetHeight / first.offsetHeight,
+      shape: c.classList[0], height: c.offsetHeight / first.offsetHeight,
+      colour: hex(getComputedStyle(c).backgroundColor),
       widthPixels: first.getBoundingClientRect().width, heightPixels: first.getBoundingClientRect().height };
   const p = window.suitePage;
   return { cells, cursor, bells: p.bells, running: p.running, ending: p.ending,
@@ -251,6 +252,9 @@ def case_title(driver, settings):
     row, column, _ = page.cursor
     check(shot.cursor_place() == (row, column, "underline"), "cursor %s" % (shot.cursor_place(),))
     check_cursor_shape(shot, "underline")
+    under = shot.cells[row - 1][column - 1]
+    check(shot.cursor["colour"] == PALETTE[under[1]],
+          "the cursor in %s, the cell's foreground is %s" % (shot.cursor["colour"], PALETTE[under[1]]))
     width, height = shot.cursor["widthPixels"], shot.cursor["heightPixels"]
     check(width == int(width) and height == int(height), "cells of %s x %s pixels" % (width, height))
     check(shot.bells == 0, "bells: %d" % shot.bells)
