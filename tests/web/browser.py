@@ -89,6 +89,9 @@ class Browser:
             target = self.send("Target.createTarget", url="about:blank", browser=True)["targetId"]
             self.session = self.send("Target.attachToTarget", targetId=target, flatten=True,
                                      browser=True)["sessionId"]
+            # The viewport itself, whatever the window's frame takes.
+            self.send("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
+                      deviceScaleFactor=1, mobile=False)
             self.send("Page.enable")
             self.send("Runtime.enable")
         except BaseException:
