@@ -35,7 +35,7 @@ const NAMED_KEYS = {
   F6: [SCAN(64)], F7: [SCAN(65)], F8: [SCAN(66)], F9: [SCAN(67)], F10: [SCAN(68)],
   F11: [SCAN(133)], F12: [SCAN(134)],
 };
-// Keys with a character of their own; Shift+Tab is the PC's back-tab.
+// Keys with a character of their own (Tab below: Shift+Tab is the PC's back-tab).
 const CHARACTER_KEYS = { Enter: 13, Backspace: 8, Escape: 27 };
 // Ctrl with a punctuation key: the PC's control characters.
 const CTRL_PUNCTUATION = { "[": 27, "\\": 28, "]": 29 };
