@@ -14,14 +14,16 @@
 
 #include "run_error.hpp"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace console {
 
@@ -35,36 +37,54 @@ struct DecimalDigits {
     int exponent = 0;
 };
 
-// The exact decimal expansion of a finite float, in scientific form. A float
-// never has more than 112 significant decimal digits, so 120 after the point
-// leave the expansion unrounded.
-std::string exactScientific(float magnitude) {
+// The exact decimal expansion of a finite, nonzero float: all its significant
+// digits d1 d2 d3 ..., with magnitude = d1.d2d3... * 10^exponent. A float
+// never has more than 112 significant decimal digits, so printing 120 after
+// the point leaves the expansion unrounded. printf's %e is exact in every C
+// library the suite builds with; only the radix character depends on the
+// locale, and it is skipped rather than matched.
+struct ExactDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+ExactDigits exactDigits(float magnitude) {
     constexpr int kExactPrecision = 120;
-    std::array<char, 160> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      static_cast<double>(magnitude),
-                                      std::chars_format::scientific, kExactPrecision);
-    return std::string(buffer.data(), result.ptr);
+    std::array<char, 192> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", kExactPrecision,
+                                     static_cast<double>(magnitude));
+    const std::string_view text(buffer.data(),
+                                length > 0 ? std::min(static_cast<std::size_t>(length), buffer.size() - 1) : 0);
+    ExactDigits exact;
+    std::size_t pos = 0;
+    for (; pos < text.size() && text[pos] != 'e'; ++pos) {
+        if (text[pos] >= '0' && text[pos] <= '9') exact.digits += text[pos];
+    }
+    bool negativeExponent = false;
+    if (pos + 1 < text.size()) {
+        ++pos;
+        negativeExponent = text[pos] == '-';
+        if (text[pos] == '-' || text[pos] == '+') ++pos;
+    }
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+        exact.exponent = exact.exponent * 10 + (text[pos] - '0');
+    }
+    if (negativeExponent) exact.exponent = -exact.exponent;
+    return exact;
 }
 
 // Seven-digit rounding: keep seven digits, round on the eighth alone, drop
 // trailing zeros.
 DecimalDigits sevenDigits(float magnitude) {
     if (magnitude == 0.0f) return {"0", 0};
-    const std::string exact = exactScientific(magnitude);  // "d.ddd...e+XX"
-    const std::size_t exponentMark = exact.find('e');
-    int scientificExponent = 0;
-    std::from_chars(exact.data() + exponentMark + 1 + (exact[exponentMark + 1] == '+' ? 1 : 0),
-                    exact.data() + exact.size(), scientificExponent);
-
-    std::string eight;  // the first eight digits, without the point
-    for (char c : exact.substr(0, exponentMark)) {
-        if (c != '.' && eight.size() < kSignificantDigits + 1) eight += c;
-    }
+    ExactDigits exact = exactDigits(magnitude);
+    exact.digits.resize(kSignificantDigits + 1, '0');  // the first eight digits
     std::uint32_t kept = 0;
-    for (int i = 0; i < kSignificantDigits; ++i) kept = kept * 10 + static_cast<std::uint32_t>(eight[i] - '0');
-    int exponent = scientificExponent - (kSignificantDigits - 1);
-    if (eight[kSignificantDigits] >= '5') ++kept;  // a carry out of 9999999 gives 10000000
+    for (int i = 0; i < kSignificantDigits; ++i) {
+        kept = kept * 10 + static_cast<std::uint32_t>(exact.digits[static_cast<std::size_t>(i)] - '0');
+    }
+    int exponent = exact.exponent - (kSignificantDigits - 1);
+    if (exact.digits[kSignificantDigits] >= '5') ++kept;  // a carry out of 9999999 gives 10000000
     while (kept % 10 == 0) {
         kept /= 10;
         ++exponent;
@@ -161,6 +181,9 @@ struct DecimalParts {
 // Far beyond the double range either way; keeps the exponent sums in range.
 constexpr std::int64_t kExponentLimit = 1'000'000'000;
 
+// The digits are handed to strtod as a whole number with an exponent, so no
+// radix character is involved and the LC_NUMERIC locale cannot change the
+// result. strtod rounds correctly in every C library the suite builds with.
 double decimalValue(const DecimalParts& parts) {
     if (parts.digits.empty()) return 0.0;
     // value = 0.<digits> * 10^scale
@@ -170,9 +193,15 @@ double decimalValue(const DecimalParts& parts) {
     if (scale > 400) {
         magnitude = kLargest;
     } else if (scale >= -400) {
-        const std::string normal = "0." + parts.digits + "E" + std::to_string(scale);
-        const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), magnitude);
-        if (result.ec == std::errc::result_out_of_range) magnitude = scale > 0 ? kLargest : 0.0;
+        const std::int64_t wholeExponent = scale - static_cast<std::int64_t>(parts.digits.size());
+        const std::string whole = parts.digits + "E" + std::to_string(wholeExponent);
+        const int savedErrno = errno;
+        errno = 0;
+        magnitude = std::strtod(whole.c_str(), nullptr);
+        // ERANGE comes for overflow and for underflow alike; an underflow
+        // keeps what strtod gave (zero or a subnormal value).
+        if (errno == ERANGE && std::isinf(magnitude)) magnitude = kLargest;
+        errno = savedErrno;
     }
     return parts.negative ? -magnitude : magnitude;
 }

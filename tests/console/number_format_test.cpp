@@ -140,6 +140,10 @@ TEST(FloatText, SeventhDigitRounding) {
         {3.4028235e38f, " 3.402823E+38", "largest float"},
         {0x1p-126f, " 1.175494E-38", "smallest normal float"},
         {0x1p-149f, " 1.401298E-45", "smallest denormal float"},
+        {0x1.fffffcp-127f, " 1.175494E-38", "largest denormal float"},
+        {0x1.8p-148f, " 4.203895E-45", "denormal, eighth digit 3"},
+        {0x1.234p-137f, " 6.530051E-42", "denormal, eighth digit 8 rounds up"},
+        {0x1p-127f, " 5.877472E-39", "denormal, eighth digit 7 rounds up"},
         {-12345678.0f, "-1.234568E+07", "negative exponent form"},
     };
     expectFloatTexts(std::begin(cases), std::end(cases));
@@ -248,6 +252,12 @@ TEST(TextToNumber, BeyondTheDoubleRange) {
         {tinyFraction, 0.0},
         {"0E99999999999", 0.0},
         {"5E-324", 0x1p-1074},
+        // Too small for a normal double: the nearest subnormal value is kept.
+        {"2.4703282292062327E-324", 0.0},
+        {"2.4703282292062328E-324", 0x1p-1074},
+        {"-5E-324", -0x1p-1074},
+        {"2.2250738585072011E-308", 0x0.fffffffffffffp-1022},
+        {"0.000 000 000 000 000 000 000 000 000 000 1E-290", 0x0.00000000000cap-1022},
         {"1.7976931348623157E308", largest},
     };
     expectReadings(std::begin(cases), std::end(cases));

@@ -1,0 +1,36 @@
+# The web edition: the programs compiled with emscripten, over the page's
+# terminal, into a folder of static files (site/ in the build tree).
+
+# Debian's emscripten runs node tools that live in Debian's node folder.
+set(SUITE_NODE_PATH "/usr/share/nodejs" CACHE PATH "Folder of the node modules emscripten's tools need")
+set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${SUITE_NODE_PATH})
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${SUITE_NODE_PATH})
+
+# The programs end by throwing; emscripten's JavaScript-based exceptions are
+# the kind that works together with Asyncify.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Tests run under node. Its fetch would make emscripten's loader fetch the
+# .wasm by URL, which node cannot.
+find_program(SUITE_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SUITE_NODE};--no-experimental-fetch)
+
+set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+
+# A program of the web edition: one module that the page creates afresh for
+# every run, by the factory function `factory`. A wait for a key unwinds to
+# the browser through Asyncify; its stack takes a wide margin over the 1 KiB
+# the programs were seen to need.
+function(suite_web_program target factory)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sMODULARIZE=1 -sEXPORT_NAME=${factory}
+    -sENVIRONMENT=web -sINITIAL_MEMORY=4194304 -sTOTAL_STACK=1048576)
+endfunction()
+
+# GoogleTest, built from source for the tests under node: no threads in this
+# WebAssembly, nothing of it installed.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -1,0 +1,36 @@
+#pragma once
+// The terminal of the web edition: the page draws the cells and the cursor,
+// sounds the bell and queues the keys it takes from keyboard events. Built
+// only with emscripten, with Asyncify, so that a wait for a key yields to the
+// browser until the page has one.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "terminal.hpp"
+
+namespace console {
+
+// Each cell as two bytes for the page: the character, then the colours as
+// foreground + 16 * background.
+using PageCells = std::array<std::uint8_t, 2 * kRows * kColumns>;
+PageCells pageCells(const Grid& grid);
+
+// The page's number for a key, to its key text: 1..255 a character, 256 + n
+// character 0 and scan code n; anything else is no key.
+std::optional<Key> keyFromPage(int number);
+
+class WebTerminal : public Terminal {
+public:
+    void present(const ScreenImage& image) override;
+    std::optional<Key> pollKey() override;
+    Key waitForKey() override;
+    void beep() override;
+    void discardTypedAhead() override;
+
+private:
+    PageCells cells_{};
+};
+
+}  // namespace console

@@ -1,0 +1,179 @@
+"""Headless Chromium over the DevTools protocol, with Python's standard
+library only: the browser talks on file descriptors 3 and 4
+(--remote-debugging-pipe), one JSON message per NUL-terminated chunk. The
+site folder is served on a local port, as a user would serve it."""
+
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+WAIT_SECONDS = 10.0
+
+
+class BrowserFailure(Exception):
+    pass
+
+
+class SiteServer:
+    """The static files of a folder on 127.0.0.1, on a free port."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+    def url(self, path):
+        return "http://127.0.0.1:%d/%s" % (self.server.server_address[1], path)
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def chromium_command(profile, width, height):
+    command = [os.environ.get("CHROMIUM", "chromium"), "--headless=new", "--disable-gpu",
+               "--remote-debugging-pipe", "--user-data-dir=" + profile, "--no-first-run",
+               "--no-default-browser-check", "--window-size=%d,%d" % (width, height),
+               "--autoplay-policy=no-user-gesture-required", "about:blank"]
+    # The sandbox cannot start as root; a normal user keeps it.
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    return command
+
+
+class Browser:
+    """One headless Chromium with one page; send() runs a DevTools command
+    on that page and returns its result."""
+
+    def __init__(self, width=1000, height=560):
+        self.width, self.height = width, height
+        self.next_id = 0
+        self.buffer = b""
+        self.events = []
+        self.session = None
+
+    def __enter__(self):
+        self.profile = tempfile.mkdtemp(prefix="suite-chromium-")
+        to_browser_read, self.to_browser = os.pipe()
+        self.from_browser, from_browser_write = os.pipe()
+
+        def give_pipes():  # in the child: the browser reads 3 and writes 4
+            reading, writing = os.dup(to_browser_read), os.dup(from_browser_write)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
+        self.process = subprocess.Popen(
+            chromium_command(self.profile, self.width, self.height), preexec_fn=give_pipes,
+            pass_fds=(3, 4), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        try:
+            target = self.send("Target.createTarget", url="about:blank", browser=True)["targetId"]
+            self.session = self.send("Target.attachToTarget", targetId=target, flatten=True,
+                                     browser=True)["sessionId"]
+            # The viewport itself, whatever the window's frame takes.
+            self.send("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
+                      deviceScaleFactor=1, mobile=False)
+            self.send("Page.enable")
+            self.send("Runtime.enable")
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            os.close(self.to_browser)
+        except OSError:
+            pass
+        try:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.from_browser)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _read_message(self, deadline):
+        while b"\0" not in self.buffer:
+            if time.monotonic() > deadline:
+                raise BrowserFailure("no answer from the browser")
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                raise BrowserFailure("the browser closed its pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def send(self, method, browser=False, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if not browser:
+            message["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + WAIT_SECONDS * 3
+        while True:
+            answer = self._read_message(deadline)
+            if answer.get("id") == self.next_id:
+                if "error" in answer:
+                    raise BrowserFailure("%s: %s" % (method, answer["error"]))
+                return answer.get("result", {})
+            self.events.append(answer)
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page (awaited if a Promise)."""
+        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise BrowserFailure("%s: %s" % (expression[:60], result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def navigate(self, url):
+        self.send("Page.navigate", url=url)
+
+    def key(self, key, code=None, text=None, key_code=0, modifiers=0):
+        """A real key press: keydown (with its character, if any) and keyup."""
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code or "",
+                "windowsVirtualKeyCode": key_code, "modifiers": modifiers}
+        if text:
+            down["text"] = text
+            down["unmodifiedText"] = text
+        self.send("Input.dispatchKeyEvent", **down)
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code or "",
+                  windowsVirtualKeyCode=key_code, modifiers=modifiers)
+
+    def screenshot(self, path):
+        import base64
+        data = self.send("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+
+def wait_until(predicate, what, seconds=WAIT_SECONDS):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise BrowserFailure("timed out waiting for " + what)
+        time.sleep(0.01)

@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""quorvan and talmeris in a real browser: the web edition's folder served
+on a local port, opened in headless Chromium, keys in as real keyboard events
+(Input.dispatchKeyEvent), the screen out of the page's own cells with their
+computed colours, the cursor element's place and shape, the bell count.
+
+Screens are checked against the title screen's layout, the worked example's
+page file, or the screen model's page for the same keys (the native
+headless_screen), so that the browser must show whatever the model holds.
+
+Usage: web_e2e.py SITE PROGRAM HEADLESS_SCREEN CASE VERSION UPDATED NOTICE
+       web_e2e.py list
+"""
+
+import os
+import random
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "monthchart"))
+
+from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
+from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_ANSWERS, RANDOM_BATCHES,  # noqa: E402
+                          RANDOM_SEED, TALMERIS, Page, title_page)
+from tmux_pane import COLUMNS, ROWS, TestFailure, UsageError, check, run_cases  # noqa: E402
+
+PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+           "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"]
+PROGRAMS = {"quorvan": QUORVAN, "talmeris": TALMERIS}
+
+# DevTools modifier bits.
+ALT, CTRL, SHIFT = 1, 2, 8
+
+# Named keys: (DOM key, DOM code, Windows key code, modifiers, the model's key codes).
+KEYS = {
+    "Enter": ("Enter", "Enter", 13, 0, [13]), "Escape": ("Escape", "Escape", 27, 0, [27]),
+    "BSpace": ("Backspace", "Backspace", 8, 0, [8]), "Tab": ("Tab", "Tab", 9, 0, [9]),
+    "Home": ("Home", "Home", 36, 0, [0, 71]), "Up": ("ArrowUp", "ArrowUp", 38, 0, [0, 72]),
+    "PPage": ("PageUp", "PageUp", 33, 0, [0, 73]), "Left": ("ArrowLeft", "ArrowLeft", 37, 0, [0, 75]),
+    "Right": ("ArrowRight", "ArrowRight", 39, 0, [0, 77]), "End": ("End", "End", 35, 0, [0, 79]),
+    "Down": ("ArrowDown", "ArrowDown", 40, 0, [0, 80]), "NPage": ("PageDown", "PageDown", 34, 0, [0, 81]),
+    "IC": ("Insert", "Insert", 45, 0, [0, 82]), "DC": ("Delete", "Delete", 46, 0, [0, 83]),
+    "C-Left": ("ArrowLeft", "ArrowLeft", 37, CTRL, [0, 115]),
+    "C-Right": ("ArrowRight", "ArrowRight", 39, CTRL, [0, 116]),
+    "C-End": ("End", "End", 35, CTRL, [0, 117]),
+    "S-Left": ("ArrowLeft", "ArrowLeft", 37, SHIFT, [0, 75]),
+    "S-Tab": ("Tab", "Tab", 9, SHIFT, [0, 15]),
+    "F11": ("F11", "F11", 122, 0, [0, 133]), "M-x": ("x", "KeyX", 88, ALT, [0, 255]),
+    "C-Up": ("ArrowUp", "ArrowUp", 38, CTRL, [0, 255]),
+    "C-backslash": ("\\", "Backslash", 220, CTRL, [28]), "C-]": ("]", "BracketRight", 221, CTRL, [29]),
+}
+for n in range(1, 11):
+    KEYS["F%d" % n] = ("F%d" % n, "F%d" % n, 111 + n, 0, [0, 58 + n])
+# The line editor's Ctrl letters a browser lets a page have (Ctrl+N, Ctrl+T
+# and Ctrl+W it keeps for itself), and Ctrl+C.
+for letter in "bcfkeru":
+    KEYS["C-" + letter] = (letter, "Key" + letter.upper(), ord(letter.upper()), CTRL,
+                           [ord(letter) - 96])
+
+# The page's cells with their computed colours, the cursor, the bells and
+# whether the program runs; colours as "#rrggbb".
+SNAPSHOT = r"""(() => {
+  if (!window.suitePage) return null;  // still loading
+  const hex = (rgb) => "#" + rgb.match(/\d+/g).slice(0, 3)
+      .map((v) => Number(v).toString(16).padStart(2, "0")).join("");
+  const spans = Array.from(document.querySelectorAll("#screen > span"));
+  const cells = spans.map((s) => { const style = getComputedStyle(s);
+      return [s.textContent, hex(style.color), hex(style.backgroundColor)]; });
+  const c = document.getElementById("cursor");
+  const first = spans[0];
+  const cursor = c.hidden ? null : {
+      row: Math.round((c.offsetTop + c.offsetHeight - first.offsetTop) / first.offsetHeight),
+      column: Math.round((c.offsetLeft - first.offsetLeft) / first.offsetWidth) + 1,
+      shape: c.classList[0], height: c.offsetHeight / first.offsetHeight,
+      colour: hex(getComputedStyle(c).backgroundColor),
+      widthPixels: first.getBoundingClientRect().width, heightPixels: first.getBoundingClientRect().height };
+  const p = window.suitePage;
+  return { cells, cursor, bells: p.bells, running: p.running, ending: p.ending,
+           status: document.getElementById("status").textContent,
+           again: !document.getElementById("again").hidden };
+})()"""
+
+
+class Snapshot:
+    def __init__(self, value):
+        if value is None:
+            value = {"cells": [["", None, None]] * (ROWS * COLUMNS), "cursor": None, "bells": 0,
+                     "running": False, "ending": None, "status": "", "again": False}
+        self.value = value
+        self.cells = [[(ch, PALETTE.index(fg) if fg in PALETTE else fg,
+                        PALETTE.index(bg) if bg in PALETTE else bg)
+                       for ch, fg, bg in value["cells"][r * COLUMNS:(r + 1) * COLUMNS]]
+                      for r in range(ROWS)]
+        self.cursor = value["cursor"]
+        self.bells = value["bells"]
+
+    def text(self, row):
+        return "".join(cell[0] for cell in self.cells[row - 1])
+
+    def screen(self):
+        return "\n".join(self.text(r).rstrip() for r in range(1, ROWS + 1))
+
+    def differences(self, page, rows=range(1, ROWS + 1)):
+        found = []
+        for row in rows:
+            for column in range(1, COLUMNS + 1):
+                got, want = self.cells[row - 1][column - 1], page.cells[row - 1][column - 1]
+                if got != want:
+                    found.append("row %d column %d: %r, want %r" % (row, column, got, want))
+        return found
+
+    def cursor_place(self):
+        """(row, column, shape) or None when no cursor shows."""
+        return self.cursor and (self.cursor["row"], self.cursor["column"], self.cursor["shape"])
+
+
+SHAPES = {"underline": 1 / 8, "half-block": 1 / 2}
+
+
+class Driver:
+    """The browser page with one program, and the keys typed so far for the
+    screen model; a wait for the screen marks the keys, as in the terminal
+    tests, so that the model types the rest only once the program waits."""
+
+    def __init__(self, browser, site, program, headless):
+        self.browser, self.site, self.program, self.headless = browser, site, program, headless
+        self.keys = []
+        self.waited = False
+
+    def snapshot(self):
+        return Snapshot(self.browser.evaluate(SNAPSHOT))
+
+    def start(self):
+        self.browser.navigate(self.site.url("index.html#" + self.program.kind))
+        self.wait_for_text(self.program.name_prompt_row, self.program.name_prompt)
+
+    def _sent(self, codes):
+        if self.waited:
+            self.keys.append("wait")
+            self.waited = False
+        self.keys.append(" ".join(str(c) for c in codes))
+
+    def type(self, text):
+        for c in text:
+            code = ("Key" + c.upper()) if c.isalpha() else ("Digit" + c) if c.isdigit() else ""
+            key_code = ord(c.upper()) if c.isalnum() else 0
+            self.browser.key(c, code, text=c, key_code=key_code, modifiers=SHIFT if c.isupper() else 0)
+            self._sent([ord(c)])
+
+    def press(self, *names):
+        for name in names:
+            key, code, key_code, modifiers, model = KEYS[name]
+            text = "\r" if name == "Enter" else None
+            self.browser.key(key, code, text=text, key_code=key_code, modifiers=modifiers)
+            self._sent(model)
+
+    def answer(self, text):
+        self.type(text)
+        self.press("Enter")
+
+    def answers(self, texts):
+        for text in texts:
+            self.answer(text)
+
+    def wait_for(self, predicate, what):
+        last = []
+
+        def test():
+            last[:] = [self.snapshot()]
+            return predicate(last[0])
+        try:
+            wait_until(test, what)
+        except BrowserFailure as failure:
+            raise TestFailure("%s; the page showing:\n%s" % (failure, last[0].screen() if last else "?"))
+        self.waited = True
+        return last[0]
+
+    def wait_for_text(self, row, text, column=1):
+        return self.wait_for(lambda s: s.text(row)[column - 1:].startswith(text),
+                             "%r at row %d column %d" % (text, row, column))
+
+    def wait_for_bells(self, count):
+        return self.wait_for(lambda s: s.bells == count, "%d bells" % count)
+
+    def wait_for_end(self, status):
+        shot = self.wait_for(lambda s: s.value["ending"] is not None, "the end of the program")
+        ending = shot.value["ending"]
+        check(ending["kind"] == 0 and ending["status"] == status,
+              "ended by %s, want exit status %d" % (ending, status))
+        check(shot.value["again"] and "ended" in shot.value["status"],
+              "the page offers no new start: %r" % shot.value["status"])
+        check(shot.cursor is None, "a cursor shows after the end")
+        return shot
+
+    def model(self):
+        result = subprocess.run([self.headless, self.program.kind], input="\n".join(self.keys) + "\n",
+                                capture_output=True, text=True, timeout=30)
+        check(result.returncode == 0, "headless_screen failed: %s" % result.stderr)
+        lines = result.stdout.split("\n")
+        page = Page(7, 0)
+        for r in range(ROWS):
+            colours = lines[ROWS + r]
+            for c in range(COLUMNS):
+                page.cells[r][c] = (lines[r][c], int(colours[2 * c], 16), int(colours[2 * c + 1], 16))
+        _, row, column, shape = lines[2 * ROWS].split()
+        page.cursor = None if shape == "hidden" else (int(row), int(column), shape)
+        return page, lines[2 * ROWS + 1].split(" ", 1)[1]
+
+    def wait_for_model(self, cursor=True):
+        """Waits until the page shows the model's page and cursor; returns the
+        model's ending."""
+        page, ending = self.model()
+        last = []
+
+        def shows(shot):
+            last[:] = [shot.differences(page)]
+            if not last[0] and cursor and shot.cursor_place() != page.cursor:
+                last[0] = ["cursor %s, want %s" % (shot.cursor_place(), page.cursor)]
+            return not last[0]
+        try:
+            self.wait_for(shows, "the model's page")
+        except TestFailure as failure:
+            raise TestFailure("%d differences from the model, first: %s; %s"
+                              % (len(last[0]), last[0][:5], failure))
+        return ending
+
+
+def check_cursor_shape(shot, shape):
+    check(shot.cursor is not None and shot.cursor["shape"] == shape,
+          "cursor %s, want a %s" % (shot.cursor, shape))
+    check(abs(shot.cursor["height"] - SHAPES[shape]) < 0.1,
+          "the %s is %.2f of the cell's height" % (shape, shot.cursor["height"]))
+
+
+def reach_question(driver, answers):
+    driver.start()
+    driver.answers(answers)
+    return driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+
+
+# --- cases ---------------------------------------------------------------------------
+
+
+def case_title(driver, settings):
+    """The title screen cell for cell with its colours; the underline cursor
+    at the name prompt; cells of whole pixels."""
+    driver.start()
+    page = title_page(driver.program, settings)
+    shot = driver.wait_for(lambda s: not s.differences(page), "the title screen")
+    row, column, _ = page.cursor
+    check(shot.cursor_place() == (row, column, "underline"), "cursor %s" % (shot.cursor_place(),))
+    check_cursor_shape(shot, "underline")
+    under = shot.cells[row - 1][column - 1]
+    check(shot.cursor["colour"] == PALETTE[under[1]],
+          "the cursor in %s, the cell's foreground is %s" % (shot.cursor["colour"], PALETTE[under[1]]))
+    width, height = shot.cursor["widthPixels"], shot.cursor["heightPixels"]
+    check(width == int(width) and height == int(height), "cells of %s x %s pixels" % (width, height))
+    check(shot.bells == 0, "bells: %d" % shot.bells)
+
+
+def load_page_file(name):
+    """A page file of the terminal tests as a Page of PC colours."""
+    letters = {".": (7, 0), "#": (0, 7), "y": (14, 0), "w": (15, 0), "r": (12, 0), "g": (2, 0),
+               "c": (3, 0), "m": (5, 0), "C": (11, 0), "M": (13, 0)}
+    with open(os.path.join(HERE, "..", "monthchart", name)) as f:
+        rows = [line.rstrip("\n")[1:-1] for line in f if not line.startswith("#")]
+    page = Page(7, 0)
+    for r in range(ROWS):
+        page.cells[r] = [(ch,) + letters[letter] for ch, letter in zip(rows[r], rows[ROWS + r])]
+    return page
+
+
+QUORVAN_WORKED_ROWS = [
+    (1, "           BIORHYTHM   For : MARCH  10, 1990", 0, 7),
+    (3, "For: JOHN DOE   >>   Astrological Sign = PISCES", 11, 0),
+    (4, "     Date of Birth : FRIDAY - MARCH 10, 1950", 11, 0),
+    (6, " PHYSICAL -------->  +5     (HIGH)", 2, 0),
+    (7, " EMOTIONAL ------->  -6     (LOW)", 2, 0),
+    (8, " INTELLECTUAL ---->  -8     (LOW)", 2, 0),
+    (10, "     HAPPY BIRTHDAY", 13, 0),
+    (12, "   LUCK ---------->    .9   (LOW)", 7, 0),
+    (15, "   HEALTH -------->  10.0   (HIGH)", 7, 0),
+    (21, "   LEISURE PLANS ->   5.7   (GOOD)", 7, 0),
+]
+
+
+def case_worked_example(driver, settings):
+    """JOHN DOE's worked example, exact: talmeris's chart against the page
+    file of the terminal tests, quorvan's reading against the model and its
+    rows as worked out by hand; no cursor at the question."""
+    if driver.program is TALMERIS:
+        shot = reach_question(driver, ["John Doe", "1950", "MAR", "10", "1950", "MAR"])
+        page = load_page_file("worked_example.page")
+        shot = driver.wait_for(lambda s: not s.differences(page), "the worked example's chart")
+    else:
+        shot = reach_question(driver, ["john doe", "1950", "mar", "10", "1990", "MARCH", "10"])
+        driver.wait_for_model()
+        shot = driver.snapshot()
+        for row, text, fg, bg in QUORVAN_WORKED_ROWS:
+            first = len(text) - len(text.lstrip(" ")) if bg == 0 else 11
+            check(shot.text(row).rstrip() == text.rstrip(), "row %d: %r, want %r" % (row, shot.text(row), text))
+            colours = {cell[1:] for cell in shot.cells[row - 1][first:len(text)]}
+            check(colours == {(fg, bg)}, "row %d in colours %s, want %s" % (row, colours, (fg, bg)))
+    check(shot.cursor is None, "a cursor shows at the question")
+    check(shot.bells == 0, "bells: %d" % shot.bells)
+
+
+def case_editor_keys(driver, settings):
+    """The line editor's keys as real keyboard events at the name prompt:
+    each step's line and editing position; the half-height block after Ins,
+    the underline again after a movement; the model's page at the end."""
+    driver.start()
+    row, first = driver.program.name_prompt_row, driver.program.answer_column
+    shape = "underline"
+    names = {"IC": "IC", "End": "End", "C-Left": "C-Left", "C-Right": "C-Right", "DC": "DC",
+             "Left": "Left", "C-End": "C-End", "BSpace": "BSpace", "Tab": "Tab", "Home": "Home",
+             "Escape": "Escape", "F1": "F1", "Right": "Right", "Up": "Up", "Down": "Down"}
+    for keys, line, position, sent_shape in EDITOR_STEPS:
+        for key in keys:
+            if isinstance(key, tuple):
+                driver.type(key[1])
+            else:
+                driver.press(names[key])
+        if sent_shape:
+            shape = "half-block" if sent_shape == "cvvis" else "underline"
+        want = (line.rstrip(), (row, first + position, shape))
+        shot = driver.wait_for(lambda s: (s.text(row)[first - 1:].rstrip(), s.cursor_place()) == want,
+                               "%r with a %s cursor at %d after %s" % (line, shape, position, keys))
+        check_cursor_shape(shot, shape)
+    driver.wait_for_model()
+    driver.wait_for_bells(2)  # Up and Down have no meaning here
+    # The Ctrl letters of the editor's table: Ctrl+K home, Ctrl+R insert mode,
+    # Ctrl+F a word on, Ctrl+B back, Ctrl+\ right, Ctrl+] left, Ctrl+E deletes
+    # to the end, Ctrl+U erases; Shift+Left is Left; Alt+X, Ctrl+Up, F11 and
+    # Shift+Tab have no meaning.
+    driver.press("C-k", "C-r")
+    driver.type("X")
+    driver.press("C-f", "C-b", "C-backslash", "C-]", "C-e")
+    driver.wait_for_model()
+    driver.press("C-u")
+    driver.type("ab")
+    driver.press("S-Left", "M-x", "C-Up", "F11", "S-Tab", "F2", "F10", "PPage", "NPage")
+    driver.wait_for_bells(8)
+    driver.wait_for_model()
+    driver.press("Enter")
+    driver.wait_for_text(*driver.program.after_name)
+    driver.wait_for_model()
+
+
+REFUSED = {"quorvan": ["john doe", "1950", "mar", "10", "1990", "feb", "30"],
+           "talmeris": ["ANN", "1950", "MAR", "10", "1960", "SEQ"]}
+
+
+def case_question(driver, settings):
+    """A refused answer beeps and is asked again; at the closing question
+    other keys beep, Y asks again for the same person, N goes back to the
+    title screen. With the sound off the bell flashes the screen."""
+    driver.start()
+    driver.answers(REFUSED[driver.program.kind])
+    driver.wait_for_bells(1)
+    driver.wait_for_model()
+    driver.press("Escape")  # the prompt asked again takes a new answer
+    if driver.program is QUORVAN:
+        driver.answer("10")
+    else:
+        driver.answer("mar")
+    driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    driver.wait_for_model()
+    driver.browser.evaluate("""document.getElementById("sound").checked = false;
+        window.flashes = 0;
+        new MutationObserver(() => { if (document.getElementById("screen").classList.contains("flash"))
+            ++window.flashes; }).observe(document.getElementById("screen"), {attributes: true}); 0""")
+    driver.type("x")
+    driver.press("F1", "Enter", "Escape")
+    driver.wait_for_bells(5)
+    wait_until(lambda: driver.browser.evaluate("window.flashes") == 4, "four flashes of the screen")
+    driver.wait_for_model()
+    driver.type("Y")
+    if driver.program is QUORVAN:
+        driver.wait_for_text(7, "                        BIRTH DATE = MARCH 10, 1950")
+        driver.wait_for_model()
+        driver.answers(["2026", "jul", "4"])
+        driver.wait_for_text(10, "     INDEPENDENCE DAY")
+    else:
+        driver.wait_for_text(4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")
+        driver.wait_for_model()
+        driver.answers(["2026", "jul"])
+    driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    driver.wait_for_model()
+    driver.type("n")
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    driver.wait_for_model()
+
+
+def case_quiet_end(driver, settings):
+    """An empty name: the menu hand-off has no menu program here and takes
+    the quiet end, a blank screen in 7 on 0 and status 0; the page says so
+    and starts the program again, from its title screen."""
+    driver.start()
+    driver.type("   ")
+    driver.press("Enter")
+    shot = driver.wait_for_end(0)
+    check(not shot.differences(Page(7, 0)), "not blank in 7 on 0:\n" + shot.screen())
+    ending = driver.wait_for_model(cursor=False)
+    check(ending == "exit 0", "the model ended by %s" % ending)
+    driver.browser.key("Enter", "Enter", text="\r", key_code=13)  # on the focused button
+    shot = driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    check(shot.value["running"] and shot.value["ending"] is None, "not running again")
+    page = title_page(driver.program, settings)
+    driver.wait_for(lambda s: not s.differences(page), "the title screen again")
+    driver.keys = []
+    driver.answer("ann lee")
+    driver.wait_for_text(*driver.program.after_name)
+    driver.wait_for_model()
+
+
+def case_break(driver, settings):
+    """Ctrl+C in the line editor prints "*Break*" and ends with status 0; the
+    screen stays."""
+    driver.start()
+    driver.answer("ann lee")
+    driver.wait_for_text(*driver.program.after_name)
+    driver.type("19505")
+    driver.press("Left", "Left", "C-c")
+    driver.wait_for_end(0)
+    ending = driver.wait_for_model(cursor=False)
+    check(ending == "exit 0", "the model ended by %s" % ending)
+    prompt = driver.program.birth_year_prompt
+    shot = driver.snapshot()
+    rows = [r for r in range(1, ROWS + 1) if shot.text(r).startswith(prompt)]
+    check(rows and shot.text(rows[-1])[len(prompt):].rstrip() == "195*Break*", shot.screen())
+
+
+def case_error_report(driver, settings):
+    """A year of 40000% ends in the program's error report, status 0."""
+    driver.start()
+    driver.answer("ann lee")
+    driver.answer("40000%")
+    if driver.program is QUORVAN:
+        driver.wait_for_text(2, "ERROR # 13 has occured in LINE # 2000 .")
+        driver.wait_for_model()
+        check(driver.snapshot().value["running"], "ended without waiting for a key")
+        driver.type("q")
+    driver.wait_for_end(0)
+    driver.wait_for_model(cursor=False)
+
+
+RANDOM_KEYS = ["BSpace", "Tab", "Home", "Up", "PPage", "Left", "Right", "End", "Down", "NPage", "IC",
+               "DC", "C-Left", "C-Right", "C-End", "F1", "F5", "C-b", "C-f", "C-k", "C-e", "C-r",
+               "C-backslash", "C-]", "S-Tab", "M-x"]
+
+
+def case_random_keys(driver, settings):
+    """Seeded random answers and keys a batch at a time, bounded in number;
+    after each batch, and at the last, the page shows the model's page."""
+    generator = random.Random(RANDOM_SEED + len(driver.program.kind))
+    driver.start()
+    for _ in range(RANDOM_BATCHES):
+        roll = generator.random()
+        if roll < 0.1:
+            driver.press("Escape")
+        elif roll < 0.55:
+            driver.answer(generator.choice(RANDOM_ANSWERS))
+        else:
+            for _ in range(generator.randint(1, 12)):
+                if generator.random() < 0.5:
+                    driver.press(generator.choice(RANDOM_KEYS))
+                else:
+                    driver.type(chr(generator.randint(33, 126)))
+            if generator.random() < 0.5:
+                driver.press("Enter")
+        _, ending = driver.model()
+        if ending != "none":
+            driver.wait_for_end(0)
+            driver.wait_for_model(cursor=False)
+            return
+        driver.wait_for_model()
+
+
+CASES = {
+    "title": case_title,
+    "worked-example": case_worked_example,
+    "editor-keys": case_editor_keys,
+    "question": case_question,
+    "quiet-end": case_quiet_end,
+    "break": case_break,
+    "error-report": case_error_report,
+    "random-keys": case_random_keys,
+}
+
+
+def prepare(arguments):
+    site = os.path.abspath(arguments[1])
+    kind = arguments[2]
+    if kind not in PROGRAMS:
+        raise UsageError("not quorvan or talmeris: %s" % kind)
+    if not os.path.isfile(os.path.join(site, kind + ".wasm")):
+        raise UsageError("no %s.wasm in %s" % (kind, site))
+    settings = ("Version " + arguments[5], "Last Updated  " + arguments[6], arguments[7])
+    return ("%s %s" % (kind, arguments[4]),
+            (site, PROGRAMS[kind], os.path.abspath(arguments[3]), arguments[4], settings))
+
+
+def run_case(site, program, headless, case, settings):
+    with SiteServer(site) as server, Browser() as browser:
+        try:
+            CASES[case](Driver(browser, server, program, headless), settings)
+        except BrowserFailure as failure:
+            raise TestFailure(str(failure))
+
+
+def main(arguments):
+    cases = {name: (lambda *a, name=name: run_case(*a[:3], name, a[4])) for name in CASES}
+    return run_cases(cases, arguments, __doc__, count=8, case_at=4, prepare=prepare)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Screenshots of both programs in headless Chromium, at the worked example's
+page: docs/images/web-talmeris.png and docs/images/web-quorvan.png.
+
+usage: tools/web/screenshots.py [SITE] [HEADLESS_SCREEN]
+(defaults build-web/site and build/tests/robustness/headless_screen)
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+
+from browser import Browser, SiteServer  # noqa: E402
+from web_e2e import PROGRAMS, Driver, reach_question  # noqa: E402
+
+WORKED_EXAMPLES = {"talmeris": ["John Doe", "1950", "MAR", "10", "1950", "MAR"],
+                   "quorvan": ["john doe", "1950", "mar", "10", "1990", "MARCH", "10"]}
+
+
+def main(arguments):
+    site = os.path.abspath(arguments[1] if len(arguments) > 1 else "build-web/site")
+    headless = os.path.abspath(arguments[2] if len(arguments) > 2
+                               else "build/tests/robustness/headless_screen")
+    for kind, answers in WORKED_EXAMPLES.items():
+        # 9x16 cells, the PC's own, with the bar above the screen.
+        with SiteServer(site) as server, Browser(width=740, height=460) as browser:
+            driver = Driver(browser, server, PROGRAMS[kind], headless)
+            reach_question(driver, answers)
+            driver.wait_for_model()
+            path = os.path.join(ROOT, "docs", "images", "web-%s.png" % kind)
+            browser.screenshot(path)
+            print(os.path.normpath(path))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
