@@ -8,7 +8,7 @@ Screens are checked against the title screen's layout, the worked example's
 page file, or the screen model's page for the same keys (the native
 headless_screen), so that the browser must show whatever the model holds.
 
-Usage: web_e2e.py SITE PROGRAM HEADLESS_SCREEN CASE VERSION UPDATED NOTICE
+Usage: web_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
        web_e2e.py list
 """
 
@@ -324,7 +324,7 @@ def case_editor_keys(driver, settings):
             else:
                 driver.press(names[key])
         if sent_shape:
-            shape = "half-block" if sent_shape == "cvvis" else "underline"
+            shape = "half-block" if sent_shape == "block" else "underline"
         want = (line.rstrip(), (row, first + position, shape))
         shot = driver.wait_for(lambda s: (s.text(row)[first - 1:].rstrip(), s.cursor_place()) == want,
                                "%r with a %s cursor at %d after %s" % (line, shape, position, keys))
@@ -498,9 +498,9 @@ def prepare(arguments):
         raise UsageError("not quorvan or talmeris: %s" % kind)
     if not os.path.isfile(os.path.join(site, kind + ".wasm")):
         raise UsageError("no %s.wasm in %s" % (kind, site))
-    settings = ("Version " + arguments[5], "Last Updated  " + arguments[6], arguments[7])
-    return ("%s %s" % (kind, arguments[4]),
-            (site, PROGRAMS[kind], os.path.abspath(arguments[3]), arguments[4], settings))
+    settings = ("Version " + arguments[4], "Last Updated  " + arguments[5], arguments[6])
+    return ("%s %s" % (kind, arguments[7]),
+            (site, PROGRAMS[kind], os.path.abspath(arguments[3]), arguments[7], settings))
 
 
 def run_case(site, program, headless, case, settings):
@@ -513,7 +513,7 @@ def run_case(site, program, headless, case, settings):
 
 def main(arguments):
     cases = {name: (lambda *a, name=name: run_case(*a[:3], name, a[4])) for name in CASES}
-    return run_cases(cases, arguments, __doc__, count=8, case_at=4, prepare=prepare)
+    return run_cases(cases, arguments, __doc__, count=8, prepare=prepare)
 
 
 if __name__ == "__main__":
