@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "curses_capability.hpp"
 #include "program_end.hpp"
 
 namespace console {
@@ -129,9 +130,8 @@ void defineMissingKeys(std::span<const KeyCodeScan> extendedKeys) {
 std::vector<KeyCodeScan> lookUpExtendedKeys() {
     std::vector<KeyCodeScan> found;
     for (const ExtendedKeyName& key : kExtendedKeyNames) {
-        const std::string name(key.terminfoName);
-        const char* sequence = tigetstr(name.c_str());
-        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+        const char* sequence = stringCapability(key.terminfoName);
+        if (sequence == nullptr) continue;
         const int code = key_defined(sequence);
         if (code > 0) found.push_back({code, key.scanCode});
     }
