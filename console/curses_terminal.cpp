@@ -130,8 +130,9 @@ void defineMissingKeys(std::span<const KeyCodeScan> extendedKeys) {
 std::vector<KeyCodeScan> lookUpExtendedKeys() {
     std::vector<KeyCodeScan> found;
     for (const ExtendedKeyName& key : kExtendedKeyNames) {
-        const char* sequence = stringCapability(key.terminfoName);
-        if (sequence == nullptr) continue;
+        const std::string name(key.terminfoName);
+        const char* sequence = tigetstr(name.c_str());
+        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
         const int code = key_defined(sequence);
         if (code > 0) found.push_back({code, key.scanCode});
     }
