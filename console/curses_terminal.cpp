@@ -18,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "curses_capability.hpp"
 #include "program_end.hpp"
 
 namespace console {

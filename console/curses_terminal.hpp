@@ -2,6 +2,7 @@
 // The real terminal through ncurses: the screen model painted on explicit
 // colour pairs at the terminal's top left, keys read in raw mode and turned
 // into PC key texts, and every terminal mode undone on the way out.
+// The ncurses and terminal behaviour it relies on: docs/terminal_facts.md.
 
 #include <csignal>
 #include <deque>

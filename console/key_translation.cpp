@@ -99,7 +99,7 @@ std::vector<ExtendedKeySequence> xtermModifiedKeys() {
 }
 
 std::optional<Key> translateKey(int code, std::span<const KeyCodeScan> extended) {
-    if (code < 0 || std::ranges::find(kNoKeyCodes, code) != std::end(kNoKeyCodes)) {
+    if (code < 0 || std::find(std::begin(kNoKeyCodes), std::end(kNoKeyCodes), code) != std::end(kNoKeyCodes)) {
         return std::nullopt;
     }
     if (const auto* found = findCode(kCharacters, code); found != std::end(kCharacters)) {

@@ -8,7 +8,8 @@
 //   16-bit value, as 16-bit hardware would: &HFFFF is -1, &H8000 is -32768,
 //   &H12345 is &H2345 (9029).
 // - A decimal number beyond the double range gives the largest finite double
-//   with its sign; one too small to hold gives 0. Neither raises a RunError.
+//   with its sign; one too small for a normal double gives the nearest
+//   subnormal value, or 0 below those. Neither raises a RunError.
 
 #include "number_format.hpp"
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -284,6 +285,40 @@ TEST(TextToNumber, TypeMarkTheNumberDoesNotSatisfyIsTypeMismatch) {
         EXPECT_EQ(runErrorCodeOf([&] { textToNumber(text); }), console::code::TypeMismatch)
             << "text " << visible(text);
     }
+}
+
+// ---- independence of the locale ----
+
+// The C library's conversions follow LC_NUMERIC; the console's must give the
+// same texts and values whatever locale the program runs in.
+class InDecimalCommaLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr &&
+                std::string_view(std::localeconv()->decimal_point) == ",") {
+                return;
+            }
+        }
+        std::setlocale(LC_NUMERIC, "C");
+        GTEST_SKIP() << "no locale with a decimal comma is installed "
+                        "(Debian: localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    }
+    void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
+};
+
+TEST_F(InDecimalCommaLocale, TextsAndValuesAreThoseOfTheCLocale) {
+    const FloatCase texts[] = {
+        {2.5f, " 2.5", "a fraction"},
+        {0.0001f, " .0001", "point first"},
+        {12345678.0f, " 1.234568E+07", "exponent form"},
+        {0x1p-149f, " 1.401298E-45", "smallest denormal float"},
+    };
+    expectFloatTexts(std::begin(texts), std::end(texts));
+    const ReadCase readings[] = {
+        {"12.5", 12.5}, {"1,5", 1.0}, {"2.5E-1", 0.25}, {".000 1", 0.0001}, {"5E-324", 0x1p-1074},
+    };
+    expectReadings(std::begin(readings), std::end(readings));
 }
 
 // ---- roundToWhole ----

@@ -1,14 +1,16 @@
 #!/bin/sh
 # Installs the build tree into an empty prefix and checks that the tree holds
-# the two programs, runnable, and their manual pages, and nothing else.
-# Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR MANDIR [CONFIG]
+# the two programs, runnable, their manual pages and the licence, and nothing
+# else.
+# Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR MANDIR DOCDIR [CONFIG]
 set -u
 cmake=$1
 build=$2
 source=$3
 bindir=$4
 mandir=$5
-config=${6:-}
+docdir=$6
+config=${7:-}
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/suite-install.XXXXXX") || exit 1
 trap 'rm -rf "$prefix"' EXIT
@@ -46,8 +48,10 @@ for page in talmeris.6 quorvan.6; do
     fi
 done
 
+cmp -s "$prefix/$docdir/LICENSE" "$source/LICENSE" || fail "$docdir/LICENSE is not the licence"
+
 expected=$(printf '%s\n' "$bindir/talmeris" "$bindir/quorvan" \
-    "$mandir/man6/talmeris.6" "$mandir/man6/quorvan.6" | sort)
+    "$mandir/man6/talmeris.6" "$mandir/man6/quorvan.6" "$docdir/LICENSE" | sort)
 installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 if [ "$installed" != "$expected" ]; then
     fail "the install tree differs from the expected files"
