@@ -48,11 +48,19 @@ void WebTerminal::present(const ScreenImage& image) {
              static_cast<int>(image.cursor));
 }
 
-std::optional<Key> WebTerminal::pollKey() { return keyFromPage(pageTakeKey()); }
+// The browser hands key events to the page only while the program yields:
+// an empty queue gets one turn of the browser's event loop (no wait for a
+// key), so that an Esc typed while the chart is drawn arrives in time to stop
+// it, and the page can show the chart as it grows.
+std::optional<Key> WebTerminal::pollKey() {
+    if (std::optional<Key> key = keyFromPage(pageTakeKey())) return key;
+    emscripten_sleep(0);
+    return keyFromPage(pageTakeKey());
+}
 
 Key WebTerminal::waitForKey() {
     for (;;) {
-        if (std::optional<Key> key = pollKey()) return *key;
+        if (std::optional<Key> key = keyFromPage(pageTakeKey())) return *key;
         pageKeyQueued();
     }
 }

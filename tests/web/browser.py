@@ -124,20 +124,26 @@ class Browser:
         message, self.buffer = self.buffer.split(b"\0", 1)
         return json.loads(message)
 
-    def send(self, method, browser=False, **params):
+    def _post(self, method, browser=False, **params):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
         if not browser:
             message["sessionId"] = self.session
         os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        return self.next_id
+
+    def _answer(self, method, message_id):
         deadline = time.monotonic() + WAIT_SECONDS * 3
         while True:
             answer = self._read_message(deadline)
-            if answer.get("id") == self.next_id:
+            if answer.get("id") == message_id:
                 if "error" in answer:
                     raise BrowserFailure("%s: %s" % (method, answer["error"]))
                 return answer.get("result", {})
             self.events.append(answer)
+
+    def send(self, method, browser=False, **params):
+        return self._answer(method, self._post(method, browser, **params))
 
     def evaluate(self, expression):
         """The value of a JavaScript expression in the page (awaited if a Promise)."""
@@ -150,16 +156,29 @@ class Browser:
     def navigate(self, url):
         self.send("Page.navigate", url=url)
 
-    def key(self, key, code=None, text=None, key_code=0, modifiers=0):
-        """A real key press: keydown (with its character, if any) and keyup."""
+    @staticmethod
+    def _key_events(key, code=None, text=None, key_code=0, modifiers=0):
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code or "",
                 "windowsVirtualKeyCode": key_code, "modifiers": modifiers}
         if text:
             down["text"] = text
             down["unmodifiedText"] = text
-        self.send("Input.dispatchKeyEvent", **down)
-        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code or "",
-                  windowsVirtualKeyCode=key_code, modifiers=modifiers)
+        up = {"type": "keyUp", "key": key, "code": code or "", "windowsVirtualKeyCode": key_code,
+              "modifiers": modifiers}
+        return [down, up]
+
+    def key(self, key, code=None, text=None, key_code=0, modifiers=0):
+        """A real key press: keydown (with its character, if any) and keyup."""
+        for event in self._key_events(key, code, text, key_code, modifiers):
+            self.send("Input.dispatchKeyEvent", **event)
+
+    def keys_at_once(self, presses):
+        """Several key presses sent before the first is answered, as keys typed
+        faster than the page runs: each press is the arguments of key()."""
+        sent = [self._post("Input.dispatchKeyEvent", **event)
+                for press in presses for event in self._key_events(*press)]
+        for message_id in sent:
+            self._answer("Input.dispatchKeyEvent", message_id)
 
     def screenshot(self, path):
         import base64

@@ -156,6 +156,16 @@ class Driver:
             self.browser.key(key, code, text=text, key_code=key_code, modifiers=modifiers)
             self._sent(model)
 
+    def press_at_once(self, *names):
+        """The keys sent one right after the other, without waiting for the
+        page to take each: typed ahead, as a terminal delivers them."""
+        presses = []
+        for name in names:
+            key, code, key_code, modifiers, model = KEYS[name]
+            presses.append((key, code, "\r" if name == "Enter" else None, key_code, modifiers))
+            self._sent(model)
+        self.browser.keys_at_once(presses)
+
     def answer(self, text):
         self.type(text)
         self.press("Enter")
@@ -355,8 +365,10 @@ REFUSED = {"quorvan": ["john doe", "1950", "mar", "10", "1990", "feb", "30"],
 
 def case_question(driver, settings):
     """A refused answer beeps and is asked again; at the closing question
-    other keys beep, Y asks again for the same person, N goes back to the
-    title screen. With the sound off the bell flashes the screen."""
+    other keys beep, Y asks again for the same person (talmeris: an Esc
+    typed right after the month stops the chart before its first day), N
+    goes back to the title screen. With the sound off the bell flashes the
+    screen."""
     driver.start()
     driver.answers(REFUSED[driver.program.kind])
     driver.wait_for_bells(1)
@@ -386,9 +398,15 @@ def case_question(driver, settings):
     else:
         driver.wait_for_text(4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")
         driver.wait_for_model()
-        driver.answers(["2026", "jul"])
-    driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+        driver.answer("2026")
+        driver.type("jul")
+        driver.press_at_once("Enter", "Escape")  # Esc typed ahead stops the drawing
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
     driver.wait_for_model()
+    if driver.program is TALMERIS:
+        chart_rows = [r for r in range(4, 23) if r not in (12, 14)]  # not the dash lines
+        marks = [c for r in chart_rows for c in shot.text(r)[6:67:2] if c != " "]
+        check(not marks, "marks drawn after Esc: %r" % marks)
     driver.type("n")
     driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
     driver.wait_for_model()
