@@ -15,14 +15,25 @@ inline bool holdsScreenCell(const console::Cell& cell) {
     return isPrintable(cell.character) && cell.foreground <= 15 && cell.background <= 7;
 }
 
-inline void checkGrid(const console::Grid& grid) {
-    // One pass without branches, as it runs on every key; the report names
-    // the first bad cell.
-    bool allGood = true;
+// One pass without branches, as it runs on every key. The sanitizers'
+// checks are left out of it: it only reads a whole grid the caller holds,
+// and with them it took a third of a whole program's run.
+__attribute__((no_sanitize("address", "undefined"))) inline bool allCellsHold(const console::Grid& grid) {
+    unsigned faults = 0;
     for (const console::Row& row : grid) {
-        for (const console::Cell& cell : row) allGood &= holdsScreenCell(cell);
+        for (const console::Cell& cell : row) {
+            const auto character = static_cast<unsigned char>(cell.character);
+            faults |= static_cast<unsigned char>(character - 32) > 94;
+            faults |= cell.foreground > 15;
+            faults |= cell.background > 7;
+        }
     }
-    if (allGood) return;
+    return faults == 0;
+}
+
+inline void checkGrid(const console::Grid& grid) {
+    if (allCellsHold(grid)) return;
+    // The report names the first bad cell.
     for (const console::Row& row : grid) {
         for (const console::Cell& cell : row) {
             require(isPrintable(cell.character), "every cell holds a printable character", std::string(1, cell.character));
