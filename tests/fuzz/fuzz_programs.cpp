@@ -151,7 +151,7 @@ void queueKeys(console::ScriptedTerminal& terminal, const std::uint8_t* data, st
 // --- The directories the programs run in ---------------------------------
 
 // One directory per shape of the menu file, made once per fuzzing process
-// and removed when it ends. A program runs in one of them; between runs the
+// and removed when it ends normally. A program runs in one of them; between runs the
 // process is back in the directory it started in, where libFuzzer keeps its
 // corpus. A crash inside a program is written while the process stands in
 // the scratch directory: give -artifact_prefix as an absolute path.
@@ -197,7 +197,7 @@ const RunDirectories& runDirectories() {
 
 std::string rowOf(const console::Grid& grid, int row) { return console::rowText(grid, row); }
 
-// The cells outside the given ones on row 1 are all blanks in these colours.
+// Every cell but the first firstRowLength of row 1 is this blank.
 bool blankBesides(const console::Grid& grid, std::size_t firstRowLength, console::Cell blank) {
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = row == 1 ? static_cast<int>(firstRowLength) + 1 : 1; column <= console::kColumns;

@@ -11,10 +11,6 @@ namespace fuzz {
 
 inline bool isPrintable(char c) { return c >= 32 && c <= 126; }
 
-inline bool holdsScreenCell(const console::Cell& cell) {
-    return isPrintable(cell.character) && cell.foreground <= 15 && cell.background <= 7;
-}
-
 // One pass without branches, as it runs on every key. The sanitizers'
 // checks are left out of it: it only reads a whole grid the caller holds,
 // and with them it took a third of a whole program's run.
@@ -36,7 +32,8 @@ inline void checkGrid(const console::Grid& grid) {
     // The report names the first bad cell.
     for (const console::Row& row : grid) {
         for (const console::Cell& cell : row) {
-            require(isPrintable(cell.character), "every cell holds a printable character", std::string(1, cell.character));
+            require(isPrintable(cell.character), "every cell holds a printable character",
+                    std::string(1, cell.character));
             require(cell.foreground <= 15 && cell.background <= 7, "every cell holds colours 0..15 on 0..7");
         }
     }
