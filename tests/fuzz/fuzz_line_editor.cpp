@@ -29,6 +29,7 @@
 
 #include "cell.hpp"
 #include "fuzz_check.hpp"
+#include "fuzz_screen.hpp"
 #include "keys.hpp"
 #include "program_end.hpp"
 #include "scripted_terminal.hpp"
@@ -37,6 +38,8 @@
 namespace {
 
 using namespace console;
+using fuzz::checkGrid;
+using fuzz::isPrintable;
 using fuzz::require;
 
 constexpr std::size_t kStarts = 4;
@@ -54,28 +57,6 @@ struct LineStart {
 
 LineStart lineStart(const std::uint8_t* header) {
     return {header[0] % kRows + 1, header[1] % kWhereTheCursorIs + 1, header[2] & 0x0f, (header[2] >> 4) & 0x07};
-}
-
-bool isPrintable(char c) { return c >= 32 && c <= 126; }
-
-bool holdsScreenCell(const Cell& cell) {
-    return isPrintable(cell.character) && cell.foreground <= 15 && cell.background <= 7;
-}
-
-void checkGrid(const Grid& grid) {
-    // One pass without branches, as it runs on every key; the report names
-    // the first bad cell.
-    bool allGood = true;
-    for (const Row& row : grid) {
-        for (const Cell& cell : row) allGood &= holdsScreenCell(cell);
-    }
-    if (allGood) return;
-    for (const Row& row : grid) {
-        for (const Cell& cell : row) {
-            require(isPrintable(cell.character), "every cell holds a printable character", std::string(1, cell.character));
-            require(cell.foreground <= 15 && cell.background <= 7, "every cell holds colours 0..15 on 0..7");
-        }
-    }
 }
 
 // Checks every image as it is shown.

@@ -1,4 +1,5 @@
-// numberText of any single-precision bit pattern, four input bytes each.
+// numberText of any single-precision bit pattern, four input bytes each
+// (a shorter tail, or the empty input, is filled up with zero bytes).
 // Properties:
 // - NaN gives " NAN" and the infinities " INF" and "-INF";
 // - otherwise the text is at most 13 characters: "-" for a negative value
@@ -13,6 +14,7 @@
 // - the float nearest the text gives the same text again, unless the text
 //   is a power of ten (below it the units are ten times finer).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -184,10 +186,15 @@ void checkValue(float value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t at = 0; at + sizeof(float) <= size; at += sizeof(float)) {
-        float value;
-        std::memcpy(&value, data + at, sizeof value);
+    // Every input gives at least one value, a short tail filled up with zero
+    // bytes: the empty input libFuzzer starts an empty corpus with then
+    // reaches numberText too, and without that first coverage it gives up.
+    std::size_t at = 0;
+    do {
+        float value = 0.0f;
+        if (at < size) std::memcpy(&value, data + at, std::min(sizeof value, size - at));
         checkValue(value);
-    }
+        at += sizeof value;
+    } while (at < size);
     return 0;
 }

@@ -4,6 +4,10 @@
 # kept in <build>/fuzz-findings/.
 #
 #   tests/fuzz/run_fuzzers.sh [seconds per target, default 60] [build dir]
+#
+# Each target first runs a few thousand inputs from nothing, without the
+# seeds, as it must find its way from an empty corpus too. One input that
+# takes over 10 s counts as a hang. FUZZ_BUILD_JOBS limits the build's jobs.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -12,7 +16,12 @@ build=${2:-"$root/build-fuzz"}
 targets=(fuzz_text_to_number fuzz_number_text fuzz_line_editor fuzz_key_decoding)
 
 CXX=clang++ cmake -S "$root" -B "$build" -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+# Both whole programs on the scripted terminal; on a line of its own so
+# that additions to the list above merge apart.
+targets+=(fuzz_programs)
+# Absolute: fuzz_programs changes directory while a program runs.
+build=$(cd "$build" && pwd)
+cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
@@ -26,16 +35,20 @@ for target in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$target"
   log="$build/fuzz-logs/$target.log"
   mkdir -p "$corpus" "$(dirname "$log")"
-  echo "== $target for ${seconds}s"
+  echo "== $target from nothing, then for ${seconds}s"
   status=0
-  "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$findings/$target-" "$corpus" "$root/tests/fuzz/corpus/$target" \
+  "$build/tests/fuzz/$target" -runs=2000 -timeout=10 -artifact_prefix="$findings/$target-" \
       >"$log" 2>&1 || status=$?
+  if ((status == 0)); then
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$findings/$target-" "$corpus" "$root/tests/fuzz/corpus/$target" \
+        >"$log" 2>&1 || status=$?
+  fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if ((status != 0)); then
     failed+=("$target")
     echo "$target: FINDING (exit $status) after ${runs:-an unknown number of} executions; log: $log"
-    grep -E "^(property broken|text:|==[0-9]+== ?ERROR|SUMMARY|.*runtime error)" "$log" | head -n 20 || true
+    grep -E "^(property broken|text:|ERROR:|==[0-9]+== ?ERROR|SUMMARY|.*runtime error)" "$log" | head -n 20 || true
     ls "$findings" | grep "^$target-" || true
   else
     echo "$target: no finding in ${runs:-?} executions"
