@@ -1,4 +1,4 @@
 #include "talmeris.hpp"
 #include "terminal_main.hpp"
 
-int main() { return console::runInTerminal("TALMERIS", monthchart::runTalmeris); }
+int main() { return console::runInTerminal("talmeris", "TALMERIS", monthchart::runTalmeris); }

@@ -3,4 +3,4 @@
 #include "quorvan.hpp"
 #include "terminal_main.hpp"
 
-int main() { return console::runInTerminal("QUORVAN", singleday::runQuorvan); }
+int main() { return console::runInTerminal("quorvan", "QUORVAN", singleday::runQuorvan); }

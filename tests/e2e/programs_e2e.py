@@ -21,7 +21,7 @@ import subprocess
 import sys
 import termios
 
-from tmux_pane import (COLUMNS, ROWS, Page, TestFailure, TmuxPane, UsageError, check,
+from tmux_pane import (COLUMNS, PROMPT, ROWS, Page, TestFailure, TmuxPane, UsageError, check,
                        look_8_colours, look_16_colours, page_differences, process_state, row_text,
                        run_cases, screen_of, wait_until)
 
@@ -235,6 +235,37 @@ def check_ended(pane, status):
     wait_until(lambda: pane.cursor()[2], "the cursor to show after the end")
 
 
+def check_prompt(driver, hand_off=False):
+    """The shell's prompt, printed after the end, stands at column 1 of the
+    row below the program's cursor, the page scrolled up by one when that
+    cursor is on row 25; after the hand-off it stands where the program left
+    the cursor. The rest of the pane is the model's last page. Returns the
+    model's ending."""
+    page, ending = driver.model()
+    row, column, _ = page.cursor
+    if hand_off:
+        at = (row, column)
+    elif row < ROWS:
+        at = (row + 1, 1)
+    else:
+        at = (ROWS, 1)
+        page.cells = page.cells[1:] + [page.cells[0]]  # the last row is the prompt's
+    pane = driver.pane
+    rows = [r for r in range(1, ROWS + 1) if r != at[0]]
+
+    def shown():
+        differences = page_differences(pane.capture(), page, look_16_colours, rows)
+        text = pane.text(at[0])
+        if text[at[1] - 1:at[1] - 1 + len(PROMPT)] != PROMPT or text[at[1] - 1 + len(PROMPT):].strip():
+            differences.append("row %d: %r, want the prompt at column %d" % (at[0], text, at[1]))
+        if pane.cursor() != (at[0], at[1] + len(PROMPT), True):
+            differences.append("cursor at %s" % (pane.cursor(),))
+        return differences
+    wait_for(lambda: not shown(), "the prompt at row %d, column %d" % at,
+             lambda: "%s\n%s" % (shown()[:5], pane.screen_text()))
+    return ending
+
+
 def check_no_stderr(pane):
     check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
 
@@ -409,7 +440,7 @@ def case_question(tmux, program, headless, settings):
 def case_break(tmux, program, headless, settings):
     """Ctrl+C prints "*Break*" at the editing position and ends with status 0;
     the screen stays."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break" % program.kind, prompt=True) as pane:
         driver = Driver(pane, program, headless)
         driver.start()
         driver.answer("ann lee")
@@ -419,7 +450,7 @@ def case_break(tmux, program, headless, settings):
         driver.press("C-c")
         check_ended(pane, 0)
         check_no_stderr(pane)
-        ending = driver.wait_for_model(cursor=False)
+        ending = check_prompt(driver)
         check(ending == "exit 0", "the model ended by %s" % ending)
         prompt = program.birth_year_prompt
         row = [r for r in range(1, ROWS + 1) if pane.text(r).startswith(prompt)]
@@ -431,7 +462,7 @@ def case_error_report(tmux, program, headless, settings):
     """A year typed as 40000% is a type mismatch, code 13: quorvan reports it
     and waits for a key, talmeris shows the code and the line at once; both
     end with status 0 and leave the report on the screen."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-error" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-error" % program.kind, prompt=True) as pane:
         driver = Driver(pane, program, headless)
         driver.start()
         driver.answer("ann lee")
@@ -445,7 +476,7 @@ def case_error_report(tmux, program, headless, settings):
             driver.type("q")
         check_ended(pane, 0)
         check_no_stderr(pane)
-        ending = driver.wait_for_model(cursor=False)
+        ending = check_prompt(driver)
         check(ending == "exit 0", "the model ended by %s" % ending)
         if program is TALMERIS:
             check(pane.text(1).rstrip() == " 13" + " " * 11 + " 300", "row 1: %r" % pane.text(1))
@@ -466,7 +497,7 @@ exit 0
 def case_hand_off(tmux, program, headless, settings):
     """With ZEK.EXE here an empty name starts it in the program's place:
     same process, terminal modes restored first, "LOADING MENU.... " stays."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-handoff" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-handoff" % program.kind, prompt=True) as pane:
         with open(pane.path("ZEK.EXE"), "w") as f:
             f.write(ZEK_SCRIPT)
         os.chmod(pane.path("ZEK.EXE"), 0o755)
@@ -485,29 +516,31 @@ def case_hand_off(tmux, program, headless, settings):
         open(pane.path("release"), "w").close()
         check_ended(pane, 0)
         check_no_stderr(pane)
-        driver.wait_for_model(cursor=False)
+        check_prompt(driver, hand_off=True)
 
 
 def case_quiet_end(tmux, program, headless, settings):
     """Without ZEK.EXE an empty name ends with status 0 and a blank screen in
     colour 7 on 0."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-quiet" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-quiet" % program.kind, prompt=True) as pane:
         driver = Driver(pane, program, headless)
         driver.start()
         driver.type("   ")
         driver.press("Enter")
         check_ended(pane, 0)
         check_no_stderr(pane)
-        wait_for(lambda: not page_differences(pane.capture(), Page(7, 0), look_16_colours),
+        blank = [r for r in range(1, ROWS + 1) if r != 2]  # the shell's prompt is on row 2
+        wait_for(lambda: not page_differences(pane.capture(), Page(7, 0), look_16_colours, blank),
                  "a blank screen in 7 on 0",
-                 lambda: "%s\n%s" % (page_differences(pane.capture(), Page(7, 0), look_16_colours)[:5],
+                 lambda: "%s\n%s" % (page_differences(pane.capture(), Page(7, 0), look_16_colours, blank)[:5],
                                      pane.screen_text()))
-        ending = driver.wait_for_model(cursor=False)
+        ending = check_prompt(driver)
         check(ending == "exit 0", "the model ended by %s" % ending)
 
 
 # How the shell reports a process its signal ended.
-SIGNAL_WORDS = {signal.SIGTERM: b"Terminated", signal.SIGHUP: b"Hangup", signal.SIGQUIT: b"Quit"}
+SIGNAL_WORDS = {signal.SIGTERM: b"Terminated", signal.SIGHUP: b"Hangup", signal.SIGQUIT: b"Quit",
+                signal.SIGINT: b"Interrupt"}
 
 
 def signal_case(signal_number, where):
@@ -515,7 +548,7 @@ def signal_case(signal_number, where):
     question: the process ends by it, the modes are restored, the screen stays."""
     def case(tmux, program, headless, settings):
         with TmuxPane(tmux, program.path, "tmux-256color",
-                      name="%s-sig%d" % (program.kind, signal_number)) as pane:
+                      name="%s-sig%d" % (program.kind, signal_number), prompt=True) as pane:
             driver = Driver(pane, program, headless)
             if where == "prompt":
                 driver.start()
@@ -529,11 +562,8 @@ def signal_case(signal_number, where):
             message = pane.read("stderr.txt")
             check(message == b"" or (message.count(b"\n") == 1 and SIGNAL_WORDS[signal_number] in message),
                   "stderr: %r" % message)
-            driver.wait_for_model(cursor=False)
+            check_prompt(driver)
     return case
-
-
-NOTICE = "Please enlarge the window to 80x25"
 
 
 def resize_case(where):
@@ -550,10 +580,7 @@ def resize_case(where):
             driver.wait_for_model()
             before = (pane.capture(), pane.cursor())
             pane.resize(60, 20)
-            pane.wait_for_text(1, NOTICE)
-            grid = pane.capture()
-            rest = [row_text(grid, 1)[len(NOTICE):60]] + [row_text(grid, r)[:60] for r in range(2, 21)]
-            check(not "".join(rest).strip(), "more than the notice:\n" + pane.screen_text())
+            pane.wait_for_notice(60, 20)
             pane.resize(COLUMNS, ROWS)
 
             def as_before():
@@ -724,9 +751,11 @@ CASES = {
     "sigterm-prompt": signal_case(signal.SIGTERM, "prompt"),
     "sighup-prompt": signal_case(signal.SIGHUP, "prompt"),
     "sigquit-prompt": signal_case(signal.SIGQUIT, "prompt"),
+    "sigint-prompt": signal_case(signal.SIGINT, "prompt"),
     "sigterm-question": signal_case(signal.SIGTERM, "question"),
     "sighup-question": signal_case(signal.SIGHUP, "question"),
     "sigquit-question": signal_case(signal.SIGQUIT, "question"),
+    "sigint-question": signal_case(signal.SIGINT, "question"),
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,

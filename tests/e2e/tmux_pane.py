@@ -18,6 +18,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
 ROWS = 25
@@ -33,9 +34,21 @@ stty -g > stty-before
 while [ ! -f go ]; do sleep 0.02; done
 TERM="$2" "$3" 2> stderr.txt
 echo $? > status
+[ "$4" = prompt ] && printf '%s' '{prompt}'
 stty -g > stty-after
 sleep {linger}
 """
+# What a pane made with prompt=True prints once the program has ended, where
+# the terminal's cursor is, as a shell's prompt would.
+PROMPT = "PROMPT> "
+
+
+def window_notice(width, height):
+    """The lines a window of width x height shows instead of the page: the
+    notice word-wrapped to the window, within 80x25, cut to its rows."""
+    text = ("This program needs a window of 80x25; this one is %dx%d. "
+            "Enlarge it, or press Ctrl+C to leave." % (width, height))
+    return textwrap.wrap(text, max(1, min(width, COLUMNS)))[:max(1, min(height, ROWS))]
 
 
 class Cell:
@@ -263,8 +276,11 @@ def kill_server(tmux, server, socket):
 class TmuxPane:
     """A private tmux server with one window running program under term."""
 
-    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane"):
+    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane", prompt=False,
+                 environment=None):
         self.tmux_program = tmux
+        self.prompt = prompt
+        self.environment = environment or {}
         self.dir = tempfile.mkdtemp(prefix="e2e-%s-" % name)
         self.server = "e2e-%s-%d-%d" % (name, os.getpid(), int(time.monotonic() * 1000))
         self.program = os.path.abspath(program)
@@ -275,10 +291,12 @@ class TmuxPane:
     def __enter__(self):
         wrapper = os.path.join(self.dir, "wrapper.sh")
         with open(wrapper, "w") as f:
-            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS))
-        self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
+            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, prompt=PROMPT))
+        settings = [a for name, value in self.environment.items() for a in ("-e", "%s=%s" % (name, value))]
+        self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]), *settings,
                   " ".join(shlex.quote(a) for a in ("sh", wrapper, self.dir, self.term,
-                                                    self.program)))
+                                                    self.program,
+                                                    "prompt" if self.prompt else "none")))
         self.socket = self.value("#{socket_path}")
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("set-option", "-g", "monitor-bell", "on")
@@ -365,6 +383,18 @@ class TmuxPane:
         text = wait_until(lambda: self.has("status"), "the program to end")
         wait_until(lambda: self.has("stty-after"), "the wrapper's stty")
         return int(text.strip())
+
+    def wait_for_notice(self, width, height):
+        """Waits until the pane shows the too-small window's notice for its
+        size, and nothing else within the part of the window curses uses."""
+        lines = window_notice(width, height)
+
+        def shown():
+            grid = self.capture()
+            return all(row_text(grid, r)[:min(width, COLUMNS)].rstrip() ==
+                       (lines[r - 1] if r <= len(lines) else "")
+                       for r in range(1, min(height, ROWS) + 1))
+        wait_until(shown, "the notice %r; the pane shows:\n%s" % (lines, self.screen_text()))
 
     def bells(self):
         """The BEL bytes the pane has written so far."""
