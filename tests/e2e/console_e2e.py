@@ -12,7 +12,7 @@ import subprocess
 import sys
 import termios
 
-from tmux_pane import (COLUMNS, ROWS, Page, TmuxPane, check, look_8_colours, look_16_colours,
+from tmux_pane import (COLUMNS, ROWS, Page, TmuxPane, check, check_idle, look_8_colours, look_16_colours,
                        look_monochrome, row_text, run_cases, wait_until)
 from tmux_pane import check_page as check_pane_page
 
@@ -280,6 +280,19 @@ def case_stale_size_variables(tmux, demo):
         end_with_q(pane)
 
 
+def case_idle_cpu(tmux, demo):
+    """No processor time while waiting for a key, at the page and at the notice."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="idle") as pane:
+        start_demo(pane)
+        check_idle(pane, "waiting for a key")
+        pane.resize(60, 20)
+        pane.wait_for_notice(60, 20)
+        check_idle(pane, "at the notice")
+        pane.resize(80, 25)
+        pane.wait_for_text(3, "HELLOX", column=10)
+        end_with_q(pane)
+
+
 def case_unknown_terminal(tmux, demo):
     """An unknown TERM: one message, status 1, nothing written to the terminal."""
     with TmuxPane(tmux, demo, "no-such-terminal", name="unknown") as pane:
@@ -348,6 +361,7 @@ CASES = {
     "small-window": case_small_window,
     "starts-small": case_starts_small,
     "ctrl-c-at-notice": case_ctrl_c_at_notice,
+    "idle-cpu": case_idle_cpu,
     "stale-size-variables": case_stale_size_variables,
     "unknown-terminal": case_unknown_terminal,
     "dumb-terminal": case_dumb_terminal,

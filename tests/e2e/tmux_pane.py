@@ -459,6 +459,29 @@ def process_state(pid):
     return state or None
 
 
+def cpu_seconds(pid):
+    """The processor time the process has used, whole seconds, from ps."""
+    result = subprocess.run(["ps", "-o", "time=", "-p", str(pid)], capture_output=True, text=True)
+    days, _, clock = result.stdout.strip().rpartition("-")
+    seconds = 0
+    for part in clock.split(":"):
+        seconds = seconds * 60 + int(part)
+    return seconds + (int(days) * 86400 if days else 0)
+
+
+IDLE_SECONDS = 3
+
+
+def check_idle(pane, what):
+    """The program uses no processor time while it waits: less than a second
+    over IDLE_SECONDS (a loop that spins would use them all)."""
+    pid = pane.program_pid()
+    before = cpu_seconds(pid)
+    time.sleep(IDLE_SECONDS)
+    used = cpu_seconds(pid) - before
+    check(used < 1, "%d s of processor time in %d s %s" % (used, IDLE_SECONDS, what))
+
+
 def install_signal_cleanup():
     """Turns SIGTERM and SIGHUP into an exit that runs every __exit__."""
     def leave(signal_number, frame):
