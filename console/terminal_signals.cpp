@@ -58,19 +58,20 @@ sigset_t gWaitMask;
 #endif
 
 // Writes the bytes if the terminal takes them within a short wait; gives up
-// on a terminal that does not read.
-void writeIfTaken(int fd, const char* bytes, std::size_t length) {
+// on a terminal that does not read, and says whether all were written.
+bool writeIfTaken(int fd, const char* bytes, std::size_t length) {
     for (int attempt = 0; attempt < kEndWriteAttempts && length > 0; ++attempt) {
         pollfd output{fd, POLLOUT, 0};
-        if (poll(&output, 1, kEndWriteWaitMs) <= 0 || (output.revents & POLLOUT) == 0) return;
+        if (poll(&output, 1, kEndWriteWaitMs) <= 0 || (output.revents & POLLOUT) == 0) return false;
         const ssize_t written = write(fd, bytes, length);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return;
+            return false;
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+    return length == 0;
 }
 
 extern "C" void endAtOnce(int signal) {
@@ -79,9 +80,10 @@ extern "C" void endAtOnce(int signal) {
         gEmergency.restored = 1;
         // TCSANOW: the modes come back without waiting for output to drain.
         tcsetattr(fd, TCSANOW, &gEmergency.modes);
-        writeIfTaken(fd, gEmergency.undoOutput, gEmergency.undoLength);
         const int row = std::clamp(static_cast<int>(gEmergency.endRow), 1, kRows) - 1;
-        writeIfTaken(fd, gEmergency.moves[row], gEmergency.moveLengths[row]);
+        if (writeIfTaken(fd, gEmergency.undoOutput, gEmergency.undoLength)) {
+            writeIfTaken(fd, gEmergency.moves[row], gEmergency.moveLengths[row]);
+        }
     }
     reraiseWithDefaultAction(signal);
 }

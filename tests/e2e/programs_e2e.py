@@ -13,15 +13,19 @@ Usage: programs_e2e.py TMUX PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
 VERSION, UPDATED and NOTICE are the build's settings shown on the title screen.
 """
 
+import fcntl
 import os
 import pty
 import random
+import select
 import signal
+import struct
 import subprocess
 import sys
 import termios
+import time
 
-from tmux_pane import (COLUMNS, PROMPT, ROWS, Page, TestFailure, TmuxPane, UsageError, check,
+from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Page, TestFailure, TmuxPane, UsageError, check,
                        look_8_colours, look_16_colours, page_differences, process_state, row_text,
                        run_cases, screen_of, wait_until)
 
@@ -566,6 +570,104 @@ def signal_case(signal_number, where):
     return case
 
 
+PENDING_KEY_COUNT = 300000
+# Keys still queued when the signal comes: (where they are typed, the keys).
+# Refused keys at the question; refused keys, N and an empty name, which
+# would start ZEK.EXE; a full name line, refused keys and Ctrl+C, which
+# would end with status 0.
+PENDING_KEYS = {
+    "refused": ("question", "x" * PENDING_KEY_COUNT),
+    "empty-name": ("question", "x" * PENDING_KEY_COUNT + "N\r"),
+    "ctrl-c": ("prompt", "a" * PENDING_KEY_COUNT + "\x03"),
+}
+SIGNAL_DEADLINE_SECONDS = 1.0
+
+
+def pending_case(kind, signal_number):
+    """An ending signal while a long paste is still being read: the process
+    ends by the signal within a second, modes restored, and what the queued
+    keys would have done (the hand-off, the end by Ctrl+C) never happens."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color",
+                      name="%s-pending%d" % (program.kind, signal_number)) as pane:
+            with open(pane.path("ZEK.EXE"), "w") as f:
+                f.write(ZEK_SCRIPT)
+            os.chmod(pane.path("ZEK.EXE"), 0o755)
+            driver = Driver(pane, program, headless)
+            where, keys = PENDING_KEYS[kind]
+            if where == "prompt":
+                driver.start()
+            else:
+                reach_question(driver, program.to_question)
+                driver.wait_for_model()
+            driver.paste(keys)
+            wait_for(lambda: pane.bells() >= 1000, "the paste to be read", lambda: "%d bells" % pane.bells())
+            check(not pane.has("status"), "the program ended before the signal")
+            pane.signal_program(signal_number)
+            sent = time.monotonic()
+            wait_until(lambda: pane.has("status"), "the end by the signal", seconds=SIGNAL_DEADLINE_SECONDS)
+            took = time.monotonic() - sent
+            check_ended(pane, 128 + signal_number)
+            check(pane.bells() < PENDING_KEY_COUNT - 255, "every queued key was read before the end")
+            check(not os.path.exists(pane.path("zek-pid")), "ZEK.EXE ran after the signal")
+            print("ended %.3f s after the signal, %d keys read" % (took, pane.bells()))
+    return case
+
+
+def output_stalled_case(signal_number):
+    """An ending signal while the terminal has stopped reading the output (a
+    pseudo-terminal whose other side reads nothing more): the process ends by
+    the signal within a second all the same, and the modes come back without
+    waiting for the output to drain."""
+    def case(tmux, program, headless, settings):
+        controller, terminal = pty.openpty()
+        try:
+            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+            modes = termios.tcgetattr(terminal)
+            process = subprocess.Popen([program.path], stdin=terminal, stdout=terminal,
+                                       stderr=subprocess.DEVNULL, start_new_session=True,
+                                       env=dict(os.environ, TERM="tmux-256color"))
+            try:
+                os.set_blocking(controller, False)
+                shown = b""
+                deadline = time.monotonic() + WAIT_SECONDS
+                while program.name_prompt.strip().encode() not in shown:
+                    check(time.monotonic() < deadline, "no name prompt in %r" % shown[-200:])
+                    select.select([controller], [], [], 0.1)
+                    try:
+                        shown += os.read(controller, 65536)
+                    except BlockingIOError:
+                        pass
+                # From here on nothing is read: keys go in until the program,
+                # stuck on its output, takes no more of them.
+                last_taken = time.monotonic()
+                while time.monotonic() - last_taken < 0.5:
+                    check(time.monotonic() < deadline + WAIT_SECONDS, "the output never stalled")
+                    try:
+                        os.write(controller, b"a" * 64)
+                        last_taken = time.monotonic()
+                    except BlockingIOError:
+                        time.sleep(0.01)
+                check(process.poll() is None, "the program ended before the signal")
+                process.send_signal(signal_number)
+                sent = time.monotonic()
+                try:
+                    status = process.wait(timeout=SIGNAL_DEADLINE_SECONDS)
+                except subprocess.TimeoutExpired:
+                    raise TestFailure("still running %.1f s after the signal" % SIGNAL_DEADLINE_SECONDS)
+                check(status == -signal_number, "ended with %d, want by signal %d" % (status, signal_number))
+                check(termios.tcgetattr(terminal) == modes, "the terminal's modes were not restored")
+                print("ended %.3f s after the signal" % (time.monotonic() - sent))
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+        finally:
+            os.close(controller)
+            os.close(terminal)
+    return case
+
+
 def resize_case(where):
     """Shrunk to 60x20 the window shows only the notice; grown back to 80x25
     it shows exactly what it showed before, and the program carries on."""
@@ -756,6 +858,14 @@ CASES = {
     "sighup-question": signal_case(signal.SIGHUP, "question"),
     "sigquit-question": signal_case(signal.SIGQUIT, "question"),
     "sigint-question": signal_case(signal.SIGINT, "question"),
+    "pending-refused-sigterm": pending_case("refused", signal.SIGTERM),
+    "pending-refused-sighup": pending_case("refused", signal.SIGHUP),
+    "pending-empty-name-sigterm": pending_case("empty-name", signal.SIGTERM),
+    "pending-empty-name-sighup": pending_case("empty-name", signal.SIGHUP),
+    "pending-ctrl-c-sigterm": pending_case("ctrl-c", signal.SIGTERM),
+    "pending-ctrl-c-sighup": pending_case("ctrl-c", signal.SIGHUP),
+    "pending-output-sigterm": output_stalled_case(signal.SIGTERM),
+    "pending-output-sighup": output_stalled_case(signal.SIGHUP),
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,
