@@ -668,6 +668,54 @@ def output_stalled_case(signal_number):
     return case
 
 
+def stop_case(how, where):
+    """Job control in a shell that has it: the program stopped by SIGTSTP, by
+    Ctrl+Z, or by SIGSTOP (which it cannot catch), then continued by fg. Keys
+    typed ahead of the stop are kept; after the continue the page is the
+    model's again, cell for cell, and an answer completes (so the program's
+    modes are back, whatever the shell left)."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color", name="%s-stop" % program.kind,
+                      jobs=True) as pane:
+            driver = Driver(pane, program, headless)
+            if where == "prompt":
+                driver.start()
+            else:
+                reach_question(driver, program.to_question)
+                driver.wait_for_model()
+            pid = pane.program_pid()
+            if where == "prompt" and how == "ctrl-z":
+                pane.send("J", "O", "C-z", "H")  # H is still queued when Ctrl+Z is read
+                driver._sent([[ord("J")], [ord("O")], [ord("H")]])
+            elif where == "prompt":
+                driver.type("JOH")
+            if how == "ctrl-z" and where == "question":
+                pane.send("C-z")
+            elif how == "sigtstp":
+                os.kill(pid, signal.SIGTSTP)
+            elif how == "sigstop":
+                if where == "prompt":
+                    driver.wait_for_model()
+                os.kill(pid, signal.SIGSTOP)
+            wait_until(lambda: "T" in (process_state(pid) or ""), "the program to stop")
+            pane.wait_for_screen("Stopped")
+            if how == "sigstop":
+                pane.send("-l", "stty sane; fg")  # the modes the program set are gone
+            else:
+                pane.send("-l", "fg")
+            pane.send("Enter")
+            driver.waited = True
+            driver.wait_for_model()
+            if where == "prompt":
+                driver.answer("N")
+                driver.wait_for_text(*program.after_name)
+            else:
+                driver.type("n")
+                driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+            driver.wait_for_model()
+    return case
+
+
 def resize_case(where):
     """Shrunk to 60x20 the window shows only the notice; grown back to 80x25
     it shows exactly what it showed before, and the program carries on."""
@@ -866,6 +914,12 @@ CASES = {
     "pending-ctrl-c-sighup": pending_case("ctrl-c", signal.SIGHUP),
     "pending-output-sigterm": output_stalled_case(signal.SIGTERM),
     "pending-output-sighup": output_stalled_case(signal.SIGHUP),
+    "stop-sigtstp-prompt": stop_case("sigtstp", "prompt"),
+    "stop-sigtstp-question": stop_case("sigtstp", "question"),
+    "stop-sigstop-prompt": stop_case("sigstop", "prompt"),
+    "stop-sigstop-question": stop_case("sigstop", "question"),
+    "stop-ctrl-z-prompt": stop_case("ctrl-z", "prompt"),
+    "stop-ctrl-z-question": stop_case("ctrl-z", "question"),
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,

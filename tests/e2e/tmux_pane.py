@@ -32,6 +32,9 @@ cd "$1"
 echo $$ > shell.pid
 stty -g > stty-before
 while [ ! -f go ]; do sleep 0.02; done
+if [ "$4" = jobs ]; then
+  PS1='$ ' exec bash --norc --noprofile -i
+fi
 TERM="$2" "$3" 2> stderr.txt
 echo $? > status
 [ "$4" = prompt ] && printf '%s' '{prompt}'
@@ -277,9 +280,10 @@ class TmuxPane:
     """A private tmux server with one window running program under term."""
 
     def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane", prompt=False,
-                 environment=None):
+                 environment=None, jobs=False):
         self.tmux_program = tmux
         self.prompt = prompt
+        self.jobs = jobs
         self.environment = environment or {}
         self.dir = tempfile.mkdtemp(prefix="e2e-%s-" % name)
         self.server = "e2e-%s-%d-%d" % (name, os.getpid(), int(time.monotonic() * 1000))
@@ -296,6 +300,7 @@ class TmuxPane:
         self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]), *settings,
                   " ".join(shlex.quote(a) for a in ("sh", wrapper, self.dir, self.term,
                                                     self.program,
+                                                    "jobs" if self.jobs else
                                                     "prompt" if self.prompt else "none")))
         self.socket = self.value("#{socket_path}")
         self.tmux("set-option", "-g", "status", "off")
@@ -331,8 +336,14 @@ class TmuxPane:
         return contents if contents.endswith(b"\n") else None
 
     def start(self):
-        """Lets the wrapper start the program."""
+        """Lets the wrapper start the program. A pane made with jobs=True runs
+        an interactive shell with job control, which is given the command."""
         open(self.path("go"), "w").close()
+        if self.jobs:
+            self.wait_for_text(1, "$ ")
+            self.send("-l", "TERM=%s %s 2> stderr.txt; echo $? > status; stty -g > stty-after"
+                      % (self.term, shlex.quote(self.program)))
+            self.send("Enter")
 
     def capture(self):
         return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N"))
