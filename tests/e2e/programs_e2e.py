@@ -18,6 +18,7 @@ import os
 import pty
 import random
 import select
+import socket
 import signal
 import struct
 import subprocess
@@ -716,6 +717,103 @@ def stop_case(how, where):
     return case
 
 
+# Sizes a terminal may report, set on the pane's terminal directly (tmux
+# itself stops at 10000): each must leave the program running, in a few MB.
+HUGE_SIZES = [(32768, 80), (65535, 65535), (1, 65535), (0, 0), (32768, 32768)]
+GROWTH_LIMIT_KB = 4096
+
+
+def case_huge_window(tmux, program, headless, settings):
+    """Huge and empty window sizes at a prompt: no crash, little memory, keys
+    keep working (the bell for a key at the notice); back at 80x25 the page
+    is exact, an answer completes, and the modes are restored at the end."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-huge" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        driver.type("JO")
+        driver.wait_for_model()
+        pid = pane.program_pid()
+        memory_before = resident_kb(pid)
+        with open(pane.value("#{pane_tty}"), "wb", buffering=0) as tty:
+            for height, width in HUGE_SIZES:
+                fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
+                bells = pane.bells()
+                pane.send("F12")  # a key without a meaning: one bell, page or notice
+                wait_for_bells(pane, bells + 1)
+                check(process_state(pid) is not None, "the program ended at %dx%d" % (width, height))
+                grown = resident_kb(pid) - memory_before
+                check(grown < GROWTH_LIMIT_KB, "%d KB more at %dx%d" % (grown, width, height))
+            fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        driver.wait_for_model()
+        driver.answer("HN")
+        driver.wait_for_text(*program.after_name)
+        driver.wait_for_model()
+        pane.send("C-c")
+        check_ended(pane, 0)
+
+
+def resident_kb(pid):
+    result = subprocess.run(["ps", "-o", "rss=", "-p", str(pid)], capture_output=True, text=True)
+    return int(result.stdout.strip() or 0)
+
+
+def make_socket(path):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as listener:
+        listener.bind(path)
+
+
+# The menu file's shapes: how to make ZEK.EXE, and how the program ends on
+# an empty name: the exit status of the hand-off with what it says on
+# stderr, or "report" (the model's error report) or "quiet" (a blank end).
+MENU_FILES = {
+    "script": (lambda path: write_file(path, "#!/bin/sh\nexit 5\n", 0o755), (5, "")),
+    "not-executable": (lambda path: write_file(path, "#!/bin/sh\nexit 5\n", 0o644),
+                       (126, "cannot start ./ZEK.EXE: Permission denied")),
+    "empty": (lambda path: write_file(path, "", 0o755), (126, "cannot start ./ZEK.EXE: Exec format error")),
+    "directory": (os.mkdir, "report"),
+    "socket": (make_socket, "report"),
+    "fifo": (os.mkfifo, "report"),
+    "dangling-symlink": (lambda path: os.symlink("NOWHERE.EXE", path), "quiet"),
+    "symlink-loop": (lambda path: os.symlink("ZEK.EXE", path), "report"),
+}
+
+
+def write_file(path, text, mode):
+    with open(path, "w") as f:
+        f.write(text)
+    os.chmod(path, mode)
+
+
+def menu_file_case(shape):
+    """An empty name with ZEK.EXE in one of its shapes: never a hang; only a
+    regular file is started, a failed start says why and ends with 126."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color", name="%s-menu" % program.kind) as pane:
+            make, end = MENU_FILES[shape]
+            make(pane.path("ZEK.EXE"))
+            driver = Driver(pane, program, headless)
+            driver.start()
+            driver.press("Enter")
+            if isinstance(end, tuple):
+                status, message = end
+                check_ended(pane, status)
+                stderr = pane.read("stderr.txt").decode()
+                check(stderr == ("%s: %s\n" % (program.kind, message) if message else ""), "stderr: %r" % stderr)
+                ending = driver.wait_for_model(cursor=False)
+                check(ending == "replace ./ZEK.EXE", "the model ended by %s" % ending)
+                return
+            ending = driver.wait_for_model(cursor=False)
+            if program is QUORVAN and end == "report":
+                driver.type("q")  # the report waits for a key
+                ending = driver.model()[1]
+            check_ended(pane, 0)
+            check_no_stderr(pane)
+            check(ending == "exit 0", "the model ended by %s" % ending)
+            first_row = pane.text(2 if program is QUORVAN else 1)
+            check((" 75 " in first_row) == (end == "report"), "the end shows %r" % first_row)
+    return case
+
+
 def resize_case(where):
     """Shrunk to 60x20 the window shows only the notice; grown back to 80x25
     it shows exactly what it showed before, and the program carries on."""
@@ -920,6 +1018,15 @@ CASES = {
     "stop-sigstop-question": stop_case("sigstop", "question"),
     "stop-ctrl-z-prompt": stop_case("ctrl-z", "prompt"),
     "stop-ctrl-z-question": stop_case("ctrl-z", "question"),
+    "menu-file-script": menu_file_case("script"),
+    "menu-file-not-executable": menu_file_case("not-executable"),
+    "menu-file-empty": menu_file_case("empty"),
+    "menu-file-directory": menu_file_case("directory"),
+    "menu-file-socket": menu_file_case("socket"),
+    "menu-file-fifo": menu_file_case("fifo"),
+    "menu-file-dangling-symlink": menu_file_case("dangling-symlink"),
+    "menu-file-symlink-loop": menu_file_case("symlink-loop"),
+    "huge-window": case_huge_window,
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,
