@@ -734,6 +734,7 @@ def case_huge_window(tmux, program, headless, settings):
         driver.wait_for_model()
         pid = pane.program_pid()
         memory_before = resident_kb(pid)
+        most = 0
         with open(pane.value("#{pane_tty}"), "wb", buffering=0) as tty:
             for height, width in HUGE_SIZES:
                 fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
@@ -742,8 +743,10 @@ def case_huge_window(tmux, program, headless, settings):
                 wait_for_bells(pane, bells + 1)
                 check(process_state(pid) is not None, "the program ended at %dx%d" % (width, height))
                 grown = resident_kb(pid) - memory_before
+                most = max(most, grown)
                 check(grown < GROWTH_LIMIT_KB, "%d KB more at %dx%d" % (grown, width, height))
             fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        print("resident memory %d KB, at most %d KB more at the sizes tried" % (memory_before, most))
         driver.wait_for_model()
         driver.answer("HN")
         driver.wait_for_text(*program.after_name)
@@ -812,6 +815,28 @@ def menu_file_case(shape):
             first_row = pane.text(2 if program is QUORVAN else 1)
             check((" 75 " in first_row) == (end == "report"), "the end shows %r" % first_row)
     return case
+
+
+def case_starts_80x24(tmux, program, headless, settings):
+    """Started in the usual 80x24 window: the notice; an Enter typed at it
+    sounds the bell and is dropped, so the name prompt still waits once the
+    window is 80x25; Ctrl+C at the notice then ends with status 0."""
+    with TmuxPane(tmux, program.path, "tmux-256color", width=80, height=24,
+                  name="%s-80x24" % program.kind) as pane:
+        pane.start()
+        pane.wait_for_notice(80, 24)
+        pane.send("Enter")
+        wait_for_bells(pane, 1)
+        pane.resize(COLUMNS, ROWS)
+        driver = Driver(pane, program, headless)
+        driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+        wait_for_title(pane, program, settings, look_16_colours)
+        check(not pane.has("status"), "the program ended")
+        pane.resize(80, 24)
+        pane.wait_for_notice(80, 24)
+        pane.send("C-c")
+        check_ended(pane, 0)
+        check_no_stderr(pane)
 
 
 def resize_case(where):
@@ -1027,6 +1052,7 @@ CASES = {
     "menu-file-dangling-symlink": menu_file_case("dangling-symlink"),
     "menu-file-symlink-loop": menu_file_case("symlink-loop"),
     "huge-window": case_huge_window,
+    "starts-80x24": case_starts_80x24,
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,
