@@ -1,7 +1,8 @@
 #pragma once
 // The real terminal through ncurses: the screen model painted on explicit
 // colour pairs at the terminal's top left, keys read in raw mode and turned
-// into PC key texts, and every terminal mode undone on the way out.
+// into PC key texts, and every terminal mode undone on the way out. The
+// ncurses and terminal behaviour this relies on: docs/terminal_facts.md.
 
 #include <deque>
 #include <optional>
