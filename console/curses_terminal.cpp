@@ -258,6 +258,11 @@ CursesStartResult startCurses(RestoreSteps& restore) {
         return {std::nullopt, "terminal type \"" + terminalTypeName() + "\" cannot place the cursor"};
     }
 
+    // Before any mode changes, so that an ending signal from here on finds
+    // what it needs to undo them.
+    for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
+    if (modesRead) prepareEmergencyRestore(STDOUT_FILENO, modes, undoOutputModes());
+
     CursesStart start;
     // A dimension the terminal leaves at 0 takes the one curses found.
     start.window = effectiveWindowSize(reported, {LINES, COLS});
@@ -275,8 +280,6 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
     def_prog_mode();  // the modes a continue after a stop puts back
-    if (modesRead) prepareEmergencyRestore(STDOUT_FILENO, modes, undoOutputModes());
-    for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
     return {std::move(start), {}};
 }
 
