@@ -428,6 +428,7 @@ void CursesTerminal::attendToSignals() {
 // The terminal is left as at the end while the program is stopped; the keys
 // it held are read first, so that neither the shell nor the stop loses them.
 void CursesTerminal::suspend() {
+    if (!stopAllowed()) return;
     holdTypedAhead();
     const std::string move = endCursorMove(EndCursor::BelowPage);
     endwin();

@@ -221,6 +221,8 @@ bool takeStopNote() { return takeNote(gStopRequested); }
 
 bool takeContinueNote() { return takeNote(gContinued); }
 
+bool stopAllowed() { return !gStopIgnored; }
+
 void stopProcess() {
     if (gStopIgnored) return;
     struct sigaction stopping {};

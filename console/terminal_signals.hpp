@@ -41,6 +41,9 @@ bool takeResizeNote();
 bool takeStopNote();
 bool takeContinueNote();
 
+// Whether the program may stop itself: not when SIGTSTP was ignored at the
+// start (a parent that wants no stops).
+bool stopAllowed();
 // Stops the process as SIGTSTP does by default, and returns once it is
 // continued. The caller has put the terminal back first.
 void stopProcess();

@@ -27,7 +27,7 @@ import termios
 import time
 
 from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Page, TestFailure, TmuxPane, UsageError, check,
-                       look_8_colours, look_16_colours, page_differences, process_state, row_text,
+                       check_idle, look_8_colours, look_16_colours, page_differences, process_state, row_text,
                        run_cases, screen_of, wait_until)
 
 # The PC key text the model gets for a key tmux sends.
@@ -817,6 +817,18 @@ def menu_file_case(shape):
     return case
 
 
+def case_idle_cpu(tmux, program, headless, settings):
+    """No processor time while the program waits: at a prompt and at the
+    closing question, which behaves as if it polled."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-idle" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        check_idle(pane, "at the name prompt")
+        driver.answers(program.to_question)
+        wait_for_question(driver)
+        check_idle(pane, "at the closing question")
+
+
 def case_starts_80x24(tmux, program, headless, settings):
     """Started in the usual 80x24 window: the notice; an Enter typed at it
     sounds the bell and is dropped, so the name prompt still waits once the
@@ -1053,6 +1065,7 @@ CASES = {
     "menu-file-symlink-loop": menu_file_case("symlink-loop"),
     "huge-window": case_huge_window,
     "starts-80x24": case_starts_80x24,
+    "idle-cpu": case_idle_cpu,
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,
