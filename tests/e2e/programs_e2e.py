@@ -700,6 +700,8 @@ def stop_case(how, where):
                 os.kill(pid, signal.SIGSTOP)
             wait_until(lambda: "T" in (process_state(pid) or ""), "the program to stop")
             pane.wait_for_screen("Stopped")
+            if how != "sigstop":  # a stop it can catch leaves the terminal as at the end
+                check(pane.cursor()[2], "the cursor is hidden while the program is stopped")
             if how == "sigstop":
                 pane.send("-l", "stty sane; fg")  # the modes the program set are gone
             else:
