@@ -1,6 +1,7 @@
 #include "curses_terminal.hpp"
 
 #include <curses.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +71,8 @@ constexpr KeySequence kXtermKeySequences[] = {
 // hands out for terminfo's extended keys, and within the 16 bits it keeps.
 constexpr int kFirstOwnKeyCode = 0x2000;
 
-// Curses' cursor visibility for each shape.
+// Curses' cursor visibility for each shape, where the terminal has no
+// cursor styles: the normal cursor and the very visible one.
 constexpr int cursorVisibility(CursorShape shape) {
     switch (shape) {
         case CursorShape::Hidden: return 0;
@@ -77,6 +80,34 @@ constexpr int cursorVisibility(CursorShape shape) {
         case CursorShape::HalfBlock: return 2;
     }
     return 0;
+}
+
+// The cursor style (DECSCUSR's numbers, as terminfo's Ss takes them) for
+// each visible shape: an underline for overwrite, a block for insert, both
+// blinking as on the PC.
+constexpr int kBlinkingBlockStyle = 1;
+constexpr int kBlinkingUnderlineStyle = 3;
+constexpr int cursorStyle(CursorShape shape) {
+    return shape == CursorShape::HalfBlock ? kBlinkingBlockStyle : kBlinkingUnderlineStyle;
+}
+
+bool isCapability(const char* string) { return string != nullptr && string != reinterpret_cast<char*>(-1); }
+
+// putp goes through stdout's own buffer, not curses' output: flushed at
+// once, it stays in order with what curses sends.
+void sendCapability(const char* string) {
+    if (string == nullptr) return;
+    putp(string);
+    std::fflush(stdout);
+}
+
+// Ss and Se, and the restore of the terminal's own style at the end.
+CursorStyles lookUpCursorStyles(RestoreSteps& restore) {
+    const char* set = tigetstr("Ss");
+    const char* reset = tigetstr("Se");
+    if (!isCapability(set) || !isCapability(reset)) return {};
+    restore.add([reset] { sendCapability(reset); });
+    return {set, reset};
 }
 
 std::string terminalTypeName() {
@@ -89,7 +120,7 @@ std::string terminalTypeName() {
 // has ended or from a signal handler; the delays mean nothing to a terminal
 // emulator.
 std::string capability(const char* value) {
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    if (!isCapability(value)) return {};
     std::string bytes = value;
     for (std::size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
         const std::size_t end = bytes.find('>', at);
@@ -108,10 +139,11 @@ std::string cursorTo(int row, int column) {
 std::string belowRowMove(int row) { return cursorTo(row - 1, 0) + "\n"; }
 
 // What an ending signal writes before the cursor move: endwin's undoing of
-// attributes, cursor visibility and keypad mode.
+// attributes, cursor visibility and keypad mode, and the terminal's own
+// cursor style.
 std::string undoOutputModes() {
     return kCancelSequence + capability(exit_attribute_mode) + capability(cursor_normal) +
-           capability(keypad_local);
+           capability(keypad_local) + capability(tigetstr("Se"));
 }
 
 // The size the terminal reports now; 0 where it reports none.
@@ -207,7 +239,7 @@ std::vector<KeyCodeScan> lookUpExtendedKeys() {
     for (const ExtendedKeyName& key : kExtendedKeyNames) {
         const std::string name(key.terminfoName);
         const char* sequence = tigetstr(name.c_str());
-        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+        if (!isCapability(sequence)) continue;
         const int code = key_defined(sequence);
         if (code > 0) found.push_back({code, key.scanCode});
     }
@@ -244,6 +276,9 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     termios modes{};
     const bool modesRead = tcgetattr(STDOUT_FILENO, &modes) == 0;
     const WindowSize reported = reportedWindowSize();
+    // The user's character set, so that a character beyond ASCII is read as
+    // one key; the rest of the locale stays C, which number reading needs.
+    std::setlocale(LC_CTYPE, "");
     SCREEN* screen = startScreenSized(reported);
     if (screen == nullptr) {
         return {std::nullopt, "unknown terminal type \"" + terminalTypeName() + "\" (check TERM)"};
@@ -279,6 +314,7 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
+    start.cursorStyles = lookUpCursorStyles(restore);  // undone before the visibility
     def_prog_mode();  // the modes a continue after a stop puts back
     return {std::move(start), {}};
 }
@@ -286,6 +322,7 @@ CursesStartResult startCurses(RestoreSteps& restore) {
 // startCurses has hidden the cursor.
 CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
+      cursorStyles_(start.cursorStyles),
       extendedKeys_(std::move(start.extendedKeys)),
       window_(start.window),
       cursorShown_(CursorShape::Hidden) {}
@@ -338,9 +375,16 @@ void CursesTerminal::placeCursor(const ScreenImage& image) {
     showCursor(image.cursor);
 }
 
+// With cursor styles the visible shapes differ by style; without, by
+// visibility, which many terminals show alike.
 void CursesTerminal::showCursor(CursorShape shape) {
     if (cursorShown_ == shape) return;
-    curs_set(cursorVisibility(shape));
+    if (shape == CursorShape::Hidden || cursorStyles_.set == nullptr) {
+        curs_set(cursorVisibility(shape));
+    } else {
+        curs_set(1);
+        sendCapability(tparm(const_cast<char*>(cursorStyles_.set), cursorStyle(shape), 0, 0, 0, 0, 0, 0, 0, 0));
+    }
     cursorShown_ = shape;
 }
 
@@ -403,10 +447,18 @@ bool CursesTerminal::takesKey(const Key& key) {
     return false;
 }
 
+// getch gives the bytes curses did not recognise as 0..255, the sequences it
+// did as key codes above that.
+void CursesTerminal::decode(int code) {
+    const KeyInput input = code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
+    for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
+}
+
+// A key begun but not finished stays in the decoder for the next read.
 void CursesTerminal::holdTypedAhead() {
-    for (int code = getch(); code != ERR; code = getch()) {
-        std::optional<Key> key = translateKey(code, extendedKeys_);
-        if (key && takesKey(*key)) heldKeys_.push_back(std::move(*key));
+    for (int code = getch(); code != ERR; code = getch()) decode(code);
+    for (; !decodedKeys_.empty(); decodedKeys_.pop_front()) {
+        if (takesKey(decodedKeys_.front())) heldKeys_.push_back(std::move(decodedKeys_.front()));
     }
 }
 
@@ -431,6 +483,7 @@ void CursesTerminal::suspend() {
     if (!stopAllowed()) return;
     holdTypedAhead();
     const std::string move = endCursorMove(EndCursor::BelowPage);
+    sendCapability(cursorStyles_.reset);
     endwin();
     writeToTerminal(move);
     stopProcess();
@@ -438,9 +491,11 @@ void CursesTerminal::suspend() {
 }
 
 // The first refresh after endwin puts curses' modes back; the page is
-// painted again in full, in the size the window has now.
+// painted again in full, in the size the window has now, the cursor's
+// shape sent again.
 void CursesTerminal::comeBackAfterStop() {
     applyWindowSize();
+    cursorShown_.reset();
     repaintAll();
 }
 
@@ -451,16 +506,25 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
         if (noticeRows_ == 0 && !heldKeys_.empty()) {
             key = std::move(heldKeys_.front());
             heldKeys_.pop_front();
+        } else if (!decodedKeys_.empty()) {
+            key = std::move(decodedKeys_.front());
+            decodedKeys_.pop_front();
+            if (!takesKey(*key)) continue;
         } else {
             const int code = getch();
             if (code == ERR) {
+                if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) {
+                    finishBegunKey();
+                    continue;
+                }
                 if (wait == Wait::No) return std::nullopt;
                 // A hung-up terminal: no key will ever come.
                 if (!waitForInputOrSignal(STDIN_FILENO)) endBySignal(SIGHUP);
                 continue;
             }
-            key = translateKey(code, extendedKeys_);
-            if (!key || !takesKey(*key)) continue;
+            waitedForRestOfKey_ = false;
+            decode(code);
+            continue;
         }
         if (*key == kSuspendKey) {
             suspend();
@@ -468,6 +532,20 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
         }
         return key;
     }
+}
+
+// curses hands an Esc on only once its escape delay has passed or more
+// input came, so nothing after an Esc means a lone Esc at once. The rest of
+// a sequence or a character may still be on its way (a slow line splits
+// writes): it gets the escape delay once to come; input that curses then
+// finds no byte in (end of file) ends the key too.
+void CursesTerminal::finishBegunKey() {
+    if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
+        waitedForRestOfKey_ = true;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, kEscapeDelayMs) > 0 && (input.revents & POLLIN) != 0) return;
+    }
+    for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
 }
 
 std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }
@@ -480,6 +558,8 @@ void CursesTerminal::discardTypedAhead() {
     napms(kTypedAheadPauseMs);
     flushinp();
     heldKeys_.clear();
+    decodedKeys_.clear();
+    keyDecoder_.reset();
 }
 
 }  // namespace console

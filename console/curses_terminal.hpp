@@ -11,6 +11,7 @@
 
 #include "cell.hpp"
 #include "colour_mapping.hpp"
+#include "key_decoding.hpp"
 #include "key_translation.hpp"
 #include "restore_steps.hpp"
 #include "terminal.hpp"
@@ -18,9 +19,17 @@
 
 namespace console {
 
+// The terminal's cursor-style capabilities (terminfo's Ss and Se, which
+// xterm, tmux and most emulators have): both set, or neither.
+struct CursorStyles {
+    const char* set = nullptr;    // Ss: the style numbered by its parameter
+    const char* reset = nullptr;  // Se: the terminal's own style
+};
+
 // What curses found out about the terminal at start-up.
 struct CursesStart {
     ColourSupport colours;
+    CursorStyles cursorStyles;
     std::vector<KeyCodeScan> extendedKeys;
     WindowSize window;  // as the terminal reports it
 };
@@ -68,6 +77,10 @@ private:
     std::optional<Key> nextKey(Wait wait);
     // Whether a key read now goes to the program; at the notice it does not.
     bool takesKey(const Key& key);
+    // Hands a code getch gave to the key decoder.
+    void decode(int code);
+    // Ends the key the decoder has begun once no more input comes in time.
+    void finishBegunKey();
     void attendToSignals();
     // Reads the keys the terminal holds into heldKeys_.
     void holdTypedAhead();
@@ -83,7 +96,11 @@ private:
     int endRow() const;
 
     ColourSupport colours_;
+    CursorStyles cursorStyles_;
     std::vector<KeyCodeScan> extendedKeys_;
+    KeyDecoder keyDecoder_{extendedKeys_};
+    std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
+    bool waitedForRestOfKey_ = false;
     WindowSize window_;
     std::optional<ScreenImage> shown_;  // the last image presented
     int noticeRows_ = 0;                // rows of the notice shown, 0 when the page shows

@@ -1,4 +1,22 @@
+// talmeris, the month chart biorhythm program.
+
+#include "build_settings.hpp"
+#include "command_line.hpp"
 #include "talmeris.hpp"
 #include "terminal_main.hpp"
 
-int main() { return console::runInTerminal("talmeris", "TALMERIS", monthchart::runTalmeris); }
+namespace {
+
+constexpr console::ProgramIdentity kTalmeris{
+    "talmeris",
+    "talmeris charts a person's three biorhythm cycles (physical, emotional,\n"
+    "intellectual) over one month, as a character chart of the days and levels.\n",
+    settings::versionNumber,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto status = console::handleCommandLine(argc, argv, kTalmeris)) return *status;
+    return console::runInTerminal(kTalmeris.name, "TALMERIS", monthchart::runTalmeris);
+}

@@ -1,6 +1,22 @@
 // quorvan, the single-day biorhythm program.
 
+#include "build_settings.hpp"
+#include "command_line.hpp"
 #include "quorvan.hpp"
 #include "terminal_main.hpp"
 
-int main() { return console::runInTerminal("quorvan", "QUORVAN", singleday::runQuorvan); }
+namespace {
+
+constexpr console::ProgramIdentity kQuorvan{
+    "quorvan",
+    "quorvan reads one day of a person's biorhythm: the levels of the physical,\n"
+    "emotional and intellectual cycles, holiday greetings and ten life-area ratings.\n",
+    settings::versionNumber,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto status = console::handleCommandLine(argc, argv, kQuorvan)) return *status;
+    return console::runInTerminal(kQuorvan.name, "QUORVAN", singleday::runQuorvan);
+}

@@ -17,6 +17,7 @@ import fcntl
 import os
 import pty
 import random
+import re
 import select
 import socket
 import signal
@@ -29,6 +30,9 @@ import time
 from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Page, TestFailure, TmuxPane, UsageError, check,
                        check_idle, look_8_colours, look_16_colours, page_differences, process_state, row_text,
                        run_cases, screen_of, wait_until)
+
+# Longer than the programs' escape delay (25 ms) with room for a loaded machine.
+ESCAPE_PAUSE_SECONDS = 0.15
 
 # The PC key text the model gets for a key tmux sends.
 MODEL_KEYS = {
@@ -147,6 +151,10 @@ class Driver:
     def press(self, *names):
         self.pane.send(*names)
         self._sent([MODEL_KEYS[name] for name in names])
+        if names[-1] == "Escape":
+            # A terminal tells a lone Esc from Alt and a key only by the
+            # pause after it, which a hand always makes.
+            time.sleep(ESCAPE_PAUSE_SECONDS)
 
     def paste(self, text):
         """Into the pane as a paste: one write of all the characters."""
@@ -346,19 +354,18 @@ def case_page(tmux, program, headless, settings):
 # Keys as a terminal sends them at the name prompt: (keys, line, editing
 # position, cursor shape sent) after each step. Movement ends insert mode;
 # Backspace, Del and Tab keep it; F1 inserts its empty text; Right at the end
-# enters a blank. Insert mode shows the very visible cursor, overwrite the
-# normal one.
+# enters a blank. Insert mode shows a block cursor, overwrite an underline.
 EDITOR_STEPS = [
     ([("type", "DOE")], "DOE", 3, None),
     (["Home"], "DOE", 0, None),
-    (["IC", ("type", "JOHN ")], "JOHN DOE", 5, "cvvis"),
-    (["End"], "JOHN DOE", 8, "cnorm"),
+    (["IC", ("type", "JOHN ")], "JOHN DOE", 5, "block"),
+    (["End"], "JOHN DOE", 8, "underline"),
     (["C-Left"], "JOHN DOE", 5, None),
     (["C-Left"], "JOHN DOE", 0, None),
     (["C-Right"], "JOHN DOE", 5, None),
     (["DC"], "JOHN OE", 5, None),
-    (["IC", ("type", "D")], "JOHN DOE", 6, "cvvis"),
-    (["Left"], "JOHN DOE", 5, "cnorm"),
+    (["IC", ("type", "D")], "JOHN DOE", 6, "block"),
+    (["Left"], "JOHN DOE", 5, "underline"),
     (["C-End"], "JOHN ", 5, None),
     (["BSpace"], "JOHN", 4, None),
     (["Tab"], "JOHN    ", 8, None),
@@ -375,8 +382,22 @@ EDITOR_STEPS = [
 EDITOR_BELLS = 2  # Up and Down are the only keys above without a meaning
 
 
-def terminfo_string(term, capability):
-    return subprocess.run(["tput", "-T", term, capability], capture_output=True, check=True).stdout
+def terminfo_string(term, capability, *parameters):
+    result = subprocess.run(["tput", "-T", term, capability] + [str(p) for p in parameters],
+                            capture_output=True)
+    return result.stdout if result.returncode == 0 else None
+
+
+# The cursor styles (terminfo's Ss, DECSCUSR's numbers) of the two shapes.
+CURSOR_STYLES = {"block": 1, "underline": 3}
+
+
+def cursor_shape_sequence(term, shape):
+    """What the program sends for the shape: the cursor style where the
+    entry has Ss and Se, otherwise the very visible or the normal cursor."""
+    if terminfo_string(term, "Ss", 1) and terminfo_string(term, "Se"):
+        return terminfo_string(term, "Ss", CURSOR_STYLES[shape])
+    return terminfo_string(term, "cvvis" if shape == "block" else "cnorm")
 
 
 def case_editor_keys(tmux, program, headless, settings):
@@ -398,7 +419,7 @@ def case_editor_keys(tmux, program, headless, settings):
                      "%r with the cursor at %d after %s" % (line, position, keys),
                      lambda: "%r and the cursor at %s" % step_shown())
             if shape:
-                sequence = terminfo_string("tmux-256color", shape)
+                sequence = cursor_shape_sequence("tmux-256color", shape)
                 wait_for(lambda: sequence in pane.read("output.bin")[written_before:],
                          "the cursor shape %s after %s" % (shape, keys),
                          lambda: "%r" % pane.read("output.bin")[written_before:])
@@ -409,6 +430,127 @@ def case_editor_keys(tmux, program, headless, settings):
         driver.wait_for_text(*program.after_name)
         driver.wait_for_model()
         check(pane.bells() == EDITOR_BELLS, "bells: %d" % pane.bells())
+
+
+# Any cursor style a terminal is told (DECSCUSR, as Ss and Se send it).
+CURSOR_STYLE_SEQUENCE = re.compile(rb"\x1b\[[0-9]* q")
+
+
+def cursor_shapes_case(term):
+    """The editing cursor's two shapes as sent for Ins and for a movement
+    that ends insert mode. Where the entry has Ss and Se: an underline for
+    overwrite, a block for insert, and Se, the terminal's own style, after
+    the last of them at the end. Elsewhere the normal and the very visible
+    cursor, and no cursor style at all."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, term, name="%s-shapes" % program.kind) as pane:
+            driver = Driver(pane, program, headless)
+            styled = terminfo_string(term, "Ss", 1) is not None and terminfo_string(term, "Se") is not None
+            written_before = 0
+            for keys, shape in [([], "underline"), (["IC"], "block"), (["Left"], "underline"),
+                                (["IC"], "block"), (["Escape"], "underline")]:
+                if keys:
+                    driver.press(*keys)
+                else:
+                    driver.start()
+                sequence = cursor_shape_sequence(term, shape)
+                wait_for(lambda: sequence in pane.read("output.bin")[written_before:],
+                         "%r for the %s cursor after %s" % (sequence, shape, keys or "the start"),
+                         lambda: "%r" % pane.read("output.bin")[written_before:])
+                written_before = len(pane.read("output.bin"))
+            driver.press("Enter")  # an empty name: the quiet end
+            check_ended(pane, 0)
+            output = pane.read("output.bin")
+            styles = CURSOR_STYLE_SEQUENCE.findall(output)
+            if styled:
+                reset = terminfo_string(term, "Se")
+                check(styles and styles[-1] == reset, "the styles sent end in %r, not Se %r" % (styles[-1:], reset))
+            else:
+                check(not styles, "cursor styles sent to %s, which has none: %r" % (term, styles))
+            check(pane.bells() == 0, "bells: %d" % pane.bells())
+    return case
+
+
+# Keys beyond the PC's table as a terminal sends them (tmux send-keys
+# arguments), at the name prompt after "ab" in a UTF-8 locale, and the line
+# and editing position each leaves with one bell: a character outside
+# 32..126, Alt and a key and an escape sequence the programs do not know are
+# one key without a meaning each, never Esc (which would erase the line) and
+# characters.
+FOREIGN_KEYS = [
+    ("e acute", ["-H", "c3", "a9"], "ab", 2),
+    ("euro sign", ["-H", "e2", "82", "ac"], "ab", 2),
+    ("an emoji", ["-H", "f0", "9f", "98", "80"], "ab", 2),
+    ("Alt+B", ["M-b"], "ab", 2),
+    ("Alt+e acute", ["-H", "1b", "c3", "a9"], "ab", 2),
+    ("an unknown CSI sequence", ["-H", "1b", "5b", "39", "39", "7e"], "ab", 2),
+    ("CSI with parameters", ["-H", "1b", "5b", "35", "37", "3b", "32", "75"], "ab", 2),
+    ("a bracketed-paste marker", ["-H", "1b", "5b", "32", "30", "30", "7e"], "ab", 2),
+    ("SS3 with a parameter", ["-H", "1b", "4f", "32", "50"], "ab", 2),
+    ("a stray byte", ["-H", "ff"], "ab", 2),
+    ("e acute among letters", ["-H", "78", "c3", "a9", "79"], "abxy", 4),
+]
+UTF8_ENVIRONMENT = {"LC_ALL": "", "LC_CTYPE": "C.UTF-8"}
+
+
+def foreign_keys_case(term):
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, term, name="%s-foreign" % program.kind,
+                      environment=UTF8_ENVIRONMENT) as pane:
+            driver = Driver(pane, program, headless)
+            driver.start()
+            row, first = program.name_prompt_row, program.answer_column
+            bells = 0
+
+            def shown():
+                return pane.text(row)[first - 1:].rstrip(), pane.cursor()[1] - first, pane.bells()
+            for what, keys, line, position in FOREIGN_KEYS:
+                pane.send("-l", "ab")
+                pane.send(*keys)
+                bells += 1
+                wait_for(lambda: shown() == (line, position, bells),
+                         "%r, the editing position %d and %d bells after %s" % (line, position, bells, what),
+                         lambda: "%r, position %d and %d bells" % shown())
+                pane.send("C-u")  # erases the line
+                wait_for(lambda: shown()[:2] == ("", 0), "an empty line", lambda: "%r" % (shown(),))
+            pane.send("-l", "ab")
+            pane.send("Enter")
+            driver.wait_for_row(program.after_name[1])
+            check(pane.bells() == bells, "bells: %d, want %d" % (pane.bells(), bells))
+    return case
+
+
+def command_line_case(term):
+    """--help and --version answer on stdout with status 0, a bad argument
+    with one line on stderr, the usage and status 2; in a terminal none of
+    them touches it: its modes stay and nothing but the text is written."""
+    def case(tmux, program, headless, settings):
+        name = program.kind
+        usage = "usage: %s [--help | --version]\n" % name
+        version = settings[0][len("Version "):]
+        for arguments, status, out, err in [
+                (["--help"], 0, None, ""),
+                (["--version"], 0, "%s %s\n" % (name, version), ""),
+                (["--bad"], 2, "", '%s: unexpected argument "--bad"\n%s' % (name, usage)),
+                (["--help", "x"], 2, "", '%s: unexpected argument "x"\n%s' % (name, usage))]:
+            result = subprocess.run([program.path] + arguments, capture_output=True, text=True, timeout=10,
+                                    stdin=subprocess.DEVNULL)
+            check(result.returncode == status, "%s: status %d, want %d" % (arguments, result.returncode, status))
+            check(result.stderr == err, "%s: stderr %r, want %r" % (arguments, result.stderr, err))
+            if out is not None:
+                check(result.stdout == out, "%s: stdout %r, want %r" % (arguments, result.stdout, out))
+            else:
+                check(result.stdout.startswith(usage) and "man %s" % name in result.stdout,
+                      "%s: stdout %r" % (arguments, result.stdout))
+            with TmuxPane(tmux, program.path, term, name="%s-arguments" % name, arguments=arguments) as pane:
+                pane.start()
+                check_ended(pane, status)
+                written = pane.read("output.bin") if os.path.exists(pane.path("output.bin")) else b""
+                check(b"\x1b" not in written, "%s: escape sequences written to the terminal: %r"
+                      % (arguments, written[:80]))
+                check(pane.read("stderr.txt").decode() == err, "%s in %s: stderr %r" % (arguments, term,
+                                                                                       pane.read("stderr.txt")))
+    return case
 
 
 def case_question(tmux, program, headless, settings):
@@ -1076,6 +1218,15 @@ CASES = {
     "odd-keys-xterm": odd_keys_case("xterm-256color"),
     "odd-keys-screen": odd_keys_case("screen"),
     "random-keys": case_random_keys,
+    "cursor-shapes-tmux": cursor_shapes_case("tmux-256color"),
+    "cursor-shapes-xterm": cursor_shapes_case("xterm-256color"),
+    "cursor-shapes-screen": cursor_shapes_case("screen"),
+    "foreign-keys-tmux": foreign_keys_case("tmux-256color"),
+    "foreign-keys-xterm": foreign_keys_case("xterm-256color"),
+    "foreign-keys-screen": foreign_keys_case("screen"),
+    "command-line-tmux": command_line_case("tmux-256color"),
+    "command-line-xterm": command_line_case("xterm-256color"),
+    "command-line-screen": command_line_case("screen"),
 }
 
 

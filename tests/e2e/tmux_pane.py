@@ -28,17 +28,15 @@ PANE_LINGER_SECONDS = 60  # how long a wrapper waits after the program
 
 _WRAPPER = """\
 ulimit -c 0
-cd "$1"
+dir=$1 term=$2 program=$3
+shift 3
+cd "$dir"
 echo $$ > shell.pid
 stty -g > stty-before
 while [ ! -f go ]; do sleep 0.02; done
-if [ "$4" = jobs ]; then
-  PS1='$ ' exec bash --norc --noprofile -i
-fi
-TERM="$2" "$3" 2> stderr.txt
+{shell}{exports}TERM="$term" "$program" "$@" 2> stderr.txt
 echo $? > status
-[ "$4" = prompt ] && printf '%s' '{prompt}'
-stty -g > stty-after
+{prompt}stty -g > stty-after
 sleep {linger}
 """
 # What a pane made with prompt=True prints once the program has ended, where
@@ -279,29 +277,36 @@ def kill_server(tmux, server, socket):
 class TmuxPane:
     """A private tmux server with one window running program under term."""
 
-    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane", prompt=False,
-                 environment=None, jobs=False):
+    def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane",
+                 arguments=(), environment=None, prompt=False, jobs=False):
+        """arguments: the program's command line; environment: variables
+        set for the program alone; prompt: print PROMPT after the program;
+        jobs: run an interactive shell with job control, given the command
+        by start()."""
         self.tmux_program = tmux
         self.prompt = prompt
         self.jobs = jobs
-        self.environment = environment or {}
         self.dir = tempfile.mkdtemp(prefix="e2e-%s-" % name)
         self.server = "e2e-%s-%d-%d" % (name, os.getpid(), int(time.monotonic() * 1000))
         self.program = os.path.abspath(program)
         self.term = term
+        self.arguments = list(arguments)
+        self.environment = dict(environment or {})
         self.size = (width, height)
         self.socket = None
 
     def __enter__(self):
         wrapper = os.path.join(self.dir, "wrapper.sh")
         with open(wrapper, "w") as f:
-            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, prompt=PROMPT))
-        settings = [a for name, value in self.environment.items() for a in ("-e", "%s=%s" % (name, value))]
-        self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]), *settings,
-                  " ".join(shlex.quote(a) for a in ("sh", wrapper, self.dir, self.term,
-                                                    self.program,
-                                                    "jobs" if self.jobs else
-                                                    "prompt" if self.prompt else "none")))
+            exports = "".join("%s=%s " % (name, shlex.quote(value))
+                              for name, value in sorted(self.environment.items()))
+            shell = "PS1='$ ' exec bash --norc --noprofile -i\n" if self.jobs else ""
+            prompt = "printf '%%s' '%s'\n" % PROMPT if self.prompt else ""
+            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, exports=exports, shell=shell,
+                                    prompt=prompt))
+        self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
+                  " ".join(shlex.quote(a) for a in ["sh", wrapper, self.dir, self.term,
+                                                    self.program] + self.arguments))
         self.socket = self.value("#{socket_path}")
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("set-option", "-g", "monitor-bell", "on")

@@ -9,7 +9,7 @@ set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${2:-"$root/build-fuzz"}
-targets=(fuzz_text_to_number fuzz_number_text fuzz_line_editor)
+targets=(fuzz_text_to_number fuzz_number_text fuzz_line_editor fuzz_key_decoding)
 
 CXX=clang++ cmake -S "$root" -B "$build" -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
