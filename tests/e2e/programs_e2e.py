@@ -29,7 +29,7 @@ import time
 
 from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Page, TestFailure, TmuxPane, UsageError, check,
                        check_idle, look_8_colours, look_16_colours, page_differences, process_state, row_text,
-                       run_cases, screen_of, wait_until)
+                       run_cases, screen_of, wait_until, window_notice)
 
 # Longer than the programs' escape delay (25 ms) with room for a loaded machine.
 ESCAPE_PAUSE_SECONDS = 0.15
@@ -880,8 +880,15 @@ def case_huge_window(tmux, program, headless, settings):
         memory_before = resident_kb(pid)
         most = 0
         with open(pane.value("#{pane_tty}"), "wb", buffering=0) as tty:
+            known = (ROWS, COLUMNS)
             for height, width in HUGE_SIZES:
                 fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
+                known = (height or known[0], width or known[1])  # 0 keeps the size known
+                # The resize taken first: a key typed before it would wait for the page.
+                if known[0] >= ROWS and known[1] >= COLUMNS:
+                    pane.wait_for_text(program.name_prompt_row, program.name_prompt)
+                else:
+                    pane.wait_for_text(1, window_notice(known[1], known[0])[0])
                 bells = pane.bells()
                 pane.send("F12")  # a key without a meaning: one bell, page or notice
                 wait_for_bells(pane, bells + 1)
