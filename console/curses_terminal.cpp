@@ -2,17 +2,18 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,21 +21,18 @@
 
 #include "curses_capability.hpp"
 #include "program_end.hpp"
+#include "terminal_signals.hpp"
 
 namespace console {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;    // a lone Esc acts within 50 ms
 constexpr int kTypedAheadPauseMs = 300;
-constexpr std::string_view kEnlargeNotice = "Please enlarge the window to 80x25";
-
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-
-// The one piece of state a signal handler may write; everything else learns
-// of the signal by reading it between reads of the keyboard.
-volatile std::sig_atomic_t gCaughtSignal = 0;
-
-extern "C" void noteEndingSignal(int signal) { gCaughtSignal = signal; }
+const Key kInterruptKey = ctrlKey('c');
+const Key kSuspendKey = ctrlKey('z');
+// Cancels an escape sequence the terminal may be in the middle of, when an
+// ending signal cut the output short.
+constexpr char kCancelSequence = '\030';
 
 // The sequences xterm sends for the PC's keys; tmux sends them too, whatever
 // TERM says inside it. Where the terminfo entry leaves one undefined (xterm's
@@ -118,7 +116,87 @@ std::string terminalTypeName() {
     return type != nullptr ? type : "";
 }
 
-bool windowLargeEnough() { return LINES >= kRows && COLS >= kColumns; }
+// A terminfo string capability without its padding ("$<5>"), or empty where
+// the entry has none. These bytes are written without tputs, after curses
+// has ended or from a signal handler; the delays mean nothing to a terminal
+// emulator.
+std::string capability(const char* value) {
+    if (!isCapability(value)) return {};
+    std::string bytes = value;
+    for (std::size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+        const std::size_t end = bytes.find('>', at);
+        if (end == std::string::npos) break;
+        bytes.erase(at, end + 1 - at);
+    }
+    return bytes;
+}
+
+std::string cursorTo(int row, int column) {
+    return capability(tparm(cursor_address, row, column, 0, 0, 0, 0, 0, 0, 0));
+}
+
+// Column 1 of the row below row (1-based); below row 25 of a 25-row window
+// the line feed scrolls, so the shell gets a fresh line.
+std::string belowRowMove(int row) { return cursorTo(row - 1, 0) + "\n"; }
+
+// What an ending signal writes before the cursor move: endwin's undoing of
+// attributes, cursor visibility and keypad mode, and the terminal's own
+// cursor style.
+std::string undoOutputModes() {
+    return kCancelSequence + capability(exit_attribute_mode) + capability(cursor_normal) +
+           capability(keypad_local) + capability(tigetstr("Se"));
+}
+
+// The size the terminal reports now; 0 where it reports none.
+WindowSize reportedWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_row, size.ws_col};
+}
+
+// Sets an environment variable for a while, and puts it back as it was.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, int value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        setenv(name, std::to_string(value).c_str(), 1);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+    ~EnvironmentValue() {
+        if (before_) {
+            setenv(name_, before_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+// newterm takes its size from LINES and COLUMNS where they are set, else from
+// the terminal. Set to the part of the window curses is told, they keep a
+// stale value a shell exported from deciding, and a huge window from costing
+// curses its copies of every cell.
+SCREEN* startScreenSized(WindowSize reported) {
+    if (reported.height <= 0 || reported.width <= 0) return newterm(nullptr, stdout, stdin);
+    const WindowSize usable = cursesWindowSize(reported);
+    const EnvironmentValue rowsSetting("LINES", usable.height);
+    const EnvironmentValue columnsSetting("COLUMNS", usable.width);
+    return newterm(nullptr, stdout, stdin);
+}
+
+void tellCursesTheSize(WindowSize window) {
+    const WindowSize usable = cursesWindowSize(window);
+    if (usable.height != LINES || usable.width != COLS) resize_term(usable.height, usable.width);
+}
+
+void writeToTerminal(const std::string& bytes) {
+    std::fputs(bytes.c_str(), stdout);
+    std::fflush(stdout);
+}
 
 chtype cellLook(const Cell& cell, ColourSupport support) {
     const CellColours colours = cellColours(cell.foreground, cell.background, support);
@@ -195,67 +273,14 @@ ColourSupport startColours() {
 
 }  // namespace
 
-void RestoreSteps::runAll() noexcept {
-    while (!steps_.empty()) {
-        const std::function<void()> undo = std::move(steps_.back());
-        steps_.pop_back();
-        try {
-            undo();
-        } catch (const std::exception&) {
-            // The remaining steps must run all the same.
-        }
-    }
-}
-
-void catchEndingSignals(RestoreSteps& restore) {
-    for (const int signal : kEndingSignals) {
-        struct sigaction previous {};
-        sigaction(signal, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) continue;
-
-        struct sigaction noting {};
-        noting.sa_handler = noteEndingSignal;
-        sigemptyset(&noting.sa_mask);
-        noting.sa_flags = 0;  // no SA_RESTART: the blocking read must return
-        if (sigaction(signal, &noting, nullptr) == 0) {
-            restore.add([signal, previous] { sigaction(signal, &previous, nullptr); });
-        }
-    }
-}
-
-int caughtSignal() { return gCaughtSignal; }
-
-sigset_t blockSignalsOutsideWaits(RestoreSteps& restore) {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : kEndingSignals) sigaddset(&blocked, signal);
-    sigaddset(&blocked, SIGWINCH);
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &blocked, &previous);
-    restore.add([previous] { sigprocmask(SIG_SETMASK, &previous, nullptr); });
-    sigset_t waitMask = previous;
-    for (const int signal : kEndingSignals) sigdelset(&waitMask, signal);
-    sigdelset(&waitMask, SIGWINCH);
-    return waitMask;
-}
-
-void reraiseWithDefaultAction(int signal) {
-    std::signal(signal, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    std::raise(signal);
-    // The default action of every ending signal ends the process; this is
-    // only reached if something blocks it.
-    std::_Exit(128 + signal);
-}
-
 CursesStartResult startCurses(RestoreSteps& restore) {
+    termios modes{};
+    const bool modesRead = tcgetattr(STDOUT_FILENO, &modes) == 0;
+    const WindowSize reported = reportedWindowSize();
     // The user's character set, so that a character beyond ASCII is read as
     // one key; the rest of the locale stays C, which number reading needs.
     std::setlocale(LC_CTYPE, "");
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    SCREEN* screen = startScreenSized(reported);
     if (screen == nullptr) {
         return {std::nullopt, "unknown terminal type \"" + terminalTypeName() + "\" (check TERM)"};
     }
@@ -269,7 +294,15 @@ CursesStartResult startCurses(RestoreSteps& restore) {
         return {std::nullopt, "terminal type \"" + terminalTypeName() + "\" cannot place the cursor"};
     }
 
+    // Before any mode changes, so that an ending signal from here on finds
+    // what it needs to undo them.
+    for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
+    if (modesRead) prepareEmergencyRestore(STDOUT_FILENO, modes, undoOutputModes());
+
     CursesStart start;
+    // A dimension the terminal leaves at 0 takes the one curses found.
+    start.window = effectiveWindowSize(reported, {LINES, COLS});
+    tellCursesTheSize(start.window);
     start.colours = startColours();
     stayOnNormalScreen();
     raw();
@@ -279,11 +312,11 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     set_escdelay(kEscapeDelayMs);
     start.extendedKeys = lookUpExtendedKeys();
     defineMissingKeys(start.extendedKeys);
-    start.waitMask = blockSignalsOutsideWaits(restore);
     timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
     start.cursorStyles = lookUpCursorStyles(restore);  // undone before the visibility
+    def_prog_mode();  // the modes a continue after a stop puts back
     return {std::move(start), {}};
 }
 
@@ -292,22 +325,23 @@ CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
       cursorStyles_(start.cursorStyles),
       extendedKeys_(std::move(start.extendedKeys)),
-      waitMask_(start.waitMask),
+      window_(start.window),
       cursorShown_(CursorShape::Hidden) {}
 
 void CursesTerminal::present(const ScreenImage& image) {
     const std::optional<ScreenImage> before = std::exchange(shown_, image);
-    if (!windowLargeEnough()) {
-        if (!noticeShown_) showEnlargeNotice();
+    if (!holdsPage(window_)) {
+        if (noticeRows_ == 0) showEnlargeNotice();
         return;
     }
-    if (noticeShown_ || !before) {
+    if (noticeRows_ != 0 || !before) {
         repaintAll();
         return;
     }
     paintChangedCells(before->grid, image.grid);
     placeCursor(image);
     refresh();
+    setEndCursorRow(endRow());
 }
 
 void CursesTerminal::paintChangedCells(const Grid& before, const Grid& after) {
@@ -358,67 +392,146 @@ void CursesTerminal::showCursor(CursorShape shape) {
 // On a cleared window, in light grey on black like the page's own text.
 void CursesTerminal::showEnlargeNotice() {
     erase();
-    const int length = std::min<int>(COLS, kEnlargeNotice.size());
-    for (int column = 0; column < length; ++column) {
-        const Cell cell{kEnlargeNotice[column], 7, 0};
-        mvaddch(0, column, cellLook(cell, colours_));
+    const std::vector<std::string> notice = windowNoticeLines(window_);
+    for (std::size_t row = 0; row < notice.size(); ++row) {
+        for (std::size_t column = 0; column < notice[row].size(); ++column) {
+            const Cell cell{notice[row][column], 7, 0};
+            mvaddch(static_cast<int>(row), static_cast<int>(column), cellLook(cell, colours_));
+        }
     }
     showCursor(CursorShape::Hidden);
     refresh();
-    noticeShown_ = true;
+    noticeRows_ = std::max<int>(1, static_cast<int>(notice.size()));
+    setEndCursorRow(endRow());
 }
 
 void CursesTerminal::repaintAll() {
-    if (!windowLargeEnough()) {
+    if (!holdsPage(window_)) {
         showEnlargeNotice();
         return;
     }
-    noticeShown_ = false;
+    noticeRows_ = 0;
     erase();
     if (shown_) {
         paintAllCells(shown_->grid);
         placeCursor(*shown_);
     }
     refresh();
+    setEndCursorRow(endRow());
+}
+
+int CursesTerminal::endRow() const {
+    if (noticeRows_ != 0) return noticeRows_;
+    return shown_ ? std::clamp(shown_->cursorRow, 1, kRows) : 1;
+}
+
+std::string CursesTerminal::endCursorMove(EndCursor where) const {
+    if (where == EndCursor::Kept && shown_ && noticeRows_ == 0) {
+        return cursorTo(std::clamp(shown_->cursorRow, 1, kRows) - 1,
+                        std::clamp(shown_->cursorColumn, 1, kColumns) - 1);
+    }
+    return belowRowMove(endRow());
+}
+
+// The size as the terminal reports it now; curses is told the part the page
+// can use, and the next refresh clears the whole window.
+void CursesTerminal::applyWindowSize() {
+    window_ = effectiveWindowSize(reportedWindowSize(), window_);
+    tellCursesTheSize(window_);
+    clearok(curscr, TRUE);
+}
+
+bool CursesTerminal::takesKey(const Key& key) {
+    if (noticeRows_ == 0) return true;
+    if (key == kInterruptKey) endProgram(0);
+    ::beep();
+    return false;
+}
+
+// getch gives the bytes curses did not recognise as 0..255, the sequences it
+// did as key codes above that.
+void CursesTerminal::decode(int code) {
+    const KeyInput input = code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
+    for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
+}
+
+// A key begun but not finished stays in the decoder for the next read.
+void CursesTerminal::holdTypedAhead() {
+    for (int code = getch(); code != ERR; code = getch()) decode(code);
+    for (; !decodedKeys_.empty(); decodedKeys_.pop_front()) {
+        if (takesKey(decodedKeys_.front())) heldKeys_.push_back(std::move(decodedKeys_.front()));
+    }
+}
+
+void CursesTerminal::attendToSignals() {
+    letSignalsIn();  // also while the program is busy and only polls
+    if (takeStopNote()) suspend();
+    // A stop by SIGSTOP cannot be caught: the modes may have changed meanwhile.
+    if (takeContinueNote()) {
+        endwin();
+        comeBackAfterStop();
+    }
+    if (takeResizeNote()) {
+        holdTypedAhead();  // typed before the change, they keep their place
+        applyWindowSize();
+        repaintAll();
+    }
+}
+
+// The terminal is left as at the end while the program is stopped; the keys
+// it held are read first, so that neither the shell nor the stop loses them.
+void CursesTerminal::suspend() {
+    if (!stopAllowed()) return;
+    holdTypedAhead();
+    const std::string move = endCursorMove(EndCursor::BelowPage);
+    sendCapability(cursorStyles_.reset);
+    endwin();
+    writeToTerminal(move);
+    stopProcess();
+    comeBackAfterStop();
+}
+
+// The first refresh after endwin puts curses' modes back; the page is
+// painted again in full, in the size the window has now, the cursor's
+// shape sent again.
+void CursesTerminal::comeBackAfterStop() {
+    applyWindowSize();
+    cursorShown_.reset();
+    repaintAll();
 }
 
 std::optional<Key> CursesTerminal::nextKey(Wait wait) {
     for (;;) {
-        if (const int signal = caughtSignal(); signal != 0) endBySignal(signal);
-        if (windowLargeEnough() && !noticeShown_ && !heldKeys_.empty()) {
-            Key key = std::move(heldKeys_.front());
+        attendToSignals();
+        std::optional<Key> key;
+        if (noticeRows_ == 0 && !heldKeys_.empty()) {
+            key = std::move(heldKeys_.front());
             heldKeys_.pop_front();
-            return key;
-        }
-        if (!decodedKeys_.empty()) {
-            Key key = std::move(decodedKeys_.front());
+        } else if (!decodedKeys_.empty()) {
+            key = std::move(decodedKeys_.front());
             decodedKeys_.pop_front();
-            if (noticeShown_) {
-                heldKeys_.push_back(std::move(key));
+            if (!takesKey(*key)) continue;
+        } else {
+            const int code = getch();
+            if (code == ERR) {
+                if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) {
+                    finishBegunKey();
+                    continue;
+                }
+                if (wait == Wait::No) return std::nullopt;
+                // A hung-up terminal: no key will ever come.
+                if (!waitForInputOrSignal(STDIN_FILENO)) endBySignal(SIGHUP);
                 continue;
             }
-            return key;
-        }
-        errno = 0;
-        const int code = getch();
-        if (code == ERR) {
-            if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) {
-                finishBegunKey();
-                continue;
-            }
-            if (wait == Wait::No) return std::nullopt;
-            waitForInputOrSignal();
+            waitedForRestOfKey_ = false;
+            decode(code);
             continue;
         }
-        waitedForRestOfKey_ = false;
-        if (code == KEY_RESIZE) {
-            repaintAll();  // LINES and COLS are already the new size
+        if (*key == kSuspendKey) {
+            suspend();
             continue;
         }
-        // getch gives the bytes curses did not recognise as 0..255, the
-        // sequences it did as key codes above that.
-        const KeyInput input = code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
-        for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
+        return key;
     }
 }
 
@@ -434,20 +547,6 @@ void CursesTerminal::finishBegunKey() {
         if (poll(&input, 1, kEscapeDelayMs) > 0 && (input.revents & POLLIN) != 0) return;
     }
     for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
-}
-
-// The signals can only arrive here, atomically with the wait, so none is
-// missed between looking at the flags and blocking: a resize or an ending
-// signal always wakes the wait, and ncurses reports the resize on the next read.
-void CursesTerminal::waitForInputOrSignal() {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ppoll(&input, 1, nullptr, &waitMask_);
-    if (ready < 0) {
-        if (errno == EINTR) return;
-        endBySignal(SIGHUP);  // the terminal cannot be waited on any more
-    }
-    // A hung-up terminal: no key will ever come.
-    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) endBySignal(SIGHUP);
 }
 
 std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }

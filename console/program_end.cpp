@@ -1,8 +1,14 @@
 #include "program_end.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,21 +33,42 @@ std::int16_t openFailureCode(int error) {
 }
 
 // Opens the file for reading, reads its first bytes and closes it again.
+// Only a regular file is a program: anything else (a directory, a FIFO, a
+// device, a socket) is refused before it is opened, and opened without
+// blocking in case it became one in between.
 void probeFile(const std::string& fileName) {
-    errno = 0;
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr) raiseRunError(openFailureCode(errno));
+    struct stat status {};
+    if (stat(fileName.c_str(), &status) != 0) raiseRunError(openFailureCode(errno));
+    if (!S_ISREG(status.st_mode)) raiseRunError(code::PathFileAccessError);
+    const int file = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) raiseRunError(openFailureCode(errno));
     char header[2];
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    const bool failed = got < sizeof header && std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) raiseRunError(code::PathFileAccessError);  // a directory, for one
+    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    const bool failed = !regular || read(file, header, sizeof header) < 0;
+    close(file);
+    if (failed) raiseRunError(code::PathFileAccessError);
 }
 
 std::string programFileName(std::string_view name) {
     std::string fileName(name);
     if (fileName.find('.') == std::string::npos) fileName += ".EXE";
     return fileName;
+}
+
+// The RunError a failure escaping a program step stands for, or nothing for
+// one that is not a run-time failure of the program.
+std::optional<RunError> runErrorOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RunError& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return RunError(code::OutOfMemory);
+    } catch (const std::length_error&) {
+        return RunError(code::OutOfStringSpace);
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // The fatal report's address of the failing step: the line number in hex.
@@ -131,12 +158,12 @@ void runUnderErrorTrap(TextScreen& screen, const ProgramLine& line, std::int32_t
     try {
         body();
         return;
-    } catch (const RunError& error) {
-        failure = error.atLine(line.current());
-    } catch (const std::bad_alloc&) {
-        failure = RunError(code::OutOfMemory, line.current());
-    } catch (const std::length_error&) {
-        failure = RunError(code::OutOfStringSpace, line.current());
+    } catch (const ProgramEnds&) {
+        throw;
+    } catch (...) {
+        const std::optional<RunError> error = runErrorOf(std::current_exception());
+        if (!error) throw;
+        failure = error->atLine(line.current());
     }
     // The trap is busy from here on: a failure in its own steps is not trapped.
     try {
@@ -153,10 +180,12 @@ Ending runProgramOn(Terminal& terminal, std::string_view moduleName, const Progr
     try {
         try {
             body(screen);
-        } catch (const RunError& error) {
-            fatalReport(screen, terminal, moduleName, error);
-        } catch (const std::bad_alloc&) {
-            fatalReport(screen, terminal, moduleName, RunError(code::OutOfMemory));
+        } catch (const ProgramEnds&) {
+            throw;
+        } catch (...) {
+            const std::optional<RunError> error = runErrorOf(std::current_exception());
+            if (!error) throw;
+            fatalReport(screen, terminal, moduleName, *error);
         }
     } catch (const ProgramEnds& end) {
         ending = end.ending;

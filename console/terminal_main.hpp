@@ -9,7 +9,8 @@
 namespace console {
 
 // Returns the exit status for main; does not return when the program hands
-// over to another program or was ended by a signal.
-int runInTerminal(std::string_view moduleName, const ProgramBody& body);
+// over to another program or was ended by a signal. programName names the
+// program in its messages on stderr.
+int runInTerminal(std::string_view programName, std::string_view moduleName, const ProgramBody& body);
 
 }  // namespace console

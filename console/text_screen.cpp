@@ -156,8 +156,6 @@ void TextScreen::beep() {
     terminal_.beep();
 }
 
-void TextScreen::hideKeyLabels() { keyLabelsOn_ = false; }
-
 void TextScreen::clearFunctionKeyText(int n) {
     requireInRange(n, 1, 10);
     functionKeyText_[n - 1].clear();

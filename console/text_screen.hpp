@@ -19,7 +19,6 @@ namespace console {
 
 inline constexpr int kPrintZoneWidth = 14;
 inline constexpr std::size_t kLineLimit = 255;
-inline constexpr std::size_t kFunctionKeyTextLimit = 15;
 
 class TextScreen {
 public:
@@ -41,7 +40,8 @@ public:
     Key pollKey();
     Key waitForKey();
     void beep();
-    void hideKeyLabels();
+    // The key labels are never shown on this console: nothing to hide.
+    void hideKeyLabels() {}
     void clearFunctionKeyText(int n);
 
     // Hands the current image to the terminal.
@@ -90,7 +90,6 @@ private:
     std::uint8_t background_ = 0;
     bool cursorVisible_ = false;
     CursorShape editCursor_ = CursorShape::Hidden;  // shown only while readLine waits
-    bool keyLabelsOn_ = false;
     std::array<std::string, 10> functionKeyText_{};
 };
 

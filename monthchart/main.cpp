@@ -18,5 +18,5 @@ constexpr console::ProgramIdentity kTalmeris{
 
 int main(int argc, char** argv) {
     if (const auto status = console::handleCommandLine(argc, argv, kTalmeris)) return *status;
-    return console::runInTerminal("TALMERIS", monthchart::runTalmeris);
+    return console::runInTerminal(kTalmeris.name, "TALMERIS", monthchart::runTalmeris);
 }

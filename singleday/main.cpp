@@ -18,5 +18,5 @@ constexpr console::ProgramIdentity kQuorvan{
 
 int main(int argc, char** argv) {
     if (const auto status = console::handleCommandLine(argc, argv, kQuorvan)) return *status;
-    return console::runInTerminal("QUORVAN", singleday::runQuorvan);
+    return console::runInTerminal(kQuorvan.name, "QUORVAN", singleday::runQuorvan);
 }

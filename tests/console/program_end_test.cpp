@@ -7,7 +7,16 @@
 #include <fstream>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string_view>
 
 #include "program_end.hpp"
 #include "scratch_directory.hpp"
@@ -32,6 +41,17 @@ std::string rowTrimmed(const ScreenImage& image, int r) {
 class ProgramEndTest : public ::testing::Test {
 protected:
     static void makeMenuFile() { std::ofstream("ZEK.EXE") << "#!/bin/sh\n"; }
+
+    // A listening Unix socket bound at the path, closed again: the file stays.
+    static void makeSocket(const char* path) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(socket, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
+        EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(socket);
+    }
 
     // A program that leaves through the hand-off under its error trap.
     static ProgramBody leavingProgram(ReportRunError report) {
@@ -93,11 +113,45 @@ TEST_F(ProgramEndTest, UnreadableMenuFileIsReportedOnTheHandOffLine) {
     EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "ERROR # 75 has occured in LINE # 9000 .");
 }
 
-TEST_F(ProgramEndTest, MenuDirectoryInsteadOfFileIsAnAccessError) {
-    fs::create_directory("ZEK.EXE");
-    terminal.type("x");
-    runHeadless(terminal, "TEST", leavingProgram(reportWithNotice));
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "ERROR # 75 has occured in LINE # 9000 .");
+// Every shape the menu file can take: only a regular file is a program to
+// start (whether it then starts is the exec's business), a missing target is
+// the quiet end, anything else the access error on the hand-off line. None
+// of them may block the test of the file.
+TEST_F(ProgramEndTest, MenuFileShapesEndAsTheirKind) {
+    struct Case {
+        const char* shape;
+        std::function<void()> make;
+        const char* ending;  // "replace", "quiet" or the report's row 2
+    };
+    const char* const accessError = "ERROR # 75 has occured in LINE # 9000 .";
+    const Case cases[] = {
+        {"regular script", [] { makeMenuFile(); }, "replace"},
+        {"empty file", [] { std::ofstream("ZEK.EXE"); }, "replace"},
+        {"directory", [] { fs::create_directory("ZEK.EXE"); }, accessError},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("ZEK.EXE", 0600), 0); }, accessError},
+        {"socket", [] { makeSocket("ZEK.EXE"); }, accessError},
+        {"device", [] { fs::create_symlink("/dev/null", "ZEK.EXE"); }, accessError},
+        {"dangling symlink", [] { fs::create_symlink("NOWHERE.EXE", "ZEK.EXE"); }, "quiet"},
+        {"symlink loop", [] { fs::create_symlink("ZEK.EXE", "ZEK.EXE"); }, accessError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        fs::remove_all("ZEK.EXE");
+        c.make();
+        ScriptedTerminal shapeTerminal;
+        shapeTerminal.type("x");
+        const auto ending = runHeadless(shapeTerminal, "TEST", leavingProgram(reportWithNotice));
+        ASSERT_TRUE(ending);
+        if (std::string_view(c.ending) == "replace") {
+            EXPECT_EQ(ending->kind, Ending::Kind::ReplaceProcess);
+        } else if (std::string_view(c.ending) == "quiet") {
+            EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
+            EXPECT_EQ(rowTrimmed(shapeTerminal.shown(), 1), "");
+        } else {
+            EXPECT_EQ(ending->kind, Ending::Kind::Exit);
+            EXPECT_EQ(rowTrimmed(shapeTerminal.shown(), 2), c.ending);
+        }
+    }
 }
 
 TEST_F(ProgramEndTest, SingleDayReportNamesCodeAndLineAndWaitsForAKey) {
@@ -180,6 +234,29 @@ TEST_F(ProgramEndTest, FailureBeforeTheTrapIsArmedGetsTheFatalReport) {
     ASSERT_TRUE(ending);
     EXPECT_EQ(ending->status, 1);
     EXPECT_EQ(rowTrimmed(terminal.shown(), 1), "Illegal function call in line 0 of module TALMERIS at address 0000");
+}
+
+// Both runners take the same failures as run-time errors: the trap, and the
+// fatal report for failures before the trap is armed.
+TEST_F(ProgramEndTest, StorageFailuresBeforeTheTrapGetTheFatalReportWithTheirNames) {
+    struct Case {
+        std::function<void()> fail;
+        const char* row1;
+    };
+    const Case cases[] = {
+        {[] { throw std::bad_alloc(); }, "Out of memory in line 0 of module TEST at address 0000"},
+        {[] { throw std::length_error("long"); }, "Out of string space in line 0 of module TEST at address 0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row1);
+        ScriptedTerminal failing;
+        failing.pause();
+        failing.type("k");
+        const auto ending = runHeadless(failing, "TEST", [&](TextScreen&) { c.fail(); });
+        ASSERT_TRUE(ending);
+        EXPECT_EQ(ending->status, 1);
+        EXPECT_EQ(rowTrimmed(failing.shown(), 1), c.row1);
+    }
 }
 
 TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import termios
 
-from tmux_pane import (COLUMNS, ROWS, Page, TmuxPane, check, look_8_colours, look_16_colours,
+from tmux_pane import (COLUMNS, ROWS, Page, TmuxPane, check, check_idle, look_8_colours, look_16_colours,
                        look_monochrome, row_text, run_cases, wait_until)
 from tmux_pane import check_page as check_pane_page
 
@@ -76,7 +76,7 @@ KEYS_TMUX = [
     ("C-Left", "KEY 0 115"), ("C-Right", "KEY 0 116"), ("C-End", "KEY 0 117"),
     ("BSpace", "KEY 8"), ("Enter", "KEY 13"), ("Tab", "KEY 9"), ("C-c", "KEY 3"),
     ("C-\\", "KEY 28"), ("C-]", "KEY 29"), ("C-j", "KEY 10"), ("Escape", "KEY 27"),
-    ("a", "KEY 97"), ("C-h", "KEY 8"), ("F12", "KEY 0 134"), ("C-z", "KEY 26"),
+    ("a", "KEY 97"), ("C-h", "KEY 8"), ("F12", "KEY 0 134"),
 ]
 # Keys whose sequences some entries leave undefined: Home and End under
 # xterm's entry inside tmux, Ctrl+cursor keys under screen, linux and vt100,
@@ -187,13 +187,16 @@ def case_hand_off(tmux, demo):
 
 
 def case_hand_off_fails(tmux, demo):
-    """A menu file that cannot be started ends the process silently with 126."""
+    """A menu file that cannot be started ends the process with 126 and says
+    why on stderr, once the terminal is restored."""
     with TmuxPane(tmux, demo, "tmux-256color", name="handofffail") as pane:
         start_demo(pane)
         pane.send("m")
         status = pane.wait_for_status()
         check(status == 126, "exit status %d, want 126" % status)
-        check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
+        message = pane.read("stderr.txt")
+        check(message == b"console_demo: cannot start ./ZEK.EXE: No such file or directory\n",
+              "stderr: %r" % message)
         check(pane.stty_restored(), "stty -g differs")
         check_page(pane, look_16_colours)
 
@@ -213,29 +216,23 @@ def case_exception(tmux, demo):
         check_page(pane, look_16_colours)
 
 
-NOTICE = "Please enlarge the window to 80x25"
-
-
-def check_notice(pane):
-    pane.wait_for_text(1, NOTICE)
-    grid = pane.capture()
-    rest = [row_text(grid, r)[:COLUMNS].strip() for r in range(2, ROWS + 1)]
-    check(row_text(grid, 1)[len(NOTICE):].strip() == "" and not any(rest),
-          "more than the notice on screen:\n" + pane.screen_text())
-
-
 def case_small_window(tmux, demo):
-    """A small window shows the notice; keys typed meanwhile wait; growing
-    back repaints the page from the model, and a larger window keeps it at
-    the top left."""
+    """A small window shows the notice; keys typed before it keep their place,
+    keys typed at it sound the bell and are dropped; growing back repaints
+    the page from the model, and a larger window keeps it at the top left."""
     with TmuxPane(tmux, demo, "tmux-256color", name="small") as pane:
         start_demo(pane)
+        pane.send("p")  # busy for a moment: the keys and the resize wait
+        pane.send("x", "y")
         pane.resize(60, 20)
-        check_notice(pane)
+        pane.wait_for_notice(60, 20)
         pane.send("a")
-        pane.send("b")
+        wait_until(lambda: pane.bells() == 2, "the bell for a key at the notice")
+        pane.resize(45, 10)
+        pane.wait_for_notice(45, 10)
         pane.resize(80, 25)
-        pane.wait_for_text(5, "KEY 98")
+        pane.wait_for_text(5, "KEY 121 ")
+        check(pane.text(6).rstrip() == "POLLED", "row 6: %r" % pane.text(6))
         pane.wait_for_text(3, "HELLOX", column=10)
         pane.resize(100, 30)
         wait_until(lambda: pane.value("#{pane_width}x#{pane_height}") == "100x30", "the resize")
@@ -243,16 +240,56 @@ def case_small_window(tmux, demo):
         pane.wait_for_text(5, "KEY 0 75")
         grid = pane.capture()
         check(row_text(grid, 3)[9:15] == "HELLOX", "page moved:\n" + pane.screen_text())
+        check(pane.bells() == 2, "bells: %d" % pane.bells())
         end_with_q(pane)
 
 
 def case_starts_small(tmux, demo):
-    with TmuxPane(tmux, demo, "tmux-256color", width=70, height=20, name="startsmall") as pane:
+    """Started at 80x24: the notice, an Enter at it beeps and is dropped,
+    and the page comes once the window is large enough."""
+    with TmuxPane(tmux, demo, "tmux-256color", width=80, height=24, name="startsmall") as pane:
         pane.start()
-        check_notice(pane)
+        pane.wait_for_notice(80, 24)
+        pane.send("Enter")  # the demo's own bell, then one for Enter
+        wait_until(lambda: pane.bells() == 2, "the bell for Enter at the notice")
         pane.resize(80, 25)
         pane.wait_for_text(3, "HELLOX", column=10)
         check_page(pane, look_16_colours)
+        check(pane.text(5).strip() == "", "a key reached the demo: %r" % pane.text(5))
+        end_with_q(pane)
+
+
+def case_ctrl_c_at_notice(tmux, demo):
+    """Ctrl+C at the notice ends at once with status 0, the terminal restored."""
+    with TmuxPane(tmux, demo, "tmux-256color", width=70, height=20, name="noticebreak") as pane:
+        pane.start()
+        pane.wait_for_notice(70, 20)
+        pane.send("C-c")
+        status = pane.wait_for_status()
+        check(status == 0, "exit status %d, want 0" % status)
+        check(pane.stty_restored(), "stty -g differs")
+        check(pane.cursor()[2] is True, "cursor still hidden")
+
+
+def case_stale_size_variables(tmux, demo):
+    """LINES and COLUMNS exported by a shell do not decide the size: an 80x25
+    window shows the page although they say 80x24."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="stale", environment={"LINES": "24", "COLUMNS": "80"}) as pane:
+        start_demo(pane)
+        check_page(pane, look_16_colours)
+        end_with_q(pane)
+
+
+def case_idle_cpu(tmux, demo):
+    """No processor time while waiting for a key, at the page and at the notice."""
+    with TmuxPane(tmux, demo, "tmux-256color", name="idle") as pane:
+        start_demo(pane)
+        check_idle(pane, "waiting for a key")
+        pane.resize(60, 20)
+        pane.wait_for_notice(60, 20)
+        check_idle(pane, "at the notice")
+        pane.resize(80, 25)
+        pane.wait_for_text(3, "HELLOX", column=10)
         end_with_q(pane)
 
 
@@ -323,6 +360,9 @@ CASES = {
     "exception": case_exception,
     "small-window": case_small_window,
     "starts-small": case_starts_small,
+    "ctrl-c-at-notice": case_ctrl_c_at_notice,
+    "idle-cpu": case_idle_cpu,
+    "stale-size-variables": case_stale_size_variables,
     "unknown-terminal": case_unknown_terminal,
     "dumb-terminal": case_dumb_terminal,
     "no-terminal": case_no_terminal,

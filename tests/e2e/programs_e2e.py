@@ -13,19 +13,23 @@ Usage: programs_e2e.py TMUX PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
 VERSION, UPDATED and NOTICE are the build's settings shown on the title screen.
 """
 
+import fcntl
 import os
 import pty
 import random
 import re
+import select
+import socket
 import signal
+import struct
 import subprocess
 import sys
 import termios
 import time
 
-from tmux_pane import (COLUMNS, ROWS, Page, TestFailure, TmuxPane, UsageError, check,
-                       look_8_colours, look_16_colours, page_differences, process_state, row_text,
-                       run_cases, screen_of, wait_until)
+from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Page, TestFailure, TmuxPane, UsageError, check,
+                       check_idle, look_8_colours, look_16_colours, page_differences, process_state, row_text,
+                       run_cases, screen_of, wait_until, window_notice)
 
 # Longer than the programs' escape delay (25 ms) with room for a loaded machine.
 ESCAPE_PAUSE_SECONDS = 0.15
@@ -242,6 +246,37 @@ def check_ended(pane, status):
     check(got == status, "exit status %d, want %d" % (got, status))
     check(pane.stty_restored(), "stty -g differs after the end")
     wait_until(lambda: pane.cursor()[2], "the cursor to show after the end")
+
+
+def check_prompt(driver, hand_off=False):
+    """The shell's prompt, printed after the end, stands at column 1 of the
+    row below the program's cursor, the page scrolled up by one when that
+    cursor is on row 25; after the hand-off it stands where the program left
+    the cursor. The rest of the pane is the model's last page. Returns the
+    model's ending."""
+    page, ending = driver.model()
+    row, column, _ = page.cursor
+    if hand_off:
+        at = (row, column)
+    elif row < ROWS:
+        at = (row + 1, 1)
+    else:
+        at = (ROWS, 1)
+        page.cells = page.cells[1:] + [page.cells[0]]  # the last row is the prompt's
+    pane = driver.pane
+    rows = [r for r in range(1, ROWS + 1) if r != at[0]]
+
+    def shown():
+        differences = page_differences(pane.capture(), page, look_16_colours, rows)
+        text = pane.text(at[0])
+        if text[at[1] - 1:at[1] - 1 + len(PROMPT)] != PROMPT or text[at[1] - 1 + len(PROMPT):].strip():
+            differences.append("row %d: %r, want the prompt at column %d" % (at[0], text, at[1]))
+        if pane.cursor() != (at[0], at[1] + len(PROMPT), True):
+            differences.append("cursor at %s" % (pane.cursor(),))
+        return differences
+    wait_for(lambda: not shown(), "the prompt at row %d, column %d" % at,
+             lambda: "%s\n%s" % (shown()[:5], pane.screen_text()))
+    return ending
 
 
 def check_no_stderr(pane):
@@ -552,7 +587,7 @@ def case_question(tmux, program, headless, settings):
 def case_break(tmux, program, headless, settings):
     """Ctrl+C prints "*Break*" at the editing position and ends with status 0;
     the screen stays."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break" % program.kind, prompt=True) as pane:
         driver = Driver(pane, program, headless)
         driver.start()
         driver.answer("ann lee")
@@ -562,7 +597,7 @@ def case_break(tmux, program, headless, settings):
         driver.press("C-c")
         check_ended(pane, 0)
         check_no_stderr(pane)
-        ending = driver.wait_for_model(cursor=False)
+        ending = check_prompt(driver)
         check(ending == "exit 0", "the model ended by %s" % ending)
         prompt = program.birth_year_prompt
         row = [r for r in range(1, ROWS + 1) if pane.text(r).startswith(prompt)]
@@ -574,7 +609,7 @@ def case_error_report(tmux, program, headless, settings):
     """A year typed as 40000% is a type mismatch, code 13: quorvan reports it
     and waits for a key, talmeris shows the code and the line at once; both
     end with status 0 and leave the report on the screen."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-error" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-error" % program.kind, prompt=True) as pane:
         driver = Driver(pane, program, headless)
         driver.start()
         driver.answer("ann lee")
@@ -588,7 +623,7 @@ def case_error_report(tmux, program, headless, settings):
             driver.type("q")
         check_ended(pane, 0)
         check_no_stderr(pane)
-        ending = driver.wait_for_model(cursor=False)
+        ending = check_prompt(driver)
         check(ending == "exit 0", "the model ended by %s" % ending)
         if program is TALMERIS:
             check(pane.text(1).rstrip() == " 13" + " " * 11 + " 300", "row 1: %r" % pane.text(1))
@@ -609,7 +644,7 @@ exit 0
 def case_hand_off(tmux, program, headless, settings):
     """With ZEK.EXE here an empty name starts it in the program's place:
     same process, terminal modes restored first, "LOADING MENU.... " stays."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-handoff" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-handoff" % program.kind, prompt=True) as pane:
         with open(pane.path("ZEK.EXE"), "w") as f:
             f.write(ZEK_SCRIPT)
         os.chmod(pane.path("ZEK.EXE"), 0o755)
@@ -628,29 +663,31 @@ def case_hand_off(tmux, program, headless, settings):
         open(pane.path("release"), "w").close()
         check_ended(pane, 0)
         check_no_stderr(pane)
-        driver.wait_for_model(cursor=False)
+        check_prompt(driver, hand_off=True)
 
 
 def case_quiet_end(tmux, program, headless, settings):
     """Without ZEK.EXE an empty name ends with status 0 and a blank screen in
     colour 7 on 0."""
-    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-quiet" % program.kind) as pane:
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-quiet" % program.kind, prompt=True) as pane:
         driver = Driver(pane, program, headless)
         driver.start()
         driver.type("   ")
         driver.press("Enter")
         check_ended(pane, 0)
         check_no_stderr(pane)
-        wait_for(lambda: not page_differences(pane.capture(), Page(7, 0), look_16_colours),
+        blank = [r for r in range(1, ROWS + 1) if r != 2]  # the shell's prompt is on row 2
+        wait_for(lambda: not page_differences(pane.capture(), Page(7, 0), look_16_colours, blank),
                  "a blank screen in 7 on 0",
-                 lambda: "%s\n%s" % (page_differences(pane.capture(), Page(7, 0), look_16_colours)[:5],
+                 lambda: "%s\n%s" % (page_differences(pane.capture(), Page(7, 0), look_16_colours, blank)[:5],
                                      pane.screen_text()))
-        ending = driver.wait_for_model(cursor=False)
+        ending = check_prompt(driver)
         check(ending == "exit 0", "the model ended by %s" % ending)
 
 
 # How the shell reports a process its signal ended.
-SIGNAL_WORDS = {signal.SIGTERM: b"Terminated", signal.SIGHUP: b"Hangup", signal.SIGQUIT: b"Quit"}
+SIGNAL_WORDS = {signal.SIGTERM: b"Terminated", signal.SIGHUP: b"Hangup", signal.SIGQUIT: b"Quit",
+                signal.SIGINT: b"Interrupt"}
 
 
 def signal_case(signal_number, where):
@@ -658,7 +695,7 @@ def signal_case(signal_number, where):
     question: the process ends by it, the modes are restored, the screen stays."""
     def case(tmux, program, headless, settings):
         with TmuxPane(tmux, program.path, "tmux-256color",
-                      name="%s-sig%d" % (program.kind, signal_number)) as pane:
+                      name="%s-sig%d" % (program.kind, signal_number), prompt=True) as pane:
             driver = Driver(pane, program, headless)
             if where == "prompt":
                 driver.start()
@@ -672,11 +709,297 @@ def signal_case(signal_number, where):
             message = pane.read("stderr.txt")
             check(message == b"" or (message.count(b"\n") == 1 and SIGNAL_WORDS[signal_number] in message),
                   "stderr: %r" % message)
-            driver.wait_for_model(cursor=False)
+            check_prompt(driver)
     return case
 
 
-NOTICE = "Please enlarge the window to 80x25"
+PENDING_KEY_COUNT = 300000
+# Keys still queued when the signal comes: (where they are typed, the keys).
+# Refused keys at the question; refused keys, N and an empty name, which
+# would start ZEK.EXE; a full name line, refused keys and Ctrl+C, which
+# would end with status 0.
+PENDING_KEYS = {
+    "refused": ("question", "x" * PENDING_KEY_COUNT),
+    "empty-name": ("question", "x" * PENDING_KEY_COUNT + "N\r"),
+    "ctrl-c": ("prompt", "a" * PENDING_KEY_COUNT + "\x03"),
+}
+SIGNAL_DEADLINE_SECONDS = 1.0
+
+
+def pending_case(kind, signal_number):
+    """An ending signal while a long paste is still being read: the process
+    ends by the signal within a second, modes restored, and what the queued
+    keys would have done (the hand-off, the end by Ctrl+C) never happens."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color",
+                      name="%s-pending%d" % (program.kind, signal_number)) as pane:
+            with open(pane.path("ZEK.EXE"), "w") as f:
+                f.write(ZEK_SCRIPT)
+            os.chmod(pane.path("ZEK.EXE"), 0o755)
+            driver = Driver(pane, program, headless)
+            where, keys = PENDING_KEYS[kind]
+            if where == "prompt":
+                driver.start()
+            else:
+                reach_question(driver, program.to_question)
+                driver.wait_for_model()
+            driver.paste(keys)
+            wait_for(lambda: pane.bells() >= 1000, "the paste to be read", lambda: "%d bells" % pane.bells())
+            check(not pane.has("status"), "the program ended before the signal")
+            pane.signal_program(signal_number)
+            sent = time.monotonic()
+            wait_until(lambda: pane.has("status"), "the end by the signal", seconds=SIGNAL_DEADLINE_SECONDS)
+            took = time.monotonic() - sent
+            check_ended(pane, 128 + signal_number)
+            check(pane.bells() < PENDING_KEY_COUNT - 255, "every queued key was read before the end")
+            check(not os.path.exists(pane.path("zek-pid")), "ZEK.EXE ran after the signal")
+            print("ended %.3f s after the signal, %d keys read" % (took, pane.bells()))
+    return case
+
+
+def output_stalled_case(signal_number):
+    """An ending signal while the terminal has stopped reading the output (a
+    pseudo-terminal whose other side reads nothing more): the process ends by
+    the signal within a second all the same, and the modes come back without
+    waiting for the output to drain."""
+    def case(tmux, program, headless, settings):
+        controller, terminal = pty.openpty()
+        try:
+            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+            modes = termios.tcgetattr(terminal)
+            process = subprocess.Popen([program.path], stdin=terminal, stdout=terminal,
+                                       stderr=subprocess.DEVNULL, start_new_session=True,
+                                       env=dict(os.environ, TERM="tmux-256color"))
+            try:
+                os.set_blocking(controller, False)
+                shown = b""
+                deadline = time.monotonic() + WAIT_SECONDS
+                while program.name_prompt.strip().encode() not in shown:
+                    check(time.monotonic() < deadline, "no name prompt in %r" % shown[-200:])
+                    select.select([controller], [], [], 0.1)
+                    try:
+                        shown += os.read(controller, 65536)
+                    except BlockingIOError:
+                        pass
+                # From here on nothing is read: keys go in until the program,
+                # stuck on its output, takes no more of them.
+                last_taken = time.monotonic()
+                while time.monotonic() - last_taken < 0.5:
+                    check(time.monotonic() < deadline + WAIT_SECONDS, "the output never stalled")
+                    try:
+                        os.write(controller, b"a" * 64)
+                        last_taken = time.monotonic()
+                    except BlockingIOError:
+                        time.sleep(0.01)
+                check(process.poll() is None, "the program ended before the signal")
+                process.send_signal(signal_number)
+                sent = time.monotonic()
+                try:
+                    status = process.wait(timeout=SIGNAL_DEADLINE_SECONDS)
+                except subprocess.TimeoutExpired:
+                    raise TestFailure("still running %.1f s after the signal" % SIGNAL_DEADLINE_SECONDS)
+                check(status == -signal_number, "ended with %d, want by signal %d" % (status, signal_number))
+                check(termios.tcgetattr(terminal) == modes, "the terminal's modes were not restored")
+                print("ended %.3f s after the signal" % (time.monotonic() - sent))
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+        finally:
+            os.close(controller)
+            os.close(terminal)
+    return case
+
+
+def stop_case(how, where):
+    """Job control in a shell that has it: the program stopped by SIGTSTP, by
+    Ctrl+Z, or by SIGSTOP (which it cannot catch), then continued by fg. Keys
+    typed ahead of the stop are kept; after the continue the page is the
+    model's again, cell for cell, and an answer completes (so the program's
+    modes are back, whatever the shell left)."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color", name="%s-stop" % program.kind,
+                      jobs=True) as pane:
+            driver = Driver(pane, program, headless)
+            if where == "prompt":
+                driver.start()
+            else:
+                reach_question(driver, program.to_question)
+                driver.wait_for_model()
+            pid = pane.program_pid()
+            if where == "prompt" and how == "ctrl-z":
+                pane.send("J", "O", "C-z", "H")  # H is still queued when Ctrl+Z is read
+                driver._sent([[ord("J")], [ord("O")], [ord("H")]])
+            elif where == "prompt":
+                driver.type("JOH")
+            if how == "ctrl-z" and where == "question":
+                pane.send("C-z")
+            elif how == "sigtstp":
+                os.kill(pid, signal.SIGTSTP)
+            elif how == "sigstop":
+                if where == "prompt":
+                    driver.wait_for_model()
+                os.kill(pid, signal.SIGSTOP)
+            wait_until(lambda: "T" in (process_state(pid) or ""), "the program to stop")
+            pane.wait_for_screen("Stopped")
+            if how != "sigstop":  # a stop it can catch leaves the terminal as at the end
+                check(pane.cursor()[2], "the cursor is hidden while the program is stopped")
+            if how == "sigstop":
+                pane.send("-l", "stty sane; fg")  # the modes the program set are gone
+            else:
+                pane.send("-l", "fg")
+            pane.send("Enter")
+            driver.waited = True
+            driver.wait_for_model()
+            if where == "prompt":
+                driver.answer("N")
+                driver.wait_for_text(*program.after_name)
+            else:
+                driver.type("n")
+                driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+            driver.wait_for_model()
+    return case
+
+
+# Sizes a terminal may report, set on the pane's terminal directly (tmux
+# itself stops at 10000): each must leave the program running, in a few MB.
+HUGE_SIZES = [(32768, 80), (65535, 65535), (1, 65535), (0, 0), (32768, 32768)]
+GROWTH_LIMIT_KB = 4096
+
+
+def case_huge_window(tmux, program, headless, settings):
+    """Huge and empty window sizes at a prompt: no crash, little memory, keys
+    keep working (the bell for a key at the notice); back at 80x25 the page
+    is exact, an answer completes, and the modes are restored at the end."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-huge" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        driver.type("JO")
+        driver.wait_for_model()
+        pid = pane.program_pid()
+        memory_before = resident_kb(pid)
+        most = 0
+        with open(pane.value("#{pane_tty}"), "wb", buffering=0) as tty:
+            known = (ROWS, COLUMNS)
+            for height, width in HUGE_SIZES:
+                fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
+                known = (height or known[0], width or known[1])  # 0 keeps the size known
+                # The resize taken first: a key typed before it would wait for the page.
+                if known[0] >= ROWS and known[1] >= COLUMNS:
+                    pane.wait_for_text(program.name_prompt_row, program.name_prompt)
+                else:
+                    pane.wait_for_text(1, window_notice(known[1], known[0])[0])
+                bells = pane.bells()
+                pane.send("F12")  # a key without a meaning: one bell, page or notice
+                wait_for_bells(pane, bells + 1)
+                check(process_state(pid) is not None, "the program ended at %dx%d" % (width, height))
+                grown = resident_kb(pid) - memory_before
+                most = max(most, grown)
+                check(grown < GROWTH_LIMIT_KB, "%d KB more at %dx%d" % (grown, width, height))
+            fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        print("resident memory %d KB, at most %d KB more at the sizes tried" % (memory_before, most))
+        driver.wait_for_model()
+        driver.answer("HN")
+        driver.wait_for_text(*program.after_name)
+        driver.wait_for_model()
+        pane.send("C-c")
+        check_ended(pane, 0)
+
+
+def resident_kb(pid):
+    result = subprocess.run(["ps", "-o", "rss=", "-p", str(pid)], capture_output=True, text=True)
+    return int(result.stdout.strip() or 0)
+
+
+def make_socket(path):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as listener:
+        listener.bind(path)
+
+
+# The menu file's shapes: how to make ZEK.EXE, and how the program ends on
+# an empty name: the exit status of the hand-off with what it says on
+# stderr, or "report" (the model's error report) or "quiet" (a blank end).
+MENU_FILES = {
+    "script": (lambda path: write_file(path, "#!/bin/sh\nexit 5\n", 0o755), (5, "")),
+    "not-executable": (lambda path: write_file(path, "#!/bin/sh\nexit 5\n", 0o644),
+                       (126, "cannot start ./ZEK.EXE: Permission denied")),
+    "empty": (lambda path: write_file(path, "", 0o755), (126, "cannot start ./ZEK.EXE: Exec format error")),
+    "directory": (os.mkdir, "report"),
+    "socket": (make_socket, "report"),
+    "fifo": (os.mkfifo, "report"),
+    "dangling-symlink": (lambda path: os.symlink("NOWHERE.EXE", path), "quiet"),
+    "symlink-loop": (lambda path: os.symlink("ZEK.EXE", path), "report"),
+}
+
+
+def write_file(path, text, mode):
+    with open(path, "w") as f:
+        f.write(text)
+    os.chmod(path, mode)
+
+
+def menu_file_case(shape):
+    """An empty name with ZEK.EXE in one of its shapes: never a hang; only a
+    regular file is started, a failed start says why and ends with 126."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, "tmux-256color", name="%s-menu" % program.kind) as pane:
+            make, end = MENU_FILES[shape]
+            make(pane.path("ZEK.EXE"))
+            driver = Driver(pane, program, headless)
+            driver.start()
+            driver.press("Enter")
+            if isinstance(end, tuple):
+                status, message = end
+                check_ended(pane, status)
+                stderr = pane.read("stderr.txt").decode()
+                check(stderr == ("%s: %s\n" % (program.kind, message) if message else ""), "stderr: %r" % stderr)
+                ending = driver.wait_for_model(cursor=False)
+                check(ending == "replace ./ZEK.EXE", "the model ended by %s" % ending)
+                return
+            ending = driver.wait_for_model(cursor=False)
+            if program is QUORVAN and end == "report":
+                driver.type("q")  # the report waits for a key
+                ending = driver.model()[1]
+            check_ended(pane, 0)
+            check_no_stderr(pane)
+            check(ending == "exit 0", "the model ended by %s" % ending)
+            first_row = pane.text(2 if program is QUORVAN else 1)
+            check((" 75 " in first_row) == (end == "report"), "the end shows %r" % first_row)
+    return case
+
+
+def case_idle_cpu(tmux, program, headless, settings):
+    """No processor time while the program waits: at a prompt and at the
+    closing question, which behaves as if it polled."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-idle" % program.kind) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        check_idle(pane, "at the name prompt")
+        driver.answers(program.to_question)
+        wait_for_question(driver)
+        check_idle(pane, "at the closing question")
+
+
+def case_starts_80x24(tmux, program, headless, settings):
+    """Started in the usual 80x24 window: the notice; an Enter typed at it
+    sounds the bell and is dropped, so the name prompt still waits once the
+    window is 80x25; Ctrl+C at the notice then ends with status 0."""
+    with TmuxPane(tmux, program.path, "tmux-256color", width=80, height=24,
+                  name="%s-80x24" % program.kind) as pane:
+        pane.start()
+        pane.wait_for_notice(80, 24)
+        pane.send("Enter")
+        wait_for_bells(pane, 1)
+        pane.resize(COLUMNS, ROWS)
+        driver = Driver(pane, program, headless)
+        driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+        wait_for_title(pane, program, settings, look_16_colours)
+        check(not pane.has("status"), "the program ended")
+        pane.resize(80, 24)
+        pane.wait_for_notice(80, 24)
+        pane.send("C-c")
+        check_ended(pane, 0)
+        check_no_stderr(pane)
 
 
 def resize_case(where):
@@ -693,10 +1016,7 @@ def resize_case(where):
             driver.wait_for_model()
             before = (pane.capture(), pane.cursor())
             pane.resize(60, 20)
-            pane.wait_for_text(1, NOTICE)
-            grid = pane.capture()
-            rest = [row_text(grid, 1)[len(NOTICE):60]] + [row_text(grid, r)[:60] for r in range(2, 21)]
-            check(not "".join(rest).strip(), "more than the notice:\n" + pane.screen_text())
+            pane.wait_for_notice(60, 20)
             pane.resize(COLUMNS, ROWS)
 
             def as_before():
@@ -867,9 +1187,36 @@ CASES = {
     "sigterm-prompt": signal_case(signal.SIGTERM, "prompt"),
     "sighup-prompt": signal_case(signal.SIGHUP, "prompt"),
     "sigquit-prompt": signal_case(signal.SIGQUIT, "prompt"),
+    "sigint-prompt": signal_case(signal.SIGINT, "prompt"),
     "sigterm-question": signal_case(signal.SIGTERM, "question"),
     "sighup-question": signal_case(signal.SIGHUP, "question"),
     "sigquit-question": signal_case(signal.SIGQUIT, "question"),
+    "sigint-question": signal_case(signal.SIGINT, "question"),
+    "pending-refused-sigterm": pending_case("refused", signal.SIGTERM),
+    "pending-refused-sighup": pending_case("refused", signal.SIGHUP),
+    "pending-empty-name-sigterm": pending_case("empty-name", signal.SIGTERM),
+    "pending-empty-name-sighup": pending_case("empty-name", signal.SIGHUP),
+    "pending-ctrl-c-sigterm": pending_case("ctrl-c", signal.SIGTERM),
+    "pending-ctrl-c-sighup": pending_case("ctrl-c", signal.SIGHUP),
+    "pending-output-sigterm": output_stalled_case(signal.SIGTERM),
+    "pending-output-sighup": output_stalled_case(signal.SIGHUP),
+    "stop-sigtstp-prompt": stop_case("sigtstp", "prompt"),
+    "stop-sigtstp-question": stop_case("sigtstp", "question"),
+    "stop-sigstop-prompt": stop_case("sigstop", "prompt"),
+    "stop-sigstop-question": stop_case("sigstop", "question"),
+    "stop-ctrl-z-prompt": stop_case("ctrl-z", "prompt"),
+    "stop-ctrl-z-question": stop_case("ctrl-z", "question"),
+    "menu-file-script": menu_file_case("script"),
+    "menu-file-not-executable": menu_file_case("not-executable"),
+    "menu-file-empty": menu_file_case("empty"),
+    "menu-file-directory": menu_file_case("directory"),
+    "menu-file-socket": menu_file_case("socket"),
+    "menu-file-fifo": menu_file_case("fifo"),
+    "menu-file-dangling-symlink": menu_file_case("dangling-symlink"),
+    "menu-file-symlink-loop": menu_file_case("symlink-loop"),
+    "huge-window": case_huge_window,
+    "starts-80x24": case_starts_80x24,
+    "idle-cpu": case_idle_cpu,
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),
     "no-terminal": case_no_terminal,

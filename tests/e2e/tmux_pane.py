@@ -18,6 +18,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
 ROWS = 25
@@ -33,11 +34,22 @@ cd "$dir"
 echo $$ > shell.pid
 stty -g > stty-before
 while [ ! -f go ]; do sleep 0.02; done
-{exports}TERM="$term" "$program" "$@" 2> stderr.txt
+{shell}{exports}TERM="$term" "$program" "$@" 2> stderr.txt
 echo $? > status
-stty -g > stty-after
+{prompt}stty -g > stty-after
 sleep {linger}
 """
+# What a pane made with prompt=True prints once the program has ended, where
+# the terminal's cursor is, as a shell's prompt would.
+PROMPT = "PROMPT> "
+
+
+def window_notice(width, height):
+    """The lines a window of width x height shows instead of the page: the
+    notice word-wrapped to the window, within 80x25, cut to its rows."""
+    text = ("This program needs a window of 80x25; this one is %dx%d. "
+            "Enlarge it, or press Ctrl+C to leave." % (width, height))
+    return textwrap.wrap(text, max(1, min(width, COLUMNS)))[:max(1, min(height, ROWS))]
 
 
 class Cell:
@@ -266,10 +278,14 @@ class TmuxPane:
     """A private tmux server with one window running program under term."""
 
     def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane",
-                 arguments=(), environment=None):
+                 arguments=(), environment=None, prompt=False, jobs=False):
         """arguments: the program's command line; environment: variables
-        set for the program alone."""
+        set for the program alone; prompt: print PROMPT after the program;
+        jobs: run an interactive shell with job control, given the command
+        by start()."""
         self.tmux_program = tmux
+        self.prompt = prompt
+        self.jobs = jobs
         self.dir = tempfile.mkdtemp(prefix="e2e-%s-" % name)
         self.server = "e2e-%s-%d-%d" % (name, os.getpid(), int(time.monotonic() * 1000))
         self.program = os.path.abspath(program)
@@ -284,7 +300,10 @@ class TmuxPane:
         with open(wrapper, "w") as f:
             exports = "".join("%s=%s " % (name, shlex.quote(value))
                               for name, value in sorted(self.environment.items()))
-            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, exports=exports))
+            shell = "PS1='$ ' exec bash --norc --noprofile -i\n" if self.jobs else ""
+            prompt = "printf '%%s' '%s'\n" % PROMPT if self.prompt else ""
+            f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, exports=exports, shell=shell,
+                                    prompt=prompt))
         self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
                   " ".join(shlex.quote(a) for a in ["sh", wrapper, self.dir, self.term,
                                                     self.program] + self.arguments))
@@ -322,8 +341,14 @@ class TmuxPane:
         return contents if contents.endswith(b"\n") else None
 
     def start(self):
-        """Lets the wrapper start the program."""
+        """Lets the wrapper start the program. A pane made with jobs=True runs
+        an interactive shell with job control, which is given the command."""
         open(self.path("go"), "w").close()
+        if self.jobs:
+            self.wait_for_text(1, "$ ")
+            self.send("-l", "TERM=%s %s 2> stderr.txt; echo $? > status; stty -g > stty-after"
+                      % (self.term, shlex.quote(self.program)))
+            self.send("Enter")
 
     def capture(self):
         return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N"))
@@ -374,6 +399,18 @@ class TmuxPane:
         text = wait_until(lambda: self.has("status"), "the program to end")
         wait_until(lambda: self.has("stty-after"), "the wrapper's stty")
         return int(text.strip())
+
+    def wait_for_notice(self, width, height):
+        """Waits until the pane shows the too-small window's notice for its
+        size, and nothing else within the part of the window curses uses."""
+        lines = window_notice(width, height)
+
+        def shown():
+            grid = self.capture()
+            return all(row_text(grid, r)[:min(width, COLUMNS)].rstrip() ==
+                       (lines[r - 1] if r <= len(lines) else "")
+                       for r in range(1, min(height, ROWS) + 1))
+        wait_until(shown, "the notice %r; the pane shows:\n%s" % (lines, self.screen_text()))
 
     def bells(self):
         """The BEL bytes the pane has written so far."""
@@ -436,6 +473,29 @@ def process_state(pid):
     result = subprocess.run(["ps", "-o", "stat=", "-p", str(pid)], capture_output=True, text=True)
     state = result.stdout.strip()
     return state or None
+
+
+def cpu_seconds(pid):
+    """The processor time the process has used, whole seconds, from ps."""
+    result = subprocess.run(["ps", "-o", "time=", "-p", str(pid)], capture_output=True, text=True)
+    days, _, clock = result.stdout.strip().rpartition("-")
+    seconds = 0
+    for part in clock.split(":"):
+        seconds = seconds * 60 + int(part)
+    return seconds + (int(days) * 86400 if days else 0)
+
+
+IDLE_SECONDS = 3
+
+
+def check_idle(pane, what):
+    """The program uses no processor time while it waits: less than a second
+    over IDLE_SECONDS (a loop that spins would use them all)."""
+    pid = pane.program_pid()
+    before = cpu_seconds(pid)
+    time.sleep(IDLE_SECONDS)
+    used = cpu_seconds(pid) - before
+    check(used < 1, "%d s of processor time in %d s %s" % (used, IDLE_SECONDS, what))
 
 
 def install_signal_cleanup():
