@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "calendar.hpp"
-#include "cycles.hpp"
-#include "zodiac.hpp"
+#include "core/calendar.hpp"
+#include "core/cycles.hpp"
+#include "core/zodiac.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cell.hpp"
+#include "console/cell.hpp"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "colour_mapping.hpp"
+#include "console/colour_mapping.hpp"
 
 #include <array>
 
@@ -23,15 +23,22 @@ constexpr Palette paletteFor(ColourSupport support) {
 constexpr CellColours sixteenColours(int fg, int bg) {
     const short bright = (fg & kBrightBit) ? kBrightBit : 0;
     return {static_cast<short>(1 + fg * 8 + bg),
-            static_cast<short>(kTerminalColourOf[fg & 7] + bright), kTerminalColourOf[bg], false,
-            false, false};
+            static_cast<short>(kTerminalColourOf[fg & 7] + bright),
+            kTerminalColourOf[bg],
+            false,
+            false,
+            false};
 }
 
 // Pair (base*8 + bg) holds base on bg in terminal colours; pair 0 is the
 // terminal's default colours and is never drawn with.
 constexpr CellColours eightColourPair(int base, int bg, bool bold, bool hide) {
-    return {static_cast<short>(base * 8 + bg), kTerminalColourOf[base], kTerminalColourOf[bg],
-            bold, false, hide};
+    return {static_cast<short>(base * 8 + bg),
+            kTerminalColourOf[base],
+            kTerminalColourOf[bg],
+            bold,
+            false,
+            hide};
 }
 
 constexpr CellColours eightColours(int fg, int bg) {

@@ -13,7 +13,7 @@ struct ColourSupport {
 
 // How one PC colour pair (foreground 0..15 on background 0..7) is drawn.
 struct CellColours {
-    short pair = 0;              // never 0 on a colour terminal; 0 on monochrome
+    short pair = 0;                 // never 0 on a colour terminal; 0 on monochrome
     short terminalForeground = -1;  // the pair's colours in terminal (ANSI) numbers;
     short terminalBackground = -1;  // -1 on monochrome, where no pair is made
     bool bold = false;

@@ -1,4 +1,4 @@
-#include "command_line.hpp"
+#include "console/command_line.hpp"
 
 #include <cstdio>
 #include <vector>
@@ -31,7 +31,9 @@ std::string shown(std::string_view argument) {
     return text;
 }
 
-bool isOption(std::string_view argument) { return argument == kHelpOption || argument == kVersionOption; }
+bool isOption(std::string_view argument) {
+    return argument == kHelpOption || argument == kVersionOption;
+}
 
 // The argument a refusal names: the first that is no option, or the second
 // option where two are given.
@@ -44,7 +46,8 @@ std::string_view refusedArgument(std::span<const std::string_view> arguments) {
 
 }  // namespace
 
-CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments, const ProgramIdentity& program) {
+CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
+                                    const ProgramIdentity& program) {
     const std::string name(program.name);
     if (arguments.empty()) return {};
     if (arguments.size() == 1 && arguments[0] == kHelpOption) {
@@ -53,15 +56,22 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                     "It takes no other arguments: everything is asked on its 80x25 screen.\n\n"
                     "  --help     show this help and exit\n"
                     "  --version  show the version and exit\n\n"
-                    "More in the manual: man " + name + "\n",
-                {}, 0};
+                    "More in the manual: man " +
+                    name + "\n",
+                {},
+                0};
     }
     if (arguments.size() == 1 && arguments[0] == kVersionOption) {
-        return {CommandLineAnswer::Kind::Version, name + " " + std::string(program.version) + "\n", {}, 0};
+        return {CommandLineAnswer::Kind::Version,
+                name + " " + std::string(program.version) + "\n",
+                {},
+                0};
     }
     const std::string_view refused = refusedArgument(arguments);
-    return {CommandLineAnswer::Kind::Refuse, {},
-            name + ": unexpected argument \"" + shown(refused) + "\"\n" + usageLine(program), kUsageStatus};
+    return {CommandLineAnswer::Kind::Refuse,
+            {},
+            name + ": unexpected argument \"" + shown(refused) + "\"\n" + usageLine(program),
+            kUsageStatus};
 }
 
 std::optional<int> handleCommandLine(int argc, char** argv, const ProgramIdentity& program) {

@@ -30,7 +30,8 @@ struct CommandLineAnswer {
 };
 
 // `arguments` are those after the program's name.
-CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments, const ProgramIdentity& program);
+CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
+                                    const ProgramIdentity& program);
 
 // main's first step: answers the command line on stdout and stderr. Returns
 // the exit status when the program is not to run, nothing when it is.

@@ -1,4 +1,4 @@
-#include "curses_terminal.hpp"
+#include "console/curses_terminal.hpp"
 
 #include <curses.h>
 #include <poll.h>
@@ -19,14 +19,14 @@
 #include <string_view>
 #include <utility>
 
-#include "curses_capability.hpp"
-#include "program_end.hpp"
-#include "terminal_signals.hpp"
+#include "console/curses_capability.hpp"
+#include "console/program_end.hpp"
+#include "console/terminal_signals.hpp"
 
 namespace console {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;    // a lone Esc acts within 50 ms
+constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
 constexpr int kTypedAheadPauseMs = 300;
 const Key kInterruptKey = ctrlKey('c');
 const Key kSuspendKey = ctrlKey('z');
@@ -46,25 +46,57 @@ struct KeySequence {
     int code;  // a curses key code, or a character
 };
 constexpr KeySequence kXtermKeySequences[] = {
-    {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
-    {"\033OS", KEY_F(4)},    {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
-    {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
-    {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
-    {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[H", KEY_HOME},
-    {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
-    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},
-    {"\033[6~", KEY_NPAGE},  {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},
-    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},
-    {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    {"\033OP", KEY_F(1)},
+    {"\033OQ", KEY_F(2)},
+    {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},
+    {"\033[15~", KEY_F(5)},
+    {"\033[17~", KEY_F(6)},
+    {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)},
+    {"\033[21~", KEY_F(10)},
+    {"\033[23~", KEY_F(11)},
+    {"\033[24~", KEY_F(12)},
+    {"\033[1~", KEY_HOME},
+    {"\033[4~", KEY_END},
+    {"\033[H", KEY_HOME},
+    {"\033[F", KEY_END},
+    {"\033OH", KEY_HOME},
+    {"\033OF", KEY_END},
+    {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},
+    {"\033[5~", KEY_PPAGE},
+    {"\033[6~", KEY_NPAGE},
+    {"\033[A", KEY_UP},
+    {"\033[B", KEY_DOWN},
+    {"\033[C", KEY_RIGHT},
+    {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},
+    {"\033OB", KEY_DOWN},
+    {"\033OC", KEY_RIGHT},
+    {"\033OD", KEY_LEFT},
     // The keypad in application mode, which keypad transmit turns on: the
     // PC keypad with NumLock off, its Enter the ENTER key, its operators
     // their characters.
-    {"\033OM", KEY_ENTER},   {"\033Oj", '*'},         {"\033Ok", '+'},
-    {"\033Ol", ','},         {"\033Om", '-'},         {"\033Oo", '/'},
-    {"\033OX", '='},         {"\033Ow", KEY_A1},      {"\033Ox", KEY_UP},
-    {"\033Oy", KEY_A3},      {"\033Ot", KEY_LEFT},    {"\033Ou", KEY_B2},
-    {"\033Ov", KEY_RIGHT},   {"\033Oq", KEY_C1},      {"\033Or", KEY_DOWN},
-    {"\033Os", KEY_C3},      {"\033Op", KEY_IC},      {"\033On", KEY_DC},
+    {"\033OM", KEY_ENTER},
+    {"\033Oj", '*'},
+    {"\033Ok", '+'},
+    {"\033Ol", ','},
+    {"\033Om", '-'},
+    {"\033Oo", '/'},
+    {"\033OX", '='},
+    {"\033Ow", KEY_A1},
+    {"\033Ox", KEY_UP},
+    {"\033Oy", KEY_A3},
+    {"\033Ot", KEY_LEFT},
+    {"\033Ou", KEY_B2},
+    {"\033Ov", KEY_RIGHT},
+    {"\033Oq", KEY_C1},
+    {"\033Or", KEY_DOWN},
+    {"\033Os", KEY_C3},
+    {"\033Op", KEY_IC},
+    {"\033On", KEY_DC},
     {"\033OE", KEY_B2},
 };
 
@@ -92,7 +124,9 @@ constexpr int cursorStyle(CursorShape shape) {
     return shape == CursorShape::HalfBlock ? kBlinkingBlockStyle : kBlinkingUnderlineStyle;
 }
 
-bool isCapability(const char* string) { return string != nullptr && string != reinterpret_cast<char*>(-1); }
+bool isCapability(const char* string) {
+    return string != nullptr && string != reinterpret_cast<char*>(-1);
+}
 
 // putp goes through stdout's own buffer, not curses' output: flushed at
 // once, it stays in order with what curses sends.
@@ -225,12 +259,13 @@ void stayOnNormalScreen() {
 bool teachKey(const char* sequence, int code, std::span<const KeyCodeScan> known) {
     const int bound = key_defined(sequence);
     if (bound < 0) return false;  // the start of a longer sequence the entry defines
-    if (bound > 0 && translateKey(bound, known) != scanKey(kUnknownScanCode)) return false;
+    if (bound > 0 && translateKey(bound, known) != scanKey(scan::Unknown)) return false;
     return define_key(sequence, code) == OK;
 }
 
 void defineMissingKeys(std::span<const KeyCodeScan> extendedKeys) {
-    for (const KeySequence& key : kXtermKeySequences) teachKey(key.sequence, key.code, extendedKeys);
+    for (const KeySequence& key : kXtermKeySequences)
+        teachKey(key.sequence, key.code, extendedKeys);
 }
 
 // The codes the extended keys come with: terminfo's where it names them,
@@ -291,7 +326,8 @@ CursesStartResult startCurses(RestoreSteps& restore) {
         delscreen(screen);
     });
     if (cursor_address == nullptr) {
-        return {std::nullopt, "terminal type \"" + terminalTypeName() + "\" cannot place the cursor"};
+        return {std::nullopt,
+                "terminal type \"" + terminalTypeName() + "\" cannot place the cursor"};
     }
 
     // Before any mode changes, so that an ending signal from here on finds
@@ -372,7 +408,8 @@ void CursesTerminal::paintAllCells(const Grid& grid) {
 }
 
 void CursesTerminal::placeCursor(const ScreenImage& image) {
-    move(std::clamp(image.cursorRow, 1, kRows) - 1, std::clamp(image.cursorColumn, 1, kColumns) - 1);
+    move(std::clamp(image.cursorRow, 1, kRows) - 1,
+         std::clamp(image.cursorColumn, 1, kColumns) - 1);
     showCursor(image.cursor);
 }
 
@@ -384,7 +421,8 @@ void CursesTerminal::showCursor(CursorShape shape) {
         curs_set(cursorVisibility(shape));
     } else {
         curs_set(1);
-        sendCapability(tparm(const_cast<char*>(cursorStyles_.set), cursorStyle(shape), 0, 0, 0, 0, 0, 0, 0, 0));
+        sendCapability(tparm(
+            const_cast<char*>(cursorStyles_.set), cursorStyle(shape), 0, 0, 0, 0, 0, 0, 0, 0));
     }
     cursorShown_ = shape;
 }
@@ -451,7 +489,8 @@ bool CursesTerminal::takesKey(const Key& key) {
 // getch gives the bytes curses did not recognise as 0..255, the sequences it
 // did as key codes above that.
 void CursesTerminal::decode(int code) {
-    const KeyInput input = code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
+    const KeyInput input =
+        code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
     for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
 }
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cell.hpp"
-#include "colour_mapping.hpp"
-#include "key_decoding.hpp"
-#include "key_translation.hpp"
-#include "restore_steps.hpp"
-#include "terminal.hpp"
-#include "window_size.hpp"
+#include "console/cell.hpp"
+#include "console/colour_mapping.hpp"
+#include "console/key_decoding.hpp"
+#include "console/key_translation.hpp"
+#include "console/restore_steps.hpp"
+#include "console/terminal.hpp"
+#include "console/window_size.hpp"
 
 namespace console {
 

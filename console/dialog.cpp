@@ -1,7 +1,7 @@
-#include "dialog.hpp"
+#include "console/dialog.hpp"
 
-#include "program_end.hpp"
-#include "text_ops.hpp"
+#include "console/program_end.hpp"
+#include "console/text_ops.hpp"
 
 namespace console {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_screen.hpp"
+#include "console/text_screen.hpp"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "key_decoding.hpp"
+#include "console/key_decoding.hpp"
 
 #include <array>
 #include <cstddef>
@@ -41,28 +41,46 @@ constexpr ByteClass classOf(unsigned char byte) {
 
 // What a byte does once an Esc has begun a key.
 enum class Step {
-    EscapeAgain,            // the first Esc was a lone Esc; this one begins anew
+    EscapeAgain,  // the first Esc was a lone Esc; this one begins anew
     BeginControlSequence,
     BeginSingleShift,
-    BeginAltCharacter,      // Alt and a character beyond ASCII: its bytes follow
-    AltKey,                 // Alt and this key: one key without a meaning
-    Continue,               // a byte inside the sequence
-    EndSequence,            // the sequence's last byte: one key without a meaning
-    CutShort,               // the sequence ended before this byte, which starts afresh
+    BeginAltCharacter,  // Alt and a character beyond ASCII: its bytes follow
+    AltKey,             // Alt and this key: one key without a meaning
+    Continue,           // a byte inside the sequence
+    EndSequence,        // the sequence's last byte: one key without a meaning
+    CutShort,           // the sequence ended before this byte, which starts afresh
 };
 
 // Rows: Escape, ControlSequence, SingleShift (the decoder's states after an
 // Esc); columns: the byte classes in the order above.
 constexpr std::array<std::array<Step, kByteClasses>, 3> kSteps{{
     // after Esc
-    {Step::EscapeAgain, Step::BeginControlSequence, Step::BeginSingleShift, Step::AltKey, Step::AltKey,
-     Step::AltKey, Step::AltKey, Step::BeginAltCharacter},
+    {Step::EscapeAgain,
+     Step::BeginControlSequence,
+     Step::BeginSingleShift,
+     Step::AltKey,
+     Step::AltKey,
+     Step::AltKey,
+     Step::AltKey,
+     Step::BeginAltCharacter},
     // ESC [ ...: parameters and intermediates until a final byte
-    {Step::CutShort, Step::EndSequence, Step::EndSequence, Step::Continue, Step::Continue, Step::EndSequence,
-     Step::CutShort, Step::CutShort},
+    {Step::CutShort,
+     Step::EndSequence,
+     Step::EndSequence,
+     Step::Continue,
+     Step::Continue,
+     Step::EndSequence,
+     Step::CutShort,
+     Step::CutShort},
     // ESC O ...: parameters until a final byte
-    {Step::CutShort, Step::EndSequence, Step::EndSequence, Step::Continue, Step::EndSequence, Step::EndSequence,
-     Step::CutShort, Step::CutShort},
+    {Step::CutShort,
+     Step::EndSequence,
+     Step::EndSequence,
+     Step::Continue,
+     Step::EndSequence,
+     Step::EndSequence,
+     Step::CutShort,
+     Step::CutShort},
 }};
 
 }  // namespace
@@ -96,7 +114,8 @@ std::vector<Key> KeyDecoder::take(KeyInput input) {
             }
             reset();
             if (input.kind == KeyInput::Kind::KeyCode) {
-                if (std::optional<Key> key = translateKey(input.value, extendedKeys_)) keys.push_back(std::move(*key));
+                if (std::optional<Key> key = translateKey(input.value, extendedKeys_))
+                    keys.push_back(std::move(*key));
             }
             break;
         }
@@ -113,7 +132,8 @@ KeyDecoder::CharacterStep KeyDecoder::addToCharacter(unsigned char byte, wchar_t
     }
     inCharacter_ = false;
     character_ = {};
-    return result == static_cast<std::size_t>(-1) ? CharacterStep::Invalid : CharacterStep::Complete;
+    return result == static_cast<std::size_t>(-1) ? CharacterStep::Invalid
+                                                  : CharacterStep::Complete;
 }
 
 void KeyDecoder::takeInGround(unsigned char byte, std::vector<Key>& keys) {
@@ -186,7 +206,8 @@ void KeyDecoder::takeByte(unsigned char byte, std::vector<Key>& keys) {
     }
 }
 
-std::vector<Key> decodeKeys(std::span<const KeyInput> inputs, std::span<const KeyCodeScan> extendedKeys) {
+std::vector<Key> decodeKeys(std::span<const KeyInput> inputs,
+                            std::span<const KeyCodeScan> extendedKeys) {
     KeyDecoder decoder(extendedKeys);
     std::vector<Key> keys;
     for (const KeyInput& input : inputs) {

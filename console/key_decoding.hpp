@@ -10,7 +10,7 @@
 // markers of a bracketed paste), which it returns as Esc and the rest. Here
 // those become one key each: a character outside 32..126, Alt and a key and
 // an unknown sequence are one key without a meaning (character 0 and
-// kUnknownScanCode), which the programs refuse with one bell, so that the
+// scan::Unknown), which the programs refuse with one bell, so that the
 // line being typed is kept instead of being erased by an Esc.
 //
 // Pure apart from the locale: characters are put together by mbrtowc under
@@ -20,8 +20,8 @@
 #include <span>
 #include <vector>
 
-#include "key_translation.hpp"
-#include "keys.hpp"
+#include "console/key_translation.hpp"
+#include "console/keys.hpp"
 
 namespace console {
 
@@ -43,7 +43,7 @@ inline constexpr KeyInput keyCodeInput(int code) { return {KeyInput::Kind::KeyCo
 inline constexpr KeyInput kPause{KeyInput::Kind::Pause, 0};
 
 // The key the decoder gives for anything without a meaning.
-inline Key keyWithoutMeaning() { return scanKey(kUnknownScanCode); }
+inline Key keyWithoutMeaning() { return scanKey(scan::Unknown); }
 
 // Reads keys out of the input one piece at a time, as it arrives.
 class KeyDecoder {
@@ -85,6 +85,7 @@ private:
 };
 
 // Decodes a whole input, which ends as if a pause followed it.
-std::vector<Key> decodeKeys(std::span<const KeyInput> inputs, std::span<const KeyCodeScan> extendedKeys = {});
+std::vector<Key> decodeKeys(std::span<const KeyInput> inputs,
+                            std::span<const KeyCodeScan> extendedKeys = {});
 
 }  // namespace console

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keys.hpp"
+#include "console/keys.hpp"
 
 namespace console {
 
@@ -26,21 +26,12 @@ struct ExtendedKeyName {
     int scanCode;
 };
 
-inline constexpr int kCtrlHomeScanCode = 119;
-// The scan code of the PC's Ctrl+2, the key that gives character 0.
-inline constexpr int kNulScanCode = 3;
-// Keys the terminal knows but the PC keyboard has no match for (Shift+F5,
-// keypad centre, ...) come as character 0 and this scan code, which no PC
-// key uses: the programs then treat them as keys without a meaning (the line
-// editor beeps) instead of dropping them silently.
-inline constexpr int kUnknownScanCode = 255;
-
 // The extended keys looked up by name at start-up.
 inline constexpr ExtendedKeyName kExtendedKeyNames[] = {
     {"kLFT5", scan::CtrlLeft},
     {"kRIT5", scan::CtrlRight},
     {"kEND5", scan::CtrlEnd},
-    {"kHOM5", kCtrlHomeScanCode},
+    {"kHOM5", scan::CtrlHome},
 };
 
 // A sequence a terminal sends and the PC scan code it stands for.
@@ -56,7 +47,7 @@ struct ExtendedKeySequence {
 // start-up, so that they do not arrive as Esc and five characters. As on the
 // PC, a shifted cursor or editing key is the plain key, Ctrl+Left, Ctrl+Right,
 // Ctrl+End and Ctrl+Home have codes of their own, and every other one is a
-// key without a meaning (kUnknownScanCode).
+// key without a meaning (scan::Unknown).
 std::vector<ExtendedKeySequence> xtermModifiedKeys();
 
 // The key a getch code stands for; nothing for codes that are no key press

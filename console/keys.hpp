@@ -25,6 +25,17 @@ inline constexpr int Delete = 83;
 inline constexpr int CtrlLeft = 115;
 inline constexpr int CtrlRight = 116;
 inline constexpr int CtrlEnd = 117;
+inline constexpr int CtrlHome = 119;
+// Keys the programs give no meaning to, but that a terminal sends.
+inline constexpr int Nul = 3;  // Ctrl+2, the key that gives character 0
+inline constexpr int ShiftTab = 15;
+inline constexpr int F11 = 133;
+inline constexpr int F12 = 134;
+// Keys the terminal knows but the PC keyboard has no match for (Shift+F5,
+// keypad centre, Alt and a key, ...) come as character 0 and this scan
+// code, which no PC key uses: the programs then treat them as keys without a
+// meaning (the line editor beeps) instead of dropping them silently.
+inline constexpr int Unknown = 255;
 }  // namespace scan
 
 namespace ascii {
@@ -45,6 +56,8 @@ inline Key scanKey(int code) { return Key{'\0', static_cast<char>(code)}; }
 inline Key ctrlKey(char letter) { return Key(1, static_cast<char>(letter & 0x1f)); }
 
 inline bool isScanKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
-inline int scanCode(std::string_view key) { return isScanKey(key) ? static_cast<unsigned char>(key[1]) : -1; }
+inline int scanCode(std::string_view key) {
+    return isScanKey(key) ? static_cast<unsigned char>(key[1]) : -1;
+}
 
 }  // namespace console

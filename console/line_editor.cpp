@@ -6,16 +6,32 @@
 #include <utility>
 #include <vector>
 
-#include "dialog.hpp"
-#include "text_screen.hpp"
+#include "console/dialog.hpp"
+#include "console/text_screen.hpp"
 
 namespace console {
 
 namespace {
 
 enum class Action {
-    Finish, Character, Backspace, DeleteHere, Left, Right, Home, End, WordLeft, WordRight,
-    DeleteToEnd, EraseLine, ToggleInsert, Tab, FunctionKey, Break, Ignore, Refuse,
+    Finish,
+    Character,
+    Backspace,
+    DeleteHere,
+    Left,
+    Right,
+    Home,
+    End,
+    WordLeft,
+    WordRight,
+    DeleteToEnd,
+    EraseLine,
+    ToggleInsert,
+    Tab,
+    FunctionKey,
+    Break,
+    Ignore,
+    Refuse,
 };
 
 // What a control character does; 0..31 plus 127.
@@ -82,7 +98,8 @@ bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 class LineEditor {
 public:
     explicit LineEditor(TextScreen& screen) : screen_(screen) {
-        firstSegmentLength_ = static_cast<std::size_t>(kColumns + 1 - screen.cursorColumn());  // 0 after a pending wrap
+        firstSegmentLength_ = static_cast<std::size_t>(
+            kColumns + 1 - screen.cursorColumn());  // 0 after a pending wrap
         segmentRows_.push_back(screen.cursorRow());
     }
 
@@ -100,17 +117,24 @@ public:
                 case Action::Character: enter(key[0]); break;
                 case Action::Backspace: backspace(); break;
                 case Action::DeleteHere: eraseRange(position_, position_ + 1); break;
-                case Action::Left: if (position_ > 0) --position_; break;
+                case Action::Left:
+                    if (position_ > 0) --position_;
+                    break;
                 case Action::Right: right(); break;
                 case Action::Home: position_ = 0; break;
                 case Action::End: position_ = line_.size(); break;
                 case Action::WordLeft: wordLeft(); break;
                 case Action::WordRight: wordRight(); break;
                 case Action::DeleteToEnd: eraseRange(position_, line_.size()); break;
-                case Action::EraseLine: eraseRange(0, line_.size()); position_ = 0; break;
+                case Action::EraseLine:
+                    eraseRange(0, line_.size());
+                    position_ = 0;
+                    break;
                 case Action::ToggleInsert: insertMode_ = !insertMode_; break;
                 case Action::Tab: tab(); break;
-                case Action::FunctionKey: enterText(screen_.functionKeyText(scanCode(key) - scan::F1 + 1)); break;
+                case Action::FunctionKey:
+                    enterText(screen_.functionKeyText(scanCode(key) - scan::F1 + 1));
+                    break;
                 case Action::Break: breakProgram();
                 case Action::Ignore: break;
                 case Action::Refuse: screen_.beep(); break;

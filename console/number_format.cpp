@@ -11,17 +11,17 @@
 //   with its sign; one too small for a normal double gives the nearest
 //   subnormal value, or 0 below those. Neither raises a RunError.
 
-#include "number_format.hpp"
+#include "console/number_format.hpp"
 
-#include "run_error.hpp"
+#include "console/run_error.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -52,10 +52,11 @@ struct ExactDigits {
 ExactDigits exactDigits(float magnitude) {
     constexpr int kExactPrecision = 120;
     std::array<char, 192> buffer{};
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", kExactPrecision,
-                                     static_cast<double>(magnitude));
-    const std::string_view text(buffer.data(),
-                                length > 0 ? std::min(static_cast<std::size_t>(length), buffer.size() - 1) : 0);
+    const int length = std::snprintf(
+        buffer.data(), buffer.size(), "%.*e", kExactPrecision, static_cast<double>(magnitude));
+    const std::string_view text(
+        buffer.data(),
+        length > 0 ? std::min(static_cast<std::size_t>(length), buffer.size() - 1) : 0);
     ExactDigits exact;
     std::size_t pos = 0;
     for (; pos < text.size() && text[pos] != 'e'; ++pos) {
@@ -82,7 +83,8 @@ DecimalDigits sevenDigits(float magnitude) {
     exact.digits.resize(kSignificantDigits + 1, '0');  // the first eight digits
     std::uint32_t kept = 0;
     for (int i = 0; i < kSignificantDigits; ++i) {
-        kept = kept * 10 + static_cast<std::uint32_t>(exact.digits[static_cast<std::size_t>(i)] - '0');
+        kept =
+            kept * 10 + static_cast<std::uint32_t>(exact.digits[static_cast<std::size_t>(i)] - '0');
     }
     int exponent = exact.exponent - (kSignificantDigits - 1);
     if (exact.digits[kSignificantDigits] >= '5') ++kept;  // a carry out of 9999999 gives 10000000
@@ -137,8 +139,10 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 int digitValue(char c, int base) {
     const char u = upper(c);
     int value = -1;
-    if (isDigit(u)) value = u - '0';
-    else if (u >= 'A' && u <= 'F') value = u - 'A' + 10;
+    if (isDigit(u))
+        value = u - '0';
+    else if (u >= 'A' && u <= 'F')
+        value = u - 'A' + 10;
     return value < base ? value : -1;
 }
 

@@ -1,4 +1,4 @@
-#include "program_end.hpp"
+#include "console/program_end.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "number_format.hpp"
-#include "terminal.hpp"
-#include "text_screen.hpp"
+#include "console/number_format.hpp"
+#include "console/terminal.hpp"
+#include "console/text_screen.hpp"
 
 namespace console {
 
@@ -99,7 +99,9 @@ std::string stepAddress(std::int32_t line) {
 
 void endProgram(int status) { throw ProgramEnds{Ending{Ending::Kind::Exit, status, {}, 0}}; }
 
-void endBySignal(int signal) { throw ProgramEnds{Ending{Ending::Kind::Signal, 128 + signal, {}, signal}}; }
+void endBySignal(int signal) {
+    throw ProgramEnds{Ending{Ending::Kind::Signal, 128 + signal, {}, signal}};
+}
 
 void menuFileExists() { probeFile(programFileName(kMenuProgramName)); }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "run_error.hpp"
+#include "console/run_error.hpp"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "run_error.hpp"
+#include "console/run_error.hpp"
 
 #include <array>
 #include <utility>

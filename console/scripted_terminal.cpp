@@ -1,4 +1,4 @@
-#include "scripted_terminal.hpp"
+#include "console/scripted_terminal.hpp"
 
 #include <algorithm>
 
@@ -40,8 +40,8 @@ void ScriptedTerminal::discardTypedAhead() {
 }
 
 std::size_t ScriptedTerminal::keysLeft() const {
-    return static_cast<std::size_t>(
-        std::count_if(script_.begin(), script_.end(), [](const auto& key) { return key.has_value(); }));
+    return static_cast<std::size_t>(std::count_if(
+        script_.begin(), script_.end(), [](const auto& key) { return key.has_value(); }));
 }
 
 std::optional<Ending> runHeadless(ScriptedTerminal& terminal, std::string_view moduleName,

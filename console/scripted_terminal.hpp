@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "program_end.hpp"
-#include "terminal.hpp"
+#include "console/program_end.hpp"
+#include "console/terminal.hpp"
 
 namespace console {
 

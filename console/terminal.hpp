@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "cell.hpp"
-#include "keys.hpp"
+#include "console/cell.hpp"
+#include "console/keys.hpp"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "terminal_main.hpp"
+#include "console/terminal_main.hpp"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "curses_terminal.hpp"
-#include "terminal_signals.hpp"
+#include "console/curses_terminal.hpp"
+#include "console/terminal_signals.hpp"
 
 namespace console {
 namespace {
@@ -20,8 +20,12 @@ constexpr int kExecFailedStatus = 126;
 
 // One line on stderr, named after the program, as shells do.
 void complain(std::string_view programName, std::string_view message) {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(programName.size()), programName.data(),
-                 static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr,
+                 "%.*s: %.*s\n",
+                 static_cast<int>(programName.size()),
+                 programName.data(),
+                 static_cast<int>(message.size()),
+                 message.data());
 }
 
 // Replaces the process by the file at the fixed path, without a shell. The
@@ -47,8 +51,8 @@ void restoreTerminal(RestoreSteps& restore, const std::string& cursorMove) {
 
 // Runs the program with the terminal set up; every way out of here, the
 // exception included, has restored the terminal.
-std::optional<Ending> runWithTerminalSetUp(std::string_view programName, std::string_view moduleName,
-                                           const ProgramBody& body) {
+std::optional<Ending> runWithTerminalSetUp(std::string_view programName,
+                                           std::string_view moduleName, const ProgramBody& body) {
     RestoreSteps restore;
     catchTerminalSignals(restore);
     CursesStartResult started = startCurses(restore);
@@ -61,7 +65,8 @@ std::optional<Ending> runWithTerminalSetUp(std::string_view programName, std::st
     try {
         const Ending ending = runProgramOn(terminal, moduleName, body);
         const bool handOff = ending.kind == Ending::Kind::ReplaceProcess;
-        restoreTerminal(restore, terminal.endCursorMove(handOff ? EndCursor::Kept : EndCursor::BelowPage));
+        restoreTerminal(restore,
+                        terminal.endCursorMove(handOff ? EndCursor::Kept : EndCursor::BelowPage));
         return ending;
     } catch (const std::exception& failure) {
         restoreTerminal(restore, terminal.endCursorMove(EndCursor::BelowPage));
@@ -72,7 +77,8 @@ std::optional<Ending> runWithTerminalSetUp(std::string_view programName, std::st
 
 }  // namespace
 
-int runInTerminal(std::string_view programName, std::string_view moduleName, const ProgramBody& body) {
+int runInTerminal(std::string_view programName, std::string_view moduleName,
+                  const ProgramBody& body) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         complain(programName, "needs an interactive terminal (stdin and stdout must be a tty)");
         return 1;

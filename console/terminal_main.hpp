@@ -4,13 +4,14 @@
 
 #include <string_view>
 
-#include "program_end.hpp"
+#include "console/program_end.hpp"
 
 namespace console {
 
 // Returns the exit status for main; does not return when the program hands
 // over to another program or was ended by a signal. programName names the
 // program in its messages on stderr.
-int runInTerminal(std::string_view programName, std::string_view moduleName, const ProgramBody& body);
+int runInTerminal(std::string_view programName, std::string_view moduleName,
+                  const ProgramBody& body);
 
 }  // namespace console

@@ -1,4 +1,4 @@
-#include "terminal_signals.hpp"
+#include "console/terminal_signals.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "cell.hpp"
+#include "console/cell.hpp"
 
 namespace console {
 namespace {
@@ -96,7 +96,8 @@ extern "C" void noteSignal(int signal) {
 #if SUITE_KEY_WAIT_SELF_PIPE
     if (gWakeWrite >= 0) {
         const char byte = 0;
-        [[maybe_unused]] const ssize_t ignored = write(gWakeWrite, &byte, 1);  // a full pipe wakes too
+        [[maybe_unused]] const ssize_t ignored =
+            write(gWakeWrite, &byte, 1);  // a full pipe wakes too
     }
 #endif
     errno = savedErrno;

@@ -14,7 +14,7 @@
 
 #include <string_view>
 
-#include "restore_steps.hpp"
+#include "console/restore_steps.hpp"
 
 namespace console {
 

@@ -6,9 +6,9 @@
 // - findText of the empty text finds it at position 1 of a non-empty text
 //   and not at all (0) in the empty text.
 
-#include "text_ops.hpp"
+#include "console/text_ops.hpp"
 
-#include "run_error.hpp"
+#include "console/run_error.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -7,7 +7,7 @@
 
 namespace console {
 
-std::string upperCase(std::string_view text);  // a..z to A..Z only
+std::string upperCase(std::string_view text);   // a..z to A..Z only
 std::string trimBlanks(std::string_view text);  // blanks (code 32) at both ends
 
 // The first n characters, or the whole text when shorter.

@@ -1,6 +1,6 @@
-#include "text_screen.hpp"
+#include "console/text_screen.hpp"
 
-#include "run_error.hpp"
+#include "console/run_error.hpp"
 
 namespace console {
 
@@ -48,7 +48,8 @@ void TextScreen::clearScreen() {
 // Fit rule: a text that would end beyond column 80 starts on the next row,
 // unless the cursor already stands in column 1.
 void TextScreen::fitText(std::size_t length) {
-    if (length > 0 && column_ != 1 && column_ + static_cast<long>(length) - 1 > kLastColumn) newRow();
+    if (length > 0 && column_ != 1 && column_ + static_cast<long>(length) - 1 > kLastColumn)
+        newRow();
 }
 
 // A character goes to the cursor; a pending wrap is taken first. After

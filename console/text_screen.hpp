@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "cell.hpp"
-#include "keys.hpp"
-#include "terminal.hpp"
+#include "console/cell.hpp"
+#include "console/keys.hpp"
+#include "console/terminal.hpp"
 
 namespace console {
 

@@ -1,11 +1,11 @@
-#include "web_runner.hpp"
+#include "console/web_runner.hpp"
 
 #include <emscripten.h>
 
 #include <exception>
 #include <string>
 
-#include "web_terminal.hpp"
+#include "console/web_terminal.hpp"
 
 namespace console {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "program_end.hpp"
+#include "console/program_end.hpp"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "web_terminal.hpp"
+#include "console/web_terminal.hpp"
 
 #include <emscripten.h>
 
@@ -28,7 +28,8 @@ PageCells pageCells(const Grid& grid) {
     for (const Row& row : grid) {
         for (const Cell& cell : row) {
             cells[at++] = static_cast<std::uint8_t>(cell.character);
-            cells[at++] = static_cast<std::uint8_t>((cell.foreground & 0x0f) | (cell.background & 0x07) << 4);
+            cells[at++] =
+                static_cast<std::uint8_t>((cell.foreground & 0x0f) | (cell.background & 0x07) << 4);
         }
     }
     return cells;
@@ -44,7 +45,10 @@ std::optional<Key> keyFromPage(int number) {
 
 void WebTerminal::present(const ScreenImage& image) {
     cells_ = pageCells(image.grid);
-    pageShow(cells_.data(), static_cast<int>(cells_.size()), image.cursorRow, image.cursorColumn,
+    pageShow(cells_.data(),
+             static_cast<int>(cells_.size()),
+             image.cursorRow,
+             image.cursorColumn,
              static_cast<int>(image.cursor));
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "terminal.hpp"
+#include "console/terminal.hpp"
 
 namespace console {
 

@@ -1,10 +1,10 @@
-#include "window_size.hpp"
+#include "console/window_size.hpp"
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
-#include "cell.hpp"
+#include "console/cell.hpp"
 
 namespace console {
 namespace {
@@ -55,8 +55,9 @@ WindowSize cursesWindowSize(WindowSize window) {
 
 std::vector<std::string> windowNoticeLines(WindowSize window) {
     const std::string text = "This program needs a window of " + std::to_string(kColumns) + "x" +
-                             std::to_string(kRows) + "; this one is " + std::to_string(window.width) +
-                             "x" + std::to_string(window.height) + ". Enlarge it, or press Ctrl+C to leave.";
+                             std::to_string(kRows) + "; this one is " +
+                             std::to_string(window.width) + "x" + std::to_string(window.height) +
+                             ". Enlarge it, or press Ctrl+C to leave.";
     const WindowSize usable = cursesWindowSize(window);
     std::vector<std::string> lines = wrapWords(text, static_cast<std::size_t>(usable.width));
     if (lines.size() > std::size_t(usable.height)) lines.resize(usable.height);

@@ -11,7 +11,7 @@
 //   hold exactly, so converting to and from int loses nothing;
 // - DaysLived is a 32-bit integer: it reaches 50,405, too large for 16 bits,
 //   and below 2^24, so a float holds every count exactly as well (see
-//   maxDaysLived below).
+//   kMaxDaysLived below).
 // The operations expect validated input (month 1 to 12, a day that exists in
 // the month, a target month not before the birth month); the entry dialogs
 // guarantee it and nothing here checks it again.
@@ -22,7 +22,7 @@
 #include <limits>
 #include <string_view>
 
-#include "months.hpp"
+#include "core/months.hpp"
 
 namespace core {
 
@@ -33,16 +33,16 @@ using DaysLived = std::int32_t;
 // year divisible by 4 (1880 the first) and read on 31 December 137 years
 // later, 138 years with 35 leap days among them. (Born 1 January 1878, read
 // on 31 December 2015, has one leap day fewer: 50,404.)
-inline constexpr DaysLived maxDaysLived = 138 * 365 + 35;
-static_assert(maxDaysLived == 50'405);
+inline constexpr DaysLived kMaxDaysLived = 138 * 365 + 35;
+static_assert(kMaxDaysLived == 50'405);
 static_assert(std::numeric_limits<float>::radix == 2 && std::numeric_limits<float>::digits >= 24);
-static_assert(maxDaysLived < (DaysLived{1} << std::numeric_limits<float>::digits),
+static_assert(kMaxDaysLived < (DaysLived{1} << std::numeric_limits<float>::digits),
               "every DaysLived must be a float exactly");
 
 // The accepted birth years and how far after the birth year a reading may go.
-inline constexpr int earliestBirthYear = 1878;
-inline constexpr int latestBirthYear = 2200;
-inline constexpr int yearsAfterBirthYear = 137;
+inline constexpr int kEarliestBirthYear = 1878;
+inline constexpr int kLatestBirthYear = 2200;
+inline constexpr int kYearsAfterBirthYear = 137;
 
 // A day, or (YearMonth) a month, of this calendar. The core takes dates and
 // months only in these forms, so a year cannot stand where a day belongs.
@@ -67,18 +67,21 @@ constexpr int daysInMonth(YearMonth month) noexcept {
 
 // K: the days from a date to 31 December of a common year, both counted, are
 // K(month) − day; K is the month's length + 1 + the days of all later months.
-inline constexpr std::array<int, 12> daysToYearEndBase{366, 335, 307, 276, 246, 215, 185, 154, 123, 93, 62, 32};
+inline constexpr std::array<int, 12> kDaysToYearEndBase{
+    366, 335, 307, 276, 246, 215, 185, 154, 123, 93, 62, 32};
 
 // D: the days of a common year before the first day of each month.
-inline constexpr std::array<int, 12> daysBeforeMonthInCommonYear{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+inline constexpr std::array<int, 12> kDaysBeforeMonthInCommonYear{
+    0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 constexpr bool yearTablesAgreeWithMonthTable() noexcept {
     int daysBefore = 0;
     for (std::size_t i = 0; i < 12; ++i) {
-        if (daysBeforeMonthInCommonYear[i] != daysBefore || daysToYearEndBase[i] != 365 - daysBefore + 1) {
+        if (kDaysBeforeMonthInCommonYear[i] != daysBefore ||
+            kDaysToYearEndBase[i] != 365 - daysBefore + 1) {
             return false;
         }
-        daysBefore += monthTable[i].days;
+        daysBefore += kMonthTable[i].days;
     }
     return true;
 }
@@ -87,24 +90,24 @@ static_assert(yearTablesAgreeWithMonthTable());
 // From the given date to 31 December of its year, both counted.
 constexpr int daysToYearEnd(CalendarDate date) noexcept {
     const int leapDay = isLeapYear(date.year) && date.month <= 2 ? 1 : 0;
-    return daysToYearEndBase[static_cast<std::size_t>(date.month - 1)] - date.day + leapDay;
+    return kDaysToYearEndBase[static_cast<std::size_t>(date.month - 1)] - date.day + leapDay;
 }
 
 // Days of the year before the first day of the month.
 constexpr int daysBeforeMonth(YearMonth month) noexcept {
     const int leapDay = isLeapYear(month.year) && month.month >= 3 ? 1 : 0;
-    return daysBeforeMonthInCommonYear[static_cast<std::size_t>(month.month - 1)] + leapDay;
+    return kDaysBeforeMonthInCommonYear[static_cast<std::size_t>(month.month - 1)] + leapDay;
 }
 
 // Leap years are counted only from 1872 to 2348; every year between an
 // accepted birth year and its latest target year lies inside.
-inline constexpr int firstCountedLeapYear = 1872;
-inline constexpr int lastCountedLeapYear = 2348;
+inline constexpr int kFirstCountedLeapYear = 1872;
+inline constexpr int kLastCountedLeapYear = 2348;
 
 // Leap years strictly between the two years, both ends excluded.
 constexpr int leapDaysBetween(int firstYear, int lastYear) noexcept {
     int count = 0;
-    for (int year = firstCountedLeapYear; year <= lastCountedLeapYear; year += 4) {
+    for (int year = kFirstCountedLeapYear; year <= kLastCountedLeapYear; year += 4) {
         if (firstYear < year && year < lastYear) {
             ++count;
         }
@@ -151,7 +154,7 @@ constexpr DaysLived daysLivedOn(CalendarDate birth, CalendarDate date) noexcept 
     return daysLivedBeforeMonth(birth, yearMonthOf(date)) + (date.day - range.firstDay + 1);
 }
 
-inline constexpr std::array<std::string_view, 7> dayNames{
+inline constexpr std::array<std::string_view, 7> kDayNames{
     "SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 // The Gregorian congruence in whole numbers; 0 is Sunday. [0, 6]
@@ -161,12 +164,13 @@ constexpr int weekdayNumber(CalendarDate date) noexcept {
     const int century = y / 100;
     const int yearOfCentury = y - 100 * century;
     const int t = (26 * m - 2) / 10;  // whole part of 2.6 × m − 0.2
-    const int s = date.day + t + yearOfCentury + yearOfCentury / 4 + century / 4 - 2 * century;  // may be negative
+    const int s = date.day + t + yearOfCentury + yearOfCentury / 4 + century / 4 -
+                  2 * century;  // may be negative
     return (s % 7 + 7) % 7;
 }
 
 constexpr std::string_view dayOfWeek(CalendarDate date) noexcept {
-    return dayNames[static_cast<std::size_t>(weekdayNumber(date))];
+    return kDayNames[static_cast<std::size_t>(weekdayNumber(date))];
 }
 
 // The checks a birth day passes, in the order they are made; the first one
@@ -199,7 +203,7 @@ static_assert(leapDaysBetween(1990, 1993) == 1 && leapDaysBetween(1992, 1996) ==
 static_assert(daysLivedBeforeMonth({1990, 3, 15}, {1993, 3}) == 1082);
 static_assert(daysLivedBeforeMonth({1899, 12, 31}, {1900, 3}) == 61);
 static_assert(daysLivedOn(CalendarDate{1878, 1, 1}, CalendarDate{2015, 12, 31}) == 50'404);
-static_assert(daysLivedOn(CalendarDate{1880, 1, 1}, CalendarDate{2017, 12, 31}) == maxDaysLived);
+static_assert(daysLivedOn(CalendarDate{1880, 1, 1}, CalendarDate{2017, 12, 31}) == kMaxDaysLived);
 static_assert(dayOfWeek({1990, 3, 15}) == "THURSDAY" && dayOfWeek({2000, 1, 1}) == "SATURDAY");
 static_assert(dayOfWeek({1900, 2, 29}) == dayOfWeek({1900, 3, 1}));
 static_assert(checkBirthDay({1991, 2, 29}) == BirthDayCheck::NoLeapDay &&

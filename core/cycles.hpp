@@ -6,15 +6,15 @@
 #include <array>
 #include <span>
 
-#include "calendar.hpp"
+#include "core/calendar.hpp"
 
 namespace core {
 
 enum class CycleKind { Physical, Emotional, Intellectual };
 
 // The order in which the cycles are always computed and shown.
-inline constexpr std::array<CycleKind, 3> cycleKinds{CycleKind::Physical, CycleKind::Emotional,
-                                                     CycleKind::Intellectual};
+inline constexpr std::array<CycleKind, 3> kCycleKinds{
+    CycleKind::Physical, CycleKind::Emotional, CycleKind::Intellectual};
 
 // Where a day falls in a cycle: [1, cycleLength]; 1 on the birth date. A type
 // of its own, so that a DaysLived or a level cannot be passed in its place.
@@ -27,18 +27,15 @@ using CycleLevel = int;  // [-6, 5] Physical, [-7, 7] Emotional, [-8, 8] Intelle
 
 constexpr int cycleLength(CycleKind kind) noexcept {
     switch (kind) {
-        case CycleKind::Physical:
-            return 23;
-        case CycleKind::Emotional:
-            return 28;
-        case CycleKind::Intellectual:
-            return 33;
+        case CycleKind::Physical: return 23;
+        case CycleKind::Emotional: return 28;
+        case CycleKind::Intellectual: return 33;
     }
     return 0;
 }
 
 // The remainder of DaysLived by the length, with the length itself in place
-// of 0. daysLived: [1, maxDaysLived].
+// of 0. daysLived: [1, kMaxDaysLived].
 constexpr CyclePosition cyclePosition(DaysLived daysLived, CycleKind kind) noexcept {
     const int length = cycleLength(kind);
     const int remainder = static_cast<int>(daysLived % length);
@@ -48,7 +45,7 @@ constexpr CyclePosition cyclePosition(DaysLived daysLived, CycleKind kind) noexc
 // One row of a level table: the positions that share a level. A row with a
 // single position repeats it.
 struct LevelRow {
-    int first;   // a position's value, [1, cycleLength]
+    int first;  // a position's value, [1, cycleLength]
     int second;
     CycleLevel level;
 
@@ -57,29 +54,64 @@ struct LevelRow {
     }
 };
 
-inline constexpr std::array<LevelRow, 12> physicalLevels{{
-    {1, 12, 0}, {2, 11, 1}, {3, 10, 2}, {4, 9, 3}, {5, 8, 4}, {6, 7, 5},
-    {13, 23, -1}, {14, 22, -2}, {15, 21, -3}, {16, 20, -4}, {17, 19, -5}, {18, 18, -6},
+inline constexpr std::array<LevelRow, 12> kPhysicalLevels{{
+    {1, 12, 0},
+    {2, 11, 1},
+    {3, 10, 2},
+    {4, 9, 3},
+    {5, 8, 4},
+    {6, 7, 5},
+    {13, 23, -1},
+    {14, 22, -2},
+    {15, 21, -3},
+    {16, 20, -4},
+    {17, 19, -5},
+    {18, 18, -6},
 }};
 
-inline constexpr std::array<LevelRow, 15> emotionalLevels{{
-    {1, 15, 0}, {2, 14, 1}, {3, 13, 2}, {4, 12, 3}, {5, 11, 4}, {6, 10, 5}, {7, 9, 6}, {8, 8, 7},
-    {16, 28, -1}, {17, 27, -2}, {18, 26, -3}, {19, 25, -4}, {20, 24, -5}, {21, 23, -6}, {22, 22, -7},
+inline constexpr std::array<LevelRow, 15> kEmotionalLevels{{
+    {1, 15, 0},
+    {2, 14, 1},
+    {3, 13, 2},
+    {4, 12, 3},
+    {5, 11, 4},
+    {6, 10, 5},
+    {7, 9, 6},
+    {8, 8, 7},
+    {16, 28, -1},
+    {17, 27, -2},
+    {18, 26, -3},
+    {19, 25, -4},
+    {20, 24, -5},
+    {21, 23, -6},
+    {22, 22, -7},
 }};
 
-inline constexpr std::array<LevelRow, 17> intellectualLevels{{
-    {1, 17, 0}, {2, 16, 1}, {3, 15, 2}, {4, 14, 3}, {5, 13, 4}, {6, 12, 5}, {7, 11, 6}, {8, 10, 7}, {9, 9, 8},
-    {18, 33, -1}, {19, 32, -2}, {20, 31, -3}, {21, 30, -4}, {22, 29, -5}, {23, 28, -6}, {24, 27, -7}, {25, 26, -8},
+inline constexpr std::array<LevelRow, 17> kIntellectualLevels{{
+    {1, 17, 0},
+    {2, 16, 1},
+    {3, 15, 2},
+    {4, 14, 3},
+    {5, 13, 4},
+    {6, 12, 5},
+    {7, 11, 6},
+    {8, 10, 7},
+    {9, 9, 8},
+    {18, 33, -1},
+    {19, 32, -2},
+    {20, 31, -3},
+    {21, 30, -4},
+    {22, 29, -5},
+    {23, 28, -6},
+    {24, 27, -7},
+    {25, 26, -8},
 }};
 
 constexpr std::span<const LevelRow> levelTable(CycleKind kind) noexcept {
     switch (kind) {
-        case CycleKind::Physical:
-            return physicalLevels;
-        case CycleKind::Emotional:
-            return emotionalLevels;
-        case CycleKind::Intellectual:
-            return intellectualLevels;
+        case CycleKind::Physical: return kPhysicalLevels;
+        case CycleKind::Emotional: return kEmotionalLevels;
+        case CycleKind::Intellectual: return kIntellectualLevels;
     }
     return {};
 }
@@ -115,7 +147,7 @@ static_assert(levelTableCoversEachPositionOnce(CycleKind::Emotional));
 static_assert(levelTableCoversEachPositionOnce(CycleKind::Intellectual));
 
 // The level of each cycle on the day with the given DaysLived: what both the
-// chart and the single-day reading show. daysLived: [1, maxDaysLived].
+// chart and the single-day reading show. daysLived: [1, kMaxDaysLived].
 constexpr CycleLevel levelOn(DaysLived daysLived, CycleKind kind) noexcept {
     return cycleLevel(kind, cyclePosition(daysLived, kind));
 }
@@ -127,12 +159,9 @@ struct DayLevels {
 
     constexpr CycleLevel of(CycleKind kind) const noexcept {
         switch (kind) {
-            case CycleKind::Physical:
-                return physical;
-            case CycleKind::Emotional:
-                return emotional;
-            case CycleKind::Intellectual:
-                return intellectual;
+            case CycleKind::Physical: return physical;
+            case CycleKind::Emotional: return emotional;
+            case CycleKind::Intellectual: return intellectual;
         }
         return 0;
     }
@@ -140,7 +169,8 @@ struct DayLevels {
 };
 
 constexpr DayLevels dayLevels(DaysLived daysLived) noexcept {
-    return {levelOn(daysLived, CycleKind::Physical), levelOn(daysLived, CycleKind::Emotional),
+    return {levelOn(daysLived, CycleKind::Physical),
+            levelOn(daysLived, CycleKind::Emotional),
             levelOn(daysLived, CycleKind::Intellectual)};
 }
 

@@ -19,7 +19,7 @@ struct MonthRow {
 
 using MonthTable = std::array<MonthRow, 12>;
 
-inline constexpr MonthTable monthTable{{
+inline constexpr MonthTable kMonthTable{{
     {1, "JAN", "JANUARY", 31},
     {2, "FEB", "FEBRUARY", 28},
     {3, "MAR", "MARCH", 31},
@@ -35,16 +35,17 @@ inline constexpr MonthTable monthTable{{
 }};
 
 // The month number that stands for no month.
-inline constexpr int noMonth = 0;
+inline constexpr int kNoMonth = 0;
 
 constexpr bool monthTableIsConsistent() noexcept {
     int daysOfCommonYear = 0;
-    for (std::size_t i = 0; i < monthTable.size(); ++i) {
-        const MonthRow& row = monthTable[i];
+    for (std::size_t i = 0; i < kMonthTable.size(); ++i) {
+        const MonthRow& row = kMonthTable[i];
         const bool numbered = row.number == static_cast<int>(i) + 1;
         // A typed full name must look itself up, so each abbreviation is
         // the first three letters of its full name.
-        const bool abbreviates = row.abbreviation.size() == 3 && row.fullName.substr(0, 3) == row.abbreviation;
+        const bool abbreviates =
+            row.abbreviation.size() == 3 && row.fullName.substr(0, 3) == row.abbreviation;
         if (!numbered || !abbreviates) {
             return false;
         }
@@ -55,41 +56,45 @@ constexpr bool monthTableIsConsistent() noexcept {
 static_assert(monthTableIsConsistent());
 
 // month: [1, 12]
-constexpr const MonthRow& monthRow(int month) noexcept { return monthTable[static_cast<std::size_t>(month - 1)]; }
+constexpr const MonthRow& monthRow(int month) noexcept {
+    return kMonthTable[static_cast<std::size_t>(month - 1)];
+}
 constexpr std::string_view monthName(int month) noexcept { return monthRow(month).fullName; }
-constexpr std::string_view monthAbbreviation(int month) noexcept { return monthRow(month).abbreviation; }
+constexpr std::string_view monthAbbreviation(int month) noexcept {
+    return monthRow(month).abbreviation;
+}
 // April, June, September and November. month: [1, 12]
 constexpr bool hasThirtyDays(int month) noexcept { return monthRow(month).days == 30; }
 
 // The month whose abbreviation equals the first three characters of a
-// normalised (upper-cased, trimmed) entry, compared exactly; noMonth when
+// normalised (upper-cased, trimmed) entry, compared exactly; kNoMonth when
 // there is none or the entry is shorter than three characters. What follows
 // the third character is ignored.
 constexpr int monthNumberFor(std::string_view entry) noexcept {
     if (entry.size() < 3) {
-        return noMonth;
+        return kNoMonth;
     }
     const std::string_view firstThree = entry.substr(0, 3);
-    for (const MonthRow& row : monthTable) {
+    for (const MonthRow& row : kMonthTable) {
         if (row.abbreviation == firstThree) {
             return row.number;
         }
     }
-    return noMonth;
+    return kNoMonth;
 }
 
 // Whether a normalised entry answers a month question: more than two
 // characters, the first three an abbreviation of the table.
 constexpr bool isMonthEntry(std::string_view entry) noexcept {
-    return entry.size() > 2 && monthNumberFor(entry) != noMonth;
+    return entry.size() > 2 && monthNumberFor(entry) != kNoMonth;
 }
 
 // Looks a normalised entry up; on a match the entry becomes the month's full
 // name and the month number is returned, otherwise the entry stays as it is
-// and the result is noMonth.
+// and the result is kNoMonth.
 inline int monthFromEntry(std::string& entry) {
     const int month = monthNumberFor(entry);
-    if (month != noMonth) {
+    if (month != kNoMonth) {
         entry = monthName(month);
     }
     return month;
@@ -98,7 +103,7 @@ inline int monthFromEntry(std::string& entry) {
 static_assert(monthNumberFor("MARZO") == 3);
 static_assert(monthNumberFor("MAYDAY") == 5);
 static_assert(monthNumberFor("JUNO") == 6);
-static_assert(monthNumberFor("JLY") == noMonth);
+static_assert(monthNumberFor("JLY") == kNoMonth);
 static_assert(!isMonthEntry("JU"));
 static_assert(isMonthEntry("MARCH 15"));
 

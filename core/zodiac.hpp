@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "calendar.hpp"
+#include "core/calendar.hpp"
 
 namespace core {
 
@@ -20,7 +20,7 @@ struct SignRange {
 };
 
 // In the order the signs are tested.
-inline constexpr std::array<SignRange, 12> signRanges{{
+inline constexpr std::array<SignRange, 12> kSignRanges{{
     {"ARIES", 3, 21, 4, 19},
     {"TAURUS", 4, 20, 5, 20},
     {"GEMINI", 5, 21, 6, 20},
@@ -36,13 +36,14 @@ inline constexpr std::array<SignRange, 12> signRanges{{
 }};
 
 constexpr bool signRangeHolds(const SignRange& range, int month, int day) noexcept {
-    return (month == range.fromMonth && day >= range.fromDay) || (month == range.toMonth && day <= range.toDay);
+    return (month == range.fromMonth && day >= range.fromDay) ||
+           (month == range.toMonth && day <= range.toDay);
 }
 
 // Month and day alone decide; the year plays no part. The ranges are
 // disjoint, so the first range that holds the date is the only one.
 constexpr ZodiacSign zodiacSignFor(CalendarDate date) noexcept {
-    for (const SignRange& range : signRanges) {
+    for (const SignRange& range : kSignRanges) {
         if (signRangeHolds(range, date.month, date.day)) {
             return range.sign;
         }
@@ -55,7 +56,7 @@ constexpr bool signRangesCoverEachDayOnce() noexcept {
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day) {
             int ranges = 0;
-            for (const SignRange& range : signRanges) {
+            for (const SignRange& range : kSignRanges) {
                 ranges += signRangeHolds(range, month, day) ? 1 : 0;
             }
             if (ranges != 1) {
@@ -68,6 +69,7 @@ constexpr bool signRangesCoverEachDayOnce() noexcept {
 static_assert(signRangesCoverEachDayOnce());
 
 static_assert(zodiacSignFor({1990, 3, 20}) == "PISCES" && zodiacSignFor({1990, 3, 21}) == "ARIES");
-static_assert(zodiacSignFor({1990, 12, 31}) == "CAPRICORN" && zodiacSignFor({1990, 1, 20}) == "AQUARIUS");
+static_assert(zodiacSignFor({1990, 12, 31}) == "CAPRICORN" &&
+              zodiacSignFor({1990, 1, 20}) == "AQUARIUS");
 
 }  // namespace core

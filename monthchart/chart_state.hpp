@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "calendar.hpp"
-#include "number_format.hpp"
+#include "console/number_format.hpp"
+#include "core/calendar.hpp"
 
 namespace monthchart {
 
@@ -36,11 +36,11 @@ inline constexpr std::int32_t kStartOverLine = 800;
 // gets them as a core::CalendarDate or core::YearMonth (birthDateOf,
 // targetMonthOf below), made where it is called.
 struct BirthData {
-    std::string name;        // upper case, trimmed, never empty once accepted
-    float birthYear = 0;     // [1878, 2200]
-    float birthMonth = 0;    // [1, 12]
+    std::string name;      // upper case, trimmed, never empty once accepted
+    float birthYear = 0;   // [1878, 2200]
+    float birthMonth = 0;  // [1, 12]
     std::string birthMonthName;
-    float birthDay = 0;      // [1, 31]
+    float birthDay = 0;  // [1, 31]
 };
 
 struct TargetDate {
@@ -63,7 +63,8 @@ struct ChartState {
 inline int wholeNumber(float value) { return console::roundToWhole(value); }
 
 inline core::CalendarDate birthDateOf(const BirthData& birth) {
-    return {wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth), wholeNumber(birth.birthDay)};
+    return {
+        wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth), wholeNumber(birth.birthDay)};
 }
 
 inline core::YearMonth targetMonthOf(const TargetDate& target) {

@@ -1,13 +1,13 @@
-#include "entry_dialog.hpp"
+#include "monthchart/entry_dialog.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calendar.hpp"
-#include "dialog.hpp"
-#include "months.hpp"
-#include "number_format.hpp"
-#include "text_ops.hpp"
+#include "console/dialog.hpp"
+#include "console/number_format.hpp"
+#include "console/text_ops.hpp"
+#include "core/calendar.hpp"
+#include "core/months.hpp"
 
 namespace monthchart {
 
@@ -22,9 +22,12 @@ constexpr std::string_view kBirthDayPrompt = "WHAT DAY WERE YOU BORN (1-31).....
 constexpr std::string_view kTargetYearPrompt = "WHAT YEAR DO YOU WANT BIORHYTHM FOR........... : ";
 constexpr std::string_view kTargetMonthPrompt = "WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
 
-constexpr bool isPrompt(std::string_view prompt) { return prompt.size() == 49 && prompt.ends_with(" : "); }
+constexpr bool isPrompt(std::string_view prompt) {
+    return prompt.size() == 49 && prompt.ends_with(" : ");
+}
 static_assert(isPrompt(kNamePrompt) && isPrompt(kBirthYearPrompt) && isPrompt(kBirthMonthPrompt) &&
-              isPrompt(kBirthDayPrompt) && isPrompt(kTargetYearPrompt) && isPrompt(kTargetMonthPrompt));
+              isPrompt(kBirthDayPrompt) && isPrompt(kTargetYearPrompt) &&
+              isPrompt(kTargetMonthPrompt));
 
 constexpr std::string_view kAtMost29Days = "  THERE CAN BE NO MORE THAN 29 DAYS IN ";
 constexpr std::string_view kAtMost30Days = "  THEIR CAN BE NO MORE THAN 30 DAYS IN ";
@@ -50,7 +53,7 @@ float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
         }
         setMessageColour(screen);
         const double year = console::textToNumber(answer);
-        if (!isWholeNumberIn(year, core::earliestBirthYear, core::latestBirthYear)) {
+        if (!isWholeNumberIn(year, core::kEarliestBirthYear, core::kLatestBirthYear)) {
             screen.beep();
             continue;
         }
@@ -59,8 +62,8 @@ float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
 }
 
 // The month number; the entry becomes the month's full name.
-int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthLine, std::string_view prompt,
-             std::string& monthName) {
+int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthLine,
+             std::string_view prompt, std::string& monthName) {
     for (;;) {
         line.enter(monthLine);
         const std::string answer = console::readAnswer(screen, prompt);
@@ -71,7 +74,7 @@ int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthL
         setMessageColour(screen);
         std::string entry = console::leftText(answer, 3);
         const int month = core::monthFromEntry(entry);
-        if (month == core::noMonth) {
+        if (month == core::kNoMonth) {
             screen.beep();
             continue;
         }
@@ -118,13 +121,12 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
         // Every day over 31 fails the same check as 32, so the day is cut
         // there before it is made an int.
         const int dayNumber = static_cast<int>(std::clamp(day, 0.0, 32.0));
-        switch (core::checkBirthDay({wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth), dayNumber})) {
+        switch (core::checkBirthDay(
+            {wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth), dayNumber})) {
             case core::BirthDayCheck::Passed:
                 birth.birthDay = static_cast<float>(day);
                 return BirthDateOutcome::Accepted;
-            case core::BirthDayCheck::BelowOne:
-                screen.beep();
-                break;
+            case core::BirthDayCheck::BelowOne: screen.beep(); break;
             case core::BirthDayCheck::OverFebruary:
                 refuseDayOfMonth(screen, kAtMost29Days, birth.birthMonthName);
                 break;
@@ -153,7 +155,7 @@ float askTargetYear(TextScreen& screen, console::ProgramLine& line, double birth
         }
         setMessageColour(screen);
         const double year = console::textToNumber(answer);
-        if (!isWholeNumberIn(year, birthYear, birthYear + core::yearsAfterBirthYear)) {
+        if (!isWholeNumberIn(year, birthYear, birthYear + core::kYearsAfterBirthYear)) {
             screen.beep();
             continue;
         }
@@ -174,8 +176,8 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
 
 BirthDateOutcome askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& birth) {
     birth.birthYear = askBirthYear(screen, line);
-    birth.birthMonth =
-        static_cast<float>(askMonth(screen, line, kBirthMonthLine, kBirthMonthPrompt, birth.birthMonthName));
+    birth.birthMonth = static_cast<float>(
+        askMonth(screen, line, kBirthMonthLine, kBirthMonthPrompt, birth.birthMonthName));
     return askBirthDay(screen, line, birth);
 }
 
@@ -183,8 +185,8 @@ PeriodOutcome askPeriod(TextScreen& screen, console::ProgramLine& line, const Bi
                         TargetDate& target) {
     screen.printLine();
     target.targetYear = askTargetYear(screen, line, birth.birthYear);
-    target.targetMonth =
-        static_cast<float>(askMonth(screen, line, kTargetMonthLine, kTargetMonthPrompt, target.targetMonthName));
+    target.targetMonth = static_cast<float>(
+        askMonth(screen, line, kTargetMonthLine, kTargetMonthPrompt, target.targetMonthName));
     screen.printLine();
     line.enter(kPeriodCheckLine);
     if (target.targetYear == birth.birthYear && target.targetMonth < birth.birthMonth) {

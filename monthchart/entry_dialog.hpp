@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "chart_state.hpp"
-#include "program_end.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/text_screen.hpp"
+#include "monthchart/chart_state.hpp"
 
 namespace monthchart {
 
@@ -23,10 +23,11 @@ enum class PeriodOutcome { Accepted, BeforeBirthMonth };
 std::string askName(console::TextScreen& screen, console::ProgramLine& line);
 // Fills the birth year, month and day; StartOver after the message for a
 // 29 February in a year that is not a leap year.
-BirthDateOutcome askBirthDate(console::TextScreen& screen, console::ProgramLine& line, BirthData& birth);
+BirthDateOutcome askBirthDate(console::TextScreen& screen, console::ProgramLine& line,
+                              BirthData& birth);
 // Fills the period; BeforeBirthMonth when the period lies before the birth
 // month, refused silently.
-PeriodOutcome askPeriod(console::TextScreen& screen, console::ProgramLine& line, const BirthData& birth,
-                        TargetDate& target);
+PeriodOutcome askPeriod(console::TextScreen& screen, console::ProgramLine& line,
+                        const BirthData& birth, TargetDate& target);
 
 }  // namespace monthchart

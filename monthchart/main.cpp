@@ -1,9 +1,9 @@
 // talmeris, the month chart biorhythm program.
 
 #include "build_settings.hpp"
-#include "command_line.hpp"
-#include "talmeris.hpp"
-#include "terminal_main.hpp"
+#include "console/command_line.hpp"
+#include "console/terminal_main.hpp"
+#include "monthchart/talmeris.hpp"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "month_chart.hpp"
+#include "monthchart/month_chart.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "dialog.hpp"
-#include "entry_dialog.hpp"
-#include "text_ops.hpp"
-#include "zodiac.hpp"
+#include "console/dialog.hpp"
+#include "console/text_ops.hpp"
+#include "core/zodiac.hpp"
+#include "monthchart/entry_dialog.hpp"
 
 namespace monthchart {
 
@@ -14,8 +14,10 @@ namespace {
 
 using console::TextScreen;
 
-constexpr std::string_view kTensRuler = "                   1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 3 3";
-constexpr std::string_view kUnitsRuler = " 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1";
+constexpr std::string_view kTensRuler =
+    "                   1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 3 3";
+constexpr std::string_view kUnitsRuler =
+    " 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1";
 static_assert(kTensRuler.size() == 62 && kUnitsRuler.size() == 62);
 
 constexpr std::string_view kHeaderNameLead = "For : ";
@@ -23,10 +25,12 @@ constexpr std::string_view kHeaderSignLead = "    >>    Astrological Sign = ";
 
 constexpr std::size_t longestSign() {
     std::size_t longest = 0;
-    for (const core::SignRange& range : core::signRanges) longest = std::max(longest, range.sign.size());
+    for (const core::SignRange& range : core::kSignRanges)
+        longest = std::max(longest, range.sign.size());
     return longest;
 }
-static_assert(kHeaderNameLead.size() + kLongestName + kHeaderSignLead.size() + longestSign() <= console::kColumns,
+static_assert(kHeaderNameLead.size() + kLongestName + kHeaderSignLead.size() + longestSign() <=
+                  console::kColumns,
               "header line 2 fits the row for every accepted name");
 
 constexpr int kLastDayOfLongestMonth = 31;
@@ -74,12 +78,14 @@ void drawChartFrame(TextScreen& screen, const ChartState& chart, int lastDay) {
     advanceToCentre(screen, header2);
     screen.printLine(header2);
 
-    const std::string header3 = "Date of Birth : " + chart.birthDayName + " - " + birth.birthMonthName +
-                                console::numberText(birth.birthDay) + "," + console::numberText(birth.birthYear);
+    const std::string header3 = "Date of Birth : " + chart.birthDayName + " - " +
+                                birth.birthMonthName + console::numberText(birth.birthDay) + "," +
+                                console::numberText(birth.birthYear);
     advanceToCentre(screen, header3);
     screen.printLine(header3);
 
-    const std::size_t rulerLength = kTensRuler.size() - 2 * static_cast<std::size_t>(kLastDayOfLongestMonth - lastDay);
+    const std::size_t rulerLength =
+        kTensRuler.size() - 2 * static_cast<std::size_t>(kLastDayOfLongestMonth - lastDay);
     printAt(screen, 23, 6, kTensRuler.substr(0, rulerLength));
     printAt(screen, 24, 6, kUnitsRuler.substr(0, rulerLength));
 

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "chart_state.hpp"
-#include "cycles.hpp"
-#include "program_end.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/text_screen.hpp"
+#include "core/cycles.hpp"
+#include "monthchart/chart_state.hpp"
 
 namespace monthchart {
 
@@ -32,7 +32,8 @@ struct DayMarks {
 constexpr DayMarks chooseDayMarks(core::DayLevels levels) {
     const auto [p, e, i] = levels;
     if (p == e && e == i) return {"3", "3", "3"};
-    return {p != e && p != i ? "P" : "*", e != p && e != i ? "E" : "*", i != p && i != e ? "I" : "*"};
+    return {
+        p != e && p != i ? "P" : "*", e != p && e != i ? "E" : "*", i != p && i != e ? "I" : "*"};
 }
 static_assert(chooseDayMarks({5, 6, 6}) == DayMarks{"P", "*", "*"});
 
@@ -43,12 +44,14 @@ constexpr int rowForLevel(core::CycleLevel level) {
     if (level == 0) return 13;
     return 14 - level;
 }
-static_assert(rowForLevel(8) == 4 && rowForLevel(1) == 11 && rowForLevel(-1) == 15 && rowForLevel(-8) == 22);
+static_assert(rowForLevel(8) == 4 && rowForLevel(1) == 11 && rowForLevel(-1) == 15 &&
+              rowForLevel(-8) == 22);
 
 // Moves on to the next day's column and prints the marks physical,
 // emotional, intellectual: a later mark overwrites an earlier one in the
 // same cell.
-void plotDay(console::TextScreen& screen, int& dayColumn, core::DayLevels levels, const DayMarks& marks);
+void plotDay(console::TextScreen& screen, int& dayColumn, core::DayLevels levels,
+             const DayMarks& marks);
 
 // Clears the screen and draws everything but the marks, the rulers cut to
 // the month's last day.
@@ -57,6 +60,7 @@ void drawChartFrame(console::TextScreen& screen, const ChartState& chart, int la
 // The stand-by notice, then the frame and the days one by one; returns after
 // the last day, or at once when the Escape key arrives between two days; a
 // Ctrl+C between two days breaks off the program.
-void drawMonthChart(console::TextScreen& screen, console::ProgramLine& line, const ChartState& chart);
+void drawMonthChart(console::TextScreen& screen, console::ProgramLine& line,
+                    const ChartState& chart);
 
 }  // namespace monthchart

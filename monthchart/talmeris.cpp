@@ -1,4 +1,4 @@
-#include "talmeris.hpp"
+#include "monthchart/talmeris.hpp"
 
 #include <algorithm>
 #include <string>
@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "build_settings.hpp"
-#include "dialog.hpp"
-#include "entry_dialog.hpp"
-#include "month_chart.hpp"
-#include "zodiac.hpp"
+#include "console/dialog.hpp"
+#include "core/zodiac.hpp"
+#include "monthchart/entry_dialog.hpp"
+#include "monthchart/month_chart.hpp"
 
 namespace monthchart {
 
@@ -21,7 +21,17 @@ constexpr std::string_view kAnotherPeriodQuestion = " DO YOU WISH TO CHECK ANOTH
 static_assert(kAnotherPeriodQuestion.size() + kLongestName <= console::kColumns,
               "the question fits row 25 for every accepted name");
 
-enum class State { StartUp, TitleScreen, Name, BirthDate, Period, Chart, AnotherPeriod, Exit, StartOver };
+enum class State {
+    StartUp,
+    TitleScreen,
+    Name,
+    BirthDate,
+    Period,
+    Chart,
+    AnotherPeriod,
+    Exit,
+    StartOver
+};
 
 // 80x25 colour text mode, colour 7 on 0, a cleared screen, the cursor hidden.
 void setUpConsole(TextScreen& screen) {
@@ -53,8 +63,9 @@ State askForName(TextScreen& screen, console::ProgramLine& line, ChartState& cha
 }
 
 State askForBirthDate(TextScreen& screen, console::ProgramLine& line, ChartState& chart) {
-    return askBirthDate(screen, line, chart.birthData) == BirthDateOutcome::StartOver ? State::StartOver
-                                                                                        : State::Period;
+    return askBirthDate(screen, line, chart.birthData) == BirthDateOutcome::StartOver
+               ? State::StartOver
+               : State::Period;
 }
 
 // Names the birth day and sign, then asks for the month to chart.
@@ -64,8 +75,9 @@ State askForPeriod(TextScreen& screen, console::ProgramLine& line, ChartState& c
     chart.birthDayName = core::dayOfWeek(birth);
     chart.birthSign = core::zodiacSignFor(birth);
     // A period before the birth month begins this state again.
-    return askPeriod(screen, line, chart.birthData, chart.targetDate) == PeriodOutcome::Accepted ? State::Chart
-                                                                                                 : State::Period;
+    return askPeriod(screen, line, chart.birthData, chart.targetDate) == PeriodOutcome::Accepted
+               ? State::Chart
+               : State::Period;
 }
 
 State drawChart(TextScreen& screen, console::ProgramLine& line, const ChartState& chart) {
@@ -125,8 +137,8 @@ void runTalmeris(TextScreen& screen) {
     console::ProgramLine line;
     line.enter(kStartUpLine);
     setUpConsole(screen);
-    console::runUnderErrorTrap(screen, line, kHandOffLine, console::reportCodeAndLine,
-                               [&] { runStates(screen, line); });
+    console::runUnderErrorTrap(
+        screen, line, kHandOffLine, console::reportCodeAndLine, [&] { runStates(screen, line); });
 }
 
 void showTitleScreen(TextScreen& screen, const ChartState& chart) {

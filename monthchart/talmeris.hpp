@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "chart_state.hpp"
-#include "program_end.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/text_screen.hpp"
+#include "monthchart/chart_state.hpp"
 
 namespace monthchart {
 
@@ -18,6 +18,7 @@ void runTalmeris(console::TextScreen& screen);
 void showTitleScreen(console::TextScreen& screen, const ChartState& chart);
 
 // Asks on row 25, under the chart, until Y or N (either case) arrives.
-bool askAnotherPeriod(console::TextScreen& screen, console::ProgramLine& line, const std::string& name);
+bool askAnotherPeriod(console::TextScreen& screen, console::ProgramLine& line,
+                      const std::string& name);
 
 }  // namespace monthchart

@@ -1,6 +1,6 @@
 // talmeris in a web page: the same program over the page's terminal.
 
-#include "talmeris.hpp"
-#include "web_runner.hpp"
+#include "console/web_runner.hpp"
+#include "monthchart/talmeris.hpp"
 
 int main() { return console::runInBrowser("TALMERIS", monthchart::runTalmeris); }

@@ -1,10 +1,10 @@
-#include "day_reading.hpp"
+#include "singleday/day_reading.hpp"
 
 #include <cstddef>
 
-#include "holiday_greetings.hpp"
-#include "life_area_ratings.hpp"
-#include "number_format.hpp"
+#include "console/number_format.hpp"
+#include "singleday/holiday_greetings.hpp"
+#include "singleday/life_area_ratings.hpp"
 
 namespace singleday {
 
@@ -34,7 +34,8 @@ std::string_view stateWord(core::CycleLevel level) {
 }
 
 void workOutLevels(DayRecord& record) {
-    record.levels = core::dayLevels(core::daysLivedOn(birthDateOf(record.birth), targetDateOf(record.target)));
+    record.levels =
+        core::dayLevels(core::daysLivedOn(birthDateOf(record.birth), targetDateOf(record.target)));
 }
 
 void printReadingHeader(console::TextScreen& screen, const DayRecord& record) {
@@ -44,20 +45,21 @@ void printReadingHeader(console::TextScreen& screen, const DayRecord& record) {
     screen.clearScreen();
     screen.advanceToColumn(11);
     screen.setColor(0, 7);
-    screen.printLine(" BIORHYTHM   For : " + target.targetMonthName + "  " + target.targetDayText + "," +
-                     console::numberText(target.targetYear) + " ");
+    screen.printLine(" BIORHYTHM   For : " + target.targetMonthName + "  " + target.targetDayText +
+                     "," + console::numberText(target.targetYear) + " ");
     screen.setColor(11, 0);
     screen.printLine();
     screen.printLine("For: " + birth.name + "   >>   Astrological Sign = " + record.signName);
     screen.printLine("     Date of Birth : " + record.birthDayName + " - " + birth.birthMonthName +
-                     console::numberText(birth.birthDay) + "," + console::numberText(birth.birthYear));
+                     console::numberText(birth.birthDay) + "," +
+                     console::numberText(birth.birthYear));
     screen.setColor(7, 0);
     screen.printLine();
 }
 
 void printCycleLines(console::TextScreen& screen, const DayRecord& record) {
     screen.setColor(2, 0);
-    for (core::CycleKind kind : core::cycleKinds) {
+    for (core::CycleKind kind : core::kCycleKinds) {
         const core::CycleLevel level = record.levels.of(kind);
         screen.printText(cycleLabel(kind));
         screen.printText(levelText(level));
@@ -67,14 +69,15 @@ void printCycleLines(console::TextScreen& screen, const DayRecord& record) {
     screen.printLine();
 }
 
-void showDayReading(console::TextScreen& screen, console::ProgramLine& line, const DayRecord& record) {
-    line.enter(lines::readingHeader);
+void showDayReading(console::TextScreen& screen, console::ProgramLine& line,
+                    const DayRecord& record) {
+    line.enter(kReadingHeaderLine);
     printReadingHeader(screen, record);
-    line.enter(lines::cycleLines);
+    line.enter(kCycleLinesLine);
     printCycleLines(screen, record);
-    line.enter(lines::holidayGreetings);
+    line.enter(kHolidayGreetingsLine);
     printHolidayGreetings(screen, record);
-    line.enter(lines::lifeAreaRatings);
+    line.enter(kLifeAreaRatingsLine);
     printLifeAreaRatings(screen, record);
     screen.printLine();
 }

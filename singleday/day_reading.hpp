@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "cycles.hpp"
-#include "day_record.hpp"
-#include "program_end.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/text_screen.hpp"
+#include "core/cycles.hpp"
+#include "singleday/day_record.hpp"
 
 namespace singleday {
 
@@ -22,6 +22,7 @@ void workOutLevels(DayRecord& record);
 
 void printReadingHeader(console::TextScreen& screen, const DayRecord& record);
 void printCycleLines(console::TextScreen& screen, const DayRecord& record);
-void showDayReading(console::TextScreen& screen, console::ProgramLine& line, const DayRecord& record);
+void showDayReading(console::TextScreen& screen, console::ProgramLine& line,
+                    const DayRecord& record);
 
 }  // namespace singleday

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "calendar.hpp"
-#include "cycles.hpp"
+#include "core/calendar.hpp"
+#include "core/cycles.hpp"
 
 namespace singleday {
 
@@ -48,26 +48,24 @@ struct DayRecord {
 
 // The program lines, in program order. Each step records the line it stands
 // in, so that the error report names the line of a failure.
-namespace lines {
-inline constexpr std::int32_t startUp = 100;
-inline constexpr std::int32_t titleScreen = 1000;
-inline constexpr std::int32_t nameEntry = 1100;
-inline constexpr std::int32_t birthYear = 2000;
-inline constexpr std::int32_t birthMonth = 2100;
-inline constexpr std::int32_t birthDay = 2200;
-inline constexpr std::int32_t birthDayNameAndSign = 2500;
-inline constexpr std::int32_t datePage = 3000;
-inline constexpr std::int32_t targetYear = 3100;
-inline constexpr std::int32_t targetMonth = 3200;
-inline constexpr std::int32_t targetDay = 3300;
-inline constexpr std::int32_t dayLevels = 4000;
-inline constexpr std::int32_t readingHeader = 5000;
-inline constexpr std::int32_t cycleLines = 5100;
-inline constexpr std::int32_t holidayGreetings = 5200;
-inline constexpr std::int32_t lifeAreaRatings = 5300;
-inline constexpr std::int32_t closingQuestion = 6000;
+inline constexpr std::int32_t kStartUpLine = 100;
+inline constexpr std::int32_t kTitleScreenLine = 1000;
+inline constexpr std::int32_t kNameEntryLine = 1100;
+inline constexpr std::int32_t kBirthYearLine = 2000;
+inline constexpr std::int32_t kBirthMonthLine = 2100;
+inline constexpr std::int32_t kBirthDayLine = 2200;
+inline constexpr std::int32_t kBirthDayNameAndSignLine = 2500;
+inline constexpr std::int32_t kDatePageLine = 3000;
+inline constexpr std::int32_t kTargetYearLine = 3100;
+inline constexpr std::int32_t kTargetMonthLine = 3200;
+inline constexpr std::int32_t kTargetDayLine = 3300;
+inline constexpr std::int32_t kDayLevelsLine = 4000;
+inline constexpr std::int32_t kReadingHeaderLine = 5000;
+inline constexpr std::int32_t kCycleLinesLine = 5100;
+inline constexpr std::int32_t kHolidayGreetingsLine = 5200;
+inline constexpr std::int32_t kLifeAreaRatingsLine = 5300;
+inline constexpr std::int32_t kClosingQuestionLine = 6000;
 // Holds the menu file test, "LOADING MENU.... " and the start of the menu.
-inline constexpr std::int32_t handOff = 9000;
-}  // namespace lines
+inline constexpr std::int32_t kHandOffLine = 9000;
 
 }  // namespace singleday

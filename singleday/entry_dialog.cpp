@@ -1,13 +1,13 @@
-#include "entry_dialog.hpp"
+#include "singleday/entry_dialog.hpp"
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-#include "calendar.hpp"
-#include "dialog.hpp"
-#include "months.hpp"
-#include "number_format.hpp"
+#include "console/dialog.hpp"
+#include "console/number_format.hpp"
+#include "core/calendar.hpp"
+#include "core/months.hpp"
 
 namespace singleday {
 
@@ -15,21 +15,22 @@ namespace {
 
 using console::TextScreen;
 
-constexpr std::string_view namePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
-constexpr std::string_view birthYearPrompt = " WHAT YEAR WERE YOU BORN           (19xx)  : ";
-constexpr std::string_view birthMonthPrompt = " WHAT MONTH WERE YOU BORN      (JAN - DEC) : ";
-constexpr std::string_view birthDayPrompt = " WHAT DAY WERE YOU BORN             (1-31) : ";
-constexpr std::string_view targetYearPrompt = " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : ";
-constexpr std::string_view targetMonthPrompt = " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
-constexpr std::string_view targetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
+constexpr std::string_view kNamePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
+constexpr std::string_view kBirthYearPrompt = " WHAT YEAR WERE YOU BORN           (19xx)  : ";
+constexpr std::string_view kBirthMonthPrompt = " WHAT MONTH WERE YOU BORN      (JAN - DEC) : ";
+constexpr std::string_view kBirthDayPrompt = " WHAT DAY WERE YOU BORN             (1-31) : ";
+constexpr std::string_view kTargetYearPrompt = " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : ";
+constexpr std::string_view kTargetMonthPrompt =
+    " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
+constexpr std::string_view kTargetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
 
-constexpr std::size_t longestName = 35;
+constexpr std::size_t kLongestName = 35;
 
 // Answers outside these ranges are refused before they are rounded, so the
 // rounding to a 16-bit whole number never overflows.
-constexpr double highestBirthYearEntry = 2200;
-constexpr double highestTargetYearEntry = 3000;
-constexpr double highestDayEntry = 50;
+constexpr double kHighestBirthYearEntry = 2200;
+constexpr double kHighestTargetYearEntry = 3000;
+constexpr double kHighestDayEntry = 50;
 
 // The answer to a date question; whatever message follows it is magenta.
 std::string askEntry(TextScreen& screen, std::string_view prompt) {
@@ -38,7 +39,9 @@ std::string askEntry(TextScreen& screen, std::string_view prompt) {
     return answer;
 }
 
-bool outside(double value, double lowest, double highest) { return value < lowest || value > highest; }
+bool outside(double value, double lowest, double highest) {
+    return value < lowest || value > highest;
+}
 
 struct MonthAnswer {
     int number;        // [1, 12]
@@ -49,18 +52,18 @@ struct MonthAnswer {
 MonthAnswer askMonth(TextScreen& screen, std::string_view prompt) {
     for (;;) {
         std::string entry = askEntry(screen, prompt);
-        const int month = entry.size() < 3 ? core::noMonth : core::monthFromEntry(entry);
-        if (month != core::noMonth) return {month, entry};
+        const int month = entry.size() < 3 ? core::kNoMonth : core::monthFromEntry(entry);
+        if (month != core::kNoMonth) return {month, entry};
         screen.beep();
     }
 }
 
 int askBirthYear(TextScreen& screen) {
     for (;;) {
-        const double value = console::textToNumber(askEntry(screen, birthYearPrompt));
-        if (outside(value, 0, highestBirthYearEntry)) continue;  // asked again without a beep
+        const double value = console::textToNumber(askEntry(screen, kBirthYearPrompt));
+        if (outside(value, 0, kHighestBirthYearEntry)) continue;  // asked again without a beep
         const int year = console::roundToWhole(value);
-        if (year >= core::earliestBirthYear && year <= core::latestBirthYear) return year;
+        if (year >= core::kEarliestBirthYear && year <= core::kLatestBirthYear) return year;
         screen.beep();
     }
 }
@@ -70,15 +73,12 @@ int askBirthYear(TextScreen& screen) {
 std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
     const std::string& monthName = birth.birthMonthName;
     for (;;) {
-        const double value = console::textToNumber(askEntry(screen, birthDayPrompt));
-        if (outside(value, 0, highestDayEntry)) continue;  // asked again without a beep
+        const double value = console::textToNumber(askEntry(screen, kBirthDayPrompt));
+        if (outside(value, 0, kHighestDayEntry)) continue;  // asked again without a beep
         const int day = console::roundToWhole(value);
         switch (core::checkBirthDay({birth.birthYear, birth.birthMonth, day})) {
-            case core::BirthDayCheck::Passed:
-                return day;
-            case core::BirthDayCheck::BelowOne:
-                screen.beep();
-                break;
+            case core::BirthDayCheck::Passed: return day;
+            case core::BirthDayCheck::BelowOne: screen.beep(); break;
             case core::BirthDayCheck::OverFebruary:
                 screen.beep();
                 screen.printLine("   THERE CAN BE NO MORE THAN 29 DAYS IN " + monthName);
@@ -93,8 +93,8 @@ std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
                 break;
             case core::BirthDayCheck::NoLeapDay:
                 screen.beep();
-                screen.printLine("   IN THE YEAR" + console::numberText(birth.birthYear) + " " + monthName +
-                                 " DID NOT HAVE" + console::numberText(day) + " DAYS.");
+                screen.printLine("   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
+                                 monthName + " DID NOT HAVE" + console::numberText(day) + " DAYS.");
                 screen.printLine();
                 screen.printLine();
                 return std::nullopt;
@@ -113,18 +113,19 @@ void drawDatePage(TextScreen& screen, const BirthData& birth) {
     screen.setColor(11, 0);
     screen.printLine();
     screen.printLine("                        BIRTH DATE = " + birth.birthMonthName +
-                     console::numberText(birth.birthDay) + "," + console::numberText(birth.birthYear));
+                     console::numberText(birth.birthDay) + "," +
+                     console::numberText(birth.birthYear));
     screen.printLine();
     screen.printLine();
 }
 
 int askTargetYear(TextScreen& screen, int birthYear) {
     for (;;) {
-        const double value = console::textToNumber(askEntry(screen, targetYearPrompt));
-        if (!outside(value, 0, highestTargetYearEntry)) {
+        const double value = console::textToNumber(askEntry(screen, kTargetYearPrompt));
+        if (!outside(value, 0, kHighestTargetYearEntry)) {
             const int year = console::roundToWhole(value);
             const int yearsAfterBirth = year - birthYear;
-            if (yearsAfterBirth >= 0 && yearsAfterBirth <= core::yearsAfterBirthYear) return year;
+            if (yearsAfterBirth >= 0 && yearsAfterBirth <= core::kYearsAfterBirthYear) return year;
         }
         screen.beep();
     }
@@ -137,9 +138,9 @@ struct DayAnswer {
 
 DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
     for (;;) {
-        const std::string entry = askEntry(screen, targetDayPrompt);
+        const std::string entry = askEntry(screen, kTargetDayPrompt);
         const double value = console::textToNumber(entry);
-        if (outside(value, 0, highestDayEntry)) {
+        if (outside(value, 0, kHighestDayEntry)) {
             screen.beep();
             continue;
         }
@@ -153,10 +154,10 @@ DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
 }  // namespace
 
 std::string askName(TextScreen& screen, console::ProgramLine& line) {
-    line.enter(lines::nameEntry);
+    line.enter(kNameEntryLine);
     for (;;) {
-        const std::string name = console::readAnswer(screen, namePrompt);
-        if (name.size() > longestName) {
+        const std::string name = console::readAnswer(screen, kNamePrompt);
+        if (name.size() > kLongestName) {
             screen.beep();
             continue;
         }
@@ -172,13 +173,13 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
 
 void askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& birth) {
     for (;;) {
-        line.enter(lines::birthYear);
+        line.enter(kBirthYearLine);
         birth.birthYear = askBirthYear(screen);
-        line.enter(lines::birthMonth);
-        const MonthAnswer month = askMonth(screen, birthMonthPrompt);
+        line.enter(kBirthMonthLine);
+        const MonthAnswer month = askMonth(screen, kBirthMonthPrompt);
         birth.birthMonth = month.number;
         birth.birthMonthName = month.name;
-        line.enter(lines::birthDay);
+        line.enter(kBirthDayLine);
         if (const std::optional<int> day = askBirthDay(screen, birth)) {
             birth.birthDay = *day;
             return;
@@ -186,21 +187,23 @@ void askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& bir
     }
 }
 
-void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthData& birth, TargetDate& target) {
+void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthData& birth,
+                   TargetDate& target) {
     for (;;) {
-        line.enter(lines::datePage);
+        line.enter(kDatePageLine);
         drawDatePage(screen, birth);
-        line.enter(lines::targetYear);
+        line.enter(kTargetYearLine);
         const int year = askTargetYear(screen, birth.birthYear);
-        line.enter(lines::targetMonth);
-        const MonthAnswer month = askMonth(screen, targetMonthPrompt);
+        line.enter(kTargetMonthLine);
+        const MonthAnswer month = askMonth(screen, kTargetMonthPrompt);
         if (year == birth.birthYear && month.number < birth.birthMonth) {
             screen.beep();  // a month before the birth: the page starts over
             continue;
         }
-        line.enter(lines::targetDay);
+        line.enter(kTargetDayLine);
         const DayAnswer day = askTargetDay(screen, year, month);
-        if (year == birth.birthYear && month.number == birth.birthMonth && birth.birthDay > day.day) {
+        if (year == birth.birthYear && month.number == birth.birthMonth &&
+            birth.birthDay > day.day) {
             screen.beep();  // a day before the birth: the page starts over
             continue;
         }

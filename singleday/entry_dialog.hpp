@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "day_record.hpp"
-#include "program_end.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/text_screen.hpp"
+#include "singleday/day_record.hpp"
 
 namespace singleday {
 

@@ -4,21 +4,21 @@
 #include <array>
 #include <string_view>
 
-#include "day_record.hpp"
-#include "text_screen.hpp"
+#include "console/text_screen.hpp"
+#include "singleday/day_record.hpp"
 
 namespace singleday {
 
 struct HolidayGreeting {
-    int month;  // [1, 12]
-    int day;    // [1, 31]
+    int month;              // [1, 12]
+    int day;                // [1, 31]
     std::string_view text;  // begins with five blanks, the indent on the page
 };
 
-inline constexpr std::string_view birthdayGreeting = "     HAPPY BIRTHDAY";
+inline constexpr std::string_view kBirthdayGreeting = "     HAPPY BIRTHDAY";
 
 // The same month and day every year; none is computed.
-inline constexpr std::array<HolidayGreeting, 8> fixedHolidays{{
+inline constexpr std::array<HolidayGreeting, 8> kFixedHolidays{{
     {9, 22, "     HAPPY HOBBIT DAY"},
     {1, 1, "     HAPPY NEW YEAR"},
     {3, 17, "     ST. PATRICKS DAY"},

@@ -1,4 +1,4 @@
-#include "life_area_ratings.hpp"
+#include "singleday/life_area_ratings.hpp"
 
 #include <cmath>
 
@@ -51,13 +51,16 @@ constexpr CycleKind I = CycleKind::Intellectual;
 
 // In display order. The weights are the floats nearest to the decimals; 0.33333
 // makes Motivation's weights add up to a little less than 1.
-constexpr std::array<LifeAreaRow, 10> lifeAreaTable{{
+constexpr std::array<LifeAreaRow, 10> kLifeAreaTable{{
     {LifeArea::Luck, "   LUCK ----------> ", 2, {{{I, 0.6f}, {E, 0.4f}}}},
     {LifeArea::Romance, "   ROMANCE -------> ", 1, {{{E, 1.0f}}}},
     {LifeArea::Creativity, "   CREATIVITY ----> ", 1, {{{I, 1.0f}}}},
     {LifeArea::Health, "   HEALTH --------> ", 1, {{{P, 1.0f}}}},
     {LifeArea::Sex, "   SEX -----------> ", 2, {{{E, 0.6f}, {P, 0.4f}}}},
-    {LifeArea::Motivation, "   MOTIVATION ----> ", 3, {{{P, 0.33333f}, {E, 0.33333f}, {I, 0.33333f}}}},
+    {LifeArea::Motivation,
+     "   MOTIVATION ----> ",
+     3,
+     {{{P, 0.33333f}, {E, 0.33333f}, {I, 0.33333f}}}},
     {LifeArea::Endurance, "   ENDURANCE -----> ", 2, {{{P, 0.7f}, {E, 0.3f}}}},
     {LifeArea::Finances, "   FINANCES ------> ", 2, {{{I, 0.7f}, {P, 0.3f}}}},
     {LifeArea::Friendship, "   FRIENDSHIP ----> ", 2, {{{E, 0.7f}, {I, 0.3f}}}},
@@ -65,10 +68,10 @@ constexpr std::array<LifeAreaRow, 10> lifeAreaTable{{
 }};
 
 constexpr bool lifeAreaTableInOrder() noexcept {
-    for (std::size_t i = 0; i < lifeAreaTable.size(); ++i) {
-        const LifeAreaRow& row = lifeAreaTable[i];
-        if (static_cast<std::size_t>(row.area) != i || row.label.size() != 20 || row.termCount < 1 ||
-            row.termCount > row.terms.size()) {
+    for (std::size_t i = 0; i < kLifeAreaTable.size(); ++i) {
+        const LifeAreaRow& row = kLifeAreaTable[i];
+        if (static_cast<std::size_t>(row.area) != i || row.label.size() != 20 ||
+            row.termCount < 1 || row.termCount > row.terms.size()) {
             return false;
         }
     }
@@ -76,46 +79,51 @@ constexpr bool lifeAreaTableInOrder() noexcept {
 }
 static_assert(lifeAreaTableInOrder());
 
-constexpr float lowTagBelow = 3.4f;
-constexpr float highTagAbove = 6.6f;
+constexpr float kLowTagBelow = 3.4f;
+constexpr float kHighTagAbove = 6.6f;
 
 }  // namespace
 
 float cycleScore(CycleKind kind, core::CycleLevel level) {
     // Each step is held in single precision as it is formed.
-    const float quotient = static_cast<float>(rankOf(kind, level)) / static_cast<float>(scoreScale(kind).highestRank);
+    const float quotient =
+        static_cast<float>(rankOf(kind, level)) / static_cast<float>(scoreScale(kind).highestRank);
     const float score = quotient * 100.0f;
     return score;
 }
 
 CycleScores cycleScores(const DayRecord& record) {
     CycleScores scores{};
-    for (CycleKind kind : core::cycleKinds) scores[static_cast<std::size_t>(kind)] = cycleScore(kind, record.levels.of(kind));
+    for (CycleKind kind : core::kCycleKinds)
+        scores[static_cast<std::size_t>(kind)] = cycleScore(kind, record.levels.of(kind));
     return scores;
 }
 
 float lifeAreaRating(LifeArea area, const CycleScores& scores) {
     // The whole formula in double precision from the single-precision scores
     // and weights; only the result is held in single precision.
-    const LifeAreaRow& row = lifeAreaTable[static_cast<std::size_t>(area)];
+    const LifeAreaRow& row = kLifeAreaTable[static_cast<std::size_t>(area)];
     double sum = 0.0;
     for (std::size_t i = 0; i < row.termCount; ++i) {
         const WeightedScore& term = row.terms[i];
-        sum += static_cast<double>(term.weight) * static_cast<double>(scores[static_cast<std::size_t>(term.cycle)]);
+        sum += static_cast<double>(term.weight) *
+               static_cast<double>(scores[static_cast<std::size_t>(term.cycle)]);
     }
     return static_cast<float>(sum / 10.0);
 }
 
 std::string ratingText(float rating) {
-    const int tenths = static_cast<int>(std::floor(static_cast<double>(rating) * 10.0 + 0.5));  // [0, 100]
-    std::string text = (tenths >= 10 ? std::to_string(tenths / 10) : std::string()) + "." + std::to_string(tenths % 10);
+    const int tenths =
+        static_cast<int>(std::floor(static_cast<double>(rating) * 10.0 + 0.5));  // [0, 100]
+    std::string text = (tenths >= 10 ? std::to_string(tenths / 10) : std::string()) + "." +
+                       std::to_string(tenths % 10);
     text.insert(0, text.size() < 5 ? 5 - text.size() : 0, ' ');
     return text;
 }
 
 std::string_view ratingTag(float rating) {
-    if (rating < lowTagBelow) return "(LOW)";
-    if (rating > highTagAbove) return "(HIGH)";
+    if (rating < kLowTagBelow) return "(LOW)";
+    if (rating > kHighTagAbove) return "(HIGH)";
     return "(GOOD)";
 }
 
@@ -123,7 +131,7 @@ void printLifeAreaRatings(console::TextScreen& screen, const DayRecord& record) 
     const CycleScores scores = cycleScores(record);
     screen.setColor(7, 0);
     screen.printLine();
-    for (const LifeAreaRow& row : lifeAreaTable) {
+    for (const LifeAreaRow& row : kLifeAreaTable) {
         const float rating = lifeAreaRating(row.area, scores);
         screen.printText(row.label);
         screen.printText(ratingText(rating));

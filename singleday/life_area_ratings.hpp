@@ -7,15 +7,26 @@
 #include <string>
 #include <string_view>
 
-#include "cycles.hpp"
-#include "day_record.hpp"
-#include "text_screen.hpp"
+#include "console/text_screen.hpp"
+#include "core/cycles.hpp"
+#include "singleday/day_record.hpp"
 
 namespace singleday {
 
-enum class LifeArea { Luck, Romance, Creativity, Health, Sex, Motivation, Endurance, Finances, Friendship, LeisurePlans };
+enum class LifeArea {
+    Luck,
+    Romance,
+    Creativity,
+    Health,
+    Sex,
+    Motivation,
+    Endurance,
+    Finances,
+    Friendship,
+    LeisurePlans
+};
 
-// The three cycle scores, 0..100, in the order of core::cycleKinds.
+// The three cycle scores, 0..100, in the order of core::kCycleKinds.
 using CycleScores = std::array<float, 3>;
 
 // A level turned into a score of its cycle: a critical day scores 0, the

@@ -1,9 +1,9 @@
 // quorvan, the single-day biorhythm program.
 
 #include "build_settings.hpp"
-#include "command_line.hpp"
-#include "quorvan.hpp"
-#include "terminal_main.hpp"
+#include "console/command_line.hpp"
+#include "console/terminal_main.hpp"
+#include "singleday/quorvan.hpp"
 
 namespace {
 

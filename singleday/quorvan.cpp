@@ -1,17 +1,17 @@
-#include "quorvan.hpp"
+#include "singleday/quorvan.hpp"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "build_settings.hpp"
-#include "calendar.hpp"
-#include "day_reading.hpp"
-#include "day_record.hpp"
-#include "dialog.hpp"
-#include "entry_dialog.hpp"
-#include "program_end.hpp"
-#include "zodiac.hpp"
+#include "console/dialog.hpp"
+#include "console/program_end.hpp"
+#include "core/calendar.hpp"
+#include "core/zodiac.hpp"
+#include "singleday/day_reading.hpp"
+#include "singleday/day_record.hpp"
+#include "singleday/entry_dialog.hpp"
 
 namespace singleday {
 
@@ -32,7 +32,7 @@ void startUp(TextScreen& screen) {
 
 State showTitleAndAskName(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     record = DayRecord{};  // a new person: every field is entered anew
-    line.enter(lines::titleScreen);
+    line.enter(kTitleScreenLine);
     screen.clearScreen();
     showTitleScreen(screen);
     record.birth.name = askName(screen, line);
@@ -45,7 +45,7 @@ State askBirth(TextScreen& screen, ProgramLine& line, DayRecord& record) {
 }
 
 State askDayToRead(TextScreen& screen, ProgramLine& line, DayRecord& record) {
-    line.enter(lines::birthDayNameAndSign);
+    line.enter(kBirthDayNameAndSignLine);
     const core::CalendarDate birth = birthDateOf(record.birth);
     record.birthDayName = core::dayOfWeek(birth);
     record.signName = core::zodiacSignFor(birth);
@@ -54,7 +54,7 @@ State askDayToRead(TextScreen& screen, ProgramLine& line, DayRecord& record) {
 }
 
 State showReading(TextScreen& screen, ProgramLine& line, DayRecord& record) {
-    line.enter(lines::dayLevels);
+    line.enter(kDayLevelsLine);
     screen.setColor(7, 0);
     screen.clearScreen();
     screen.printLine(" STAND BY ....");
@@ -64,7 +64,7 @@ State showReading(TextScreen& screen, ProgramLine& line, DayRecord& record) {
 }
 
 State askAnotherDayOrPerson(TextScreen& screen, ProgramLine& line) {
-    line.enter(lines::closingQuestion);
+    line.enter(kClosingQuestionLine);
     const bool anotherDay = askAnotherDay(screen);
     screen.clearScreen();
     return anotherDay ? State::DatePage : State::TitleAndName;
@@ -80,7 +80,7 @@ State askAnotherDayOrPerson(TextScreen& screen, ProgramLine& line) {
             case State::DatePage: state = askDayToRead(screen, line, record); break;
             case State::Reading: state = showReading(screen, line, record); break;
             case State::ClosingQuestion: state = askAnotherDayOrPerson(screen, line); break;
-            case State::End: console::handOffToMenu(screen, line, lines::handOff);
+            case State::End: console::handOffToMenu(screen, line, kHandOffLine);
         }
     }
 }
@@ -117,10 +117,10 @@ bool askAnotherDay(TextScreen& screen) {
 
 void runQuorvan(TextScreen& screen) {
     ProgramLine line;
-    line.enter(lines::startUp);
+    line.enter(kStartUpLine);
     startUp(screen);
-    console::runUnderErrorTrap(screen, line, lines::handOff, console::reportWithNotice,
-                               [&] { runMainLoop(screen, line); });
+    console::runUnderErrorTrap(
+        screen, line, kHandOffLine, console::reportWithNotice, [&] { runMainLoop(screen, line); });
 }
 
 }  // namespace singleday

@@ -2,7 +2,7 @@
 // The single-day program: start-up, the title screen, the main loop over its
 // states and the closing question.
 
-#include "text_screen.hpp"
+#include "console/text_screen.hpp"
 
 namespace singleday {
 

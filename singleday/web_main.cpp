@@ -1,6 +1,6 @@
 // quorvan in a web page: the same program over the page's terminal.
 
-#include "quorvan.hpp"
-#include "web_runner.hpp"
+#include "console/web_runner.hpp"
+#include "singleday/quorvan.hpp"
 
 int main() { return console::runInBrowser("QUORVAN", singleday::runQuorvan); }

@@ -1,4 +1,4 @@
-#include "colour_mapping.hpp"
+#include "console/colour_mapping.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 constexpr ColourSupport k256Colours{256, 65536};  // tmux-256color, xterm-256color
 constexpr ColourSupport k16Colours{16, 256};
 constexpr ColourSupport k16ColoursFewPairs{16, 64};
-constexpr ColourSupport k8Colours{8, 64};  // xterm, screen, linux
+constexpr ColourSupport k8Colours{8, 64};     // xterm, screen, linux
 constexpr ColourSupport kMonochrome{-1, -1};  // vt100
 constexpr ColourSupport k8ColoursNoPairs{8, 0};
 
@@ -77,7 +77,8 @@ const ColourCase kColourCases[] = {
 
 TEST(ColourMapping, PcColoursOnEachKindOfTerminal) {
     for (const ColourCase& c : kColourCases) {
-        EXPECT_EQ(describe(cellColours(c.foreground, c.background, c.support)), describe(c.expected))
+        EXPECT_EQ(describe(cellColours(c.foreground, c.background, c.support)),
+                  describe(c.expected))
             << c.name << ": " << c.foreground << " on " << c.background;
     }
 }
@@ -109,7 +110,8 @@ TEST(ColourMapping, EveryCombinationHasItsOwnConsistentPair) {
                 ASSERT_LT(c.pair, support.pairs) << where;
                 EXPECT_EQ(c.terminalBackground, kAnsiBackground[bg]) << where;
                 const auto entry =
-                    pairColours.try_emplace(c.pair, c.terminalForeground, c.terminalBackground).first;
+                    pairColours.try_emplace(c.pair, c.terminalForeground, c.terminalBackground)
+                        .first;
                 EXPECT_EQ(entry->second, std::make_pair(c.terminalForeground, c.terminalBackground))
                     << where << " shares pair " << c.pair;
             }
@@ -122,11 +124,21 @@ TEST(ColourMapping, EveryCombinationHasItsOwnConsistentPair) {
 
 TEST(ColourMapping, ShownCharacters) {
     const std::pair<char, char> cases[] = {
-        {'A', 'A'}, {' ', ' '}, {'~', '~'}, {'*', '*'}, {'\0', '?'}, {'\a', '?'},
-        {'\n', '?'}, {'\x1b', '?'}, {'\x7f', '?'}, {'\x80', '?'}, {'\xff', '?'},
+        {'A', 'A'},
+        {' ', ' '},
+        {'~', '~'},
+        {'*', '*'},
+        {'\0', '?'},
+        {'\a', '?'},
+        {'\n', '?'},
+        {'\x1b', '?'},
+        {'\x7f', '?'},
+        {'\x80', '?'},
+        {'\xff', '?'},
     };
     for (const auto& [given, shown] : cases) {
-        EXPECT_EQ(shownCharacter(given), shown) << "code " << static_cast<int>(static_cast<unsigned char>(given));
+        EXPECT_EQ(shownCharacter(given), shown)
+            << "code " << static_cast<int>(static_cast<unsigned char>(given));
     }
 }
 

@@ -2,7 +2,7 @@
 // stdout with status 0, anything else is one line on stderr, the usage and
 // status 2, and no arguments runs the program.
 
-#include "command_line.hpp"
+#include "console/command_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +28,41 @@ const CommandLineCase kCases[] = {
     {"no arguments", {}, CommandLineAnswer::Kind::Run, 0, ""},
     {"--help", {"--help"}, CommandLineAnswer::Kind::Help, 0, ""},
     {"--version", {"--version"}, CommandLineAnswer::Kind::Version, 0, ""},
-    {"an unknown option", {"-x"}, CommandLineAnswer::Kind::Refuse, 2,
+    {"an unknown option",
+     {"-x"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
      "quorvan: unexpected argument \"-x\"\n" + std::string(kUsage)},
-    {"a word", {"john"}, CommandLineAnswer::Kind::Refuse, 2,
+    {"a word",
+     {"john"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
      "quorvan: unexpected argument \"john\"\n" + std::string(kUsage)},
-    {"an empty argument", {""}, CommandLineAnswer::Kind::Refuse, 2,
+    {"an empty argument",
+     {""},
+     CommandLineAnswer::Kind::Refuse,
+     2,
      "quorvan: unexpected argument \"\"\n" + std::string(kUsage)},
-    {"an option with a value", {"--help=all"}, CommandLineAnswer::Kind::Refuse, 2,
+    {"an option with a value",
+     {"--help=all"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
      "quorvan: unexpected argument \"--help=all\"\n" + std::string(kUsage)},
-    {"--help and more", {"--help", "x"}, CommandLineAnswer::Kind::Refuse, 2,
+    {"--help and more",
+     {"--help", "x"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
      "quorvan: unexpected argument \"x\"\n" + std::string(kUsage)},
-    {"both options", {"--help", "--version"}, CommandLineAnswer::Kind::Refuse, 2,
+    {"both options",
+     {"--help", "--version"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
      "quorvan: unexpected argument \"--version\"\n" + std::string(kUsage)},
     // Control characters are shown, not sent to the terminal.
-    {"an escape sequence", {"\x1b[2J"}, CommandLineAnswer::Kind::Refuse, 2,
+    {"an escape sequence",
+     {"\x1b[2J"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
      "quorvan: unexpected argument \"\\x1B[2J\"\n" + std::string(kUsage)},
 };
 
@@ -58,11 +79,13 @@ TEST(CommandLine, AnswersEachForm) {
 }
 
 TEST(CommandLine, VersionIsTheNameAndTheNumber) {
-    EXPECT_EQ(answerCommandLine(std::vector<std::string_view>{"--version"}, kProgram).out, "quorvan 2.1\n");
+    EXPECT_EQ(answerCommandLine(std::vector<std::string_view>{"--version"}, kProgram).out,
+              "quorvan 2.1\n");
 }
 
 TEST(CommandLine, HelpSaysWhatAndWhereToReadMore) {
-    const std::string help = answerCommandLine(std::vector<std::string_view>{"--help"}, kProgram).out;
+    const std::string help =
+        answerCommandLine(std::vector<std::string_view>{"--help"}, kProgram).out;
     EXPECT_EQ(help.rfind(kUsage, 0), 0u) << help;
     EXPECT_NE(help.find("quorvan reads one day.\n"), std::string::npos) << help;
     EXPECT_NE(help.find("no other arguments"), std::string::npos) << help;

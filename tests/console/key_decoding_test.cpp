@@ -2,7 +2,7 @@
 // characters beyond ASCII, Alt and a key, and escape sequences curses does
 // not know are one key without a meaning each, never Esc and characters.
 
-#include "key_decoding.hpp"
+#include "console/key_decoding.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -83,45 +83,89 @@ const std::vector<DecodingCase>& decodingCases() {
         {"e acute", inputOf({"\xC3\xA9"}), {kNoMeaning}},
         {"euro sign", inputOf({"\xE2\x82\xAC"}), {kNoMeaning}},
         {"an emoji", inputOf({"\xF0\x9F\x98\x80"}), {kNoMeaning}},
-        {"e acute between letters", inputOf({"a\xC3\xA9z"}), {charKey('a'), kNoMeaning, charKey('z')}},
+        {"e acute between letters",
+         inputOf({"a\xC3\xA9z"}),
+         {charKey('a'), kNoMeaning, charKey('z')}},
         // Stray bytes are a key each and swallow nothing after them.
-        {"a byte that starts nothing", inputOf({"\xFF" "ab"}), {kNoMeaning, charKey('a'), charKey('b')}},
-        {"a lone continuation byte", inputOf({"\x80" "a"}), {kNoMeaning, charKey('a')}},
-        {"a character cut by a letter", inputOf({"\xC3" "A"}), {kNoMeaning, charKey('A')}},
+        {"a byte that starts nothing",
+         inputOf({"\xFF"
+                  "ab"}),
+         {kNoMeaning, charKey('a'), charKey('b')}},
+        {"a lone continuation byte",
+         inputOf({"\x80"
+                  "a"}),
+         {kNoMeaning, charKey('a')}},
+        {"a character cut by a letter",
+         inputOf({"\xC3"
+                  "A"}),
+         {kNoMeaning, charKey('A')}},
         {"a character cut by the end", inputOf({"\xE2\x82"}), {kNoMeaning}},
-        {"a character cut by an escape sequence", inputOf({"\xE2\x82\x1b[99~"}), {kNoMeaning, kNoMeaning}},
-        {"a character cut by a key code", inputOf({"\xC3", keyCodeInput(KEY_LEFT)}),
+        {"a character cut by an escape sequence",
+         inputOf({"\xE2\x82\x1b[99~"}),
+         {kNoMeaning, kNoMeaning}},
+        {"a character cut by a key code",
+         inputOf({"\xC3", keyCodeInput(KEY_LEFT)}),
          {kNoMeaning, scanKey(scan::Left)}},
         // Esc alone, by the pause after it.
         {"Esc", inputOf({"\x1b"}), {kEsc}},
         {"Esc, pause, letter", inputOf({"\x1b", kPause, "b"}), {kEsc, charKey('b')}},
         {"Esc twice", inputOf({"\x1b\x1b"}), {kEsc, kEsc}},
-        {"Esc typed ahead of F1", inputOf({"\x1b", keyCodeInput(KEY_F(1))}), {kEsc, scanKey(scan::F1)}},
+        {"Esc typed ahead of F1",
+         inputOf({"\x1b", keyCodeInput(KEY_F(1))}),
+         {kEsc, scanKey(scan::F1)}},
         // Alt and a key: one key, the line kept.
-        {"Alt+B", inputOf({"\x1b" "b"}), {kNoMeaning}},
-        {"Alt+B then c", inputOf({"\x1b" "bc"}), {kNoMeaning, charKey('c')}},
+        {"Alt+B",
+         inputOf({"\x1b"
+                  "b"}),
+         {kNoMeaning}},
+        {"Alt+B then c",
+         inputOf({"\x1b"
+                  "bc"}),
+         {kNoMeaning, charKey('c')}},
         {"Alt+Enter", inputOf({"\x1b\r"}), {kNoMeaning}},
         {"Alt+Backspace", inputOf({"\x1b\x7f"}), {kNoMeaning}},
-        {"Alt+digit", inputOf({"\x1b" "5"}), {kNoMeaning}},
+        {"Alt+digit",
+         inputOf({"\x1b"
+                  "5"}),
+         {kNoMeaning}},
         {"Alt+Space", inputOf({"\x1b "}), {kNoMeaning}},
-        {"Alt+e acute", inputOf({"\x1b\xC3\xA9" "a"}), {kNoMeaning, charKey('a')}},
-        {"Alt and a stray byte", inputOf({"\x1b\xFF" "a"}), {kNoMeaning, charKey('a')}},
-        {"Alt and a character cut short", inputOf({"\x1b\xC3" "a"}), {kNoMeaning, charKey('a')}},
+        {"Alt+e acute",
+         inputOf({"\x1b\xC3\xA9"
+                  "a"}),
+         {kNoMeaning, charKey('a')}},
+        {"Alt and a stray byte",
+         inputOf({"\x1b\xFF"
+                  "a"}),
+         {kNoMeaning, charKey('a')}},
+        {"Alt and a character cut short",
+         inputOf({"\x1b\xC3"
+                  "a"}),
+         {kNoMeaning, charKey('a')}},
         // Escape sequences curses does not know.
         {"CSI with a number", inputOf({"\x1b[99~"}), {kNoMeaning}},
-        {"CSI with parameters", inputOf({"\x1b[1;3B" "x"}), {kNoMeaning, charKey('x')}},
+        {"CSI with parameters",
+         inputOf({"\x1b[1;3B"
+                  "x"}),
+         {kNoMeaning, charKey('x')}},
         {"CSI with an intermediate", inputOf({"\x1b[2 q"}), {kNoMeaning}},
         {"CSI without parameters", inputOf({"\x1b[I"}), {kNoMeaning}},
         {"CSI with private parameters", inputOf({"\x1b[?1;2c"}), {kNoMeaning}},
-        {"bracketed paste", inputOf({"\x1b[200~hi\x1b[201~"}), {kNoMeaning, charKey('h'), charKey('i'), kNoMeaning}},
+        {"bracketed paste",
+         inputOf({"\x1b[200~hi\x1b[201~"}),
+         {kNoMeaning, charKey('h'), charKey('i'), kNoMeaning}},
         {"SS3 with a parameter", inputOf({"\x1bO2P"}), {kNoMeaning}},
-        {"SS3 unknown", inputOf({"\x1bOz" "a"}), {kNoMeaning, charKey('a')}},
+        {"SS3 unknown",
+         inputOf({"\x1bOz"
+                  "a"}),
+         {kNoMeaning, charKey('a')}},
         {"Alt+[ (ESC [ alone)", inputOf({"\x1b["}), {kNoMeaning}},
         {"Alt+O (ESC O alone)", inputOf({"\x1bO"}), {kNoMeaning}},
         {"CSI cut short by a pause", inputOf({"\x1b[1;", kPause, "5"}), {kNoMeaning, charKey('5')}},
         {"CSI cut short by Esc", inputOf({"\x1b[1\x1b"}), {kNoMeaning, kEsc}},
         {"CSI cut short by Enter", inputOf({"\x1b[1\r"}), {kNoMeaning, charKey(ascii::Enter)}},
-        {"CSI cut short by a key code", inputOf({"\x1b[", keyCodeInput(KEY_UP)}), {kNoMeaning, scanKey(scan::Up)}},
+        {"CSI cut short by a key code",
+         inputOf({"\x1b[", keyCodeInput(KEY_UP)}),
+         {kNoMeaning, scanKey(scan::Up)}},
         {"CSI cut short by a character", inputOf({"\x1b[1\xC3\xA9"}), {kNoMeaning, kNoMeaning}},
         // Key codes go through the curses translation.
         {"Left", inputOf({keyCodeInput(KEY_LEFT)}), {scanKey(scan::Left)}},
@@ -161,15 +205,21 @@ TEST_F(KeyDecoding, SaysWhatItAwaits) {
         KeyDecoder::Awaiting expected;
     };
     const AwaitCase cases[] = {
-        {"a", KeyDecoder::Awaiting::Nothing},          {"\x1b", KeyDecoder::Awaiting::AfterEscape},
-        {"\x1b[", KeyDecoder::Awaiting::RestOfKey},    {"\x1b[1;", KeyDecoder::Awaiting::RestOfKey},
-        {"\x1bO", KeyDecoder::Awaiting::RestOfKey},    {"\xC3", KeyDecoder::Awaiting::RestOfKey},
-        {"\x1b\xE2\x82", KeyDecoder::Awaiting::RestOfKey}, {"\x1b[99~", KeyDecoder::Awaiting::Nothing},
-        {"\xC3\xA9", KeyDecoder::Awaiting::Nothing},   {"\x1b\x1b", KeyDecoder::Awaiting::AfterEscape},
+        {"a", KeyDecoder::Awaiting::Nothing},
+        {"\x1b", KeyDecoder::Awaiting::AfterEscape},
+        {"\x1b[", KeyDecoder::Awaiting::RestOfKey},
+        {"\x1b[1;", KeyDecoder::Awaiting::RestOfKey},
+        {"\x1bO", KeyDecoder::Awaiting::RestOfKey},
+        {"\xC3", KeyDecoder::Awaiting::RestOfKey},
+        {"\x1b\xE2\x82", KeyDecoder::Awaiting::RestOfKey},
+        {"\x1b[99~", KeyDecoder::Awaiting::Nothing},
+        {"\xC3\xA9", KeyDecoder::Awaiting::Nothing},
+        {"\x1b\x1b", KeyDecoder::Awaiting::AfterEscape},
     };
     for (const AwaitCase& c : cases) {
         KeyDecoder decoder;
-        for (const char byte : std::string_view(c.input)) decoder.take(byteInput(static_cast<unsigned char>(byte)));
+        for (const char byte : std::string_view(c.input))
+            decoder.take(byteInput(static_cast<unsigned char>(byte)));
         EXPECT_EQ(decoder.awaiting(), c.expected) << describe({Key(c.input)});
     }
 }
@@ -189,7 +239,8 @@ TEST_F(KeyDecoding, PrintableCharactersComeThroughAsTyped) {
 
 TEST_F(KeyDecoding, ExtendedCodesComeFromTheLookUp) {
     const KeyCodeScan tmux[] = {{553, scan::CtrlLeft}};
-    EXPECT_EQ(describe(decodeKeys(inputOf({keyCodeInput(553)}), tmux)), describe({scanKey(scan::CtrlLeft)}));
+    EXPECT_EQ(describe(decodeKeys(inputOf({keyCodeInput(553)}), tmux)),
+              describe({scanKey(scan::CtrlLeft)}));
 }
 
 TEST_F(KeyDecoding, ForgetsAKeyBegun) {
@@ -206,7 +257,9 @@ TEST_F(KeyDecoding, ForgetsAKeyBegun) {
 TEST(KeyDecodingInTheCLocale, EachByteIsAKey) {
     const std::string before = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "C");
-    EXPECT_EQ(describe(decodeKeys(inputOf({"\xC3\xA9" "a"}))), describe({kNoMeaning, kNoMeaning, charKey('a')}));
+    EXPECT_EQ(describe(decodeKeys(inputOf({"\xC3\xA9"
+                                           "a"}))),
+              describe({kNoMeaning, kNoMeaning, charKey('a')}));
     std::setlocale(LC_CTYPE, before.c_str());
 }
 

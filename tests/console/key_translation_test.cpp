@@ -1,4 +1,4 @@
-#include "key_translation.hpp"
+#include "console/key_translation.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ constexpr KeyCodeScan kTmuxExtendedKeys[] = {
     {553, scan::CtrlLeft},
     {568, scan::CtrlRight},
     {538, scan::CtrlEnd},
-    {543, kCtrlHomeScanCode},
+    {543, scan::CtrlHome},
 };
 
 std::string describe(const std::optional<Key>& key) {
@@ -53,7 +53,7 @@ const KeyCase kKeyCases[] = {
     {"DEL as sent for Backspace", 127, charKey(ascii::Backspace)},
     {"KEY_BACKSPACE", KEY_BACKSPACE, charKey(ascii::Backspace)},
     {"KEY_ENTER", KEY_ENTER, charKey(ascii::Enter)},
-    {"Ctrl+Space gives NUL", 0, scanKey(kNulScanCode)},
+    {"Ctrl+Space gives NUL", 0, scanKey(scan::Nul)},
     // Keys without a character: PC scan codes.
     {"F1", KEY_F(1), scanKey(59)},
     {"F2", KEY_F(2), scanKey(60)},
@@ -83,11 +83,11 @@ const KeyCase kKeyCases[] = {
     {"Ctrl+Left", 553, scanKey(scan::CtrlLeft)},
     {"Ctrl+Right", 568, scanKey(scan::CtrlRight)},
     {"Ctrl+End", 538, scanKey(scan::CtrlEnd)},
-    {"Ctrl+Home", 543, scanKey(kCtrlHomeScanCode)},
+    {"Ctrl+Home", 543, scanKey(scan::CtrlHome)},
     // Keys the PC keyboard has no match for.
-    {"F13", KEY_F(13), scanKey(kUnknownScanCode)},
-    {"keypad centre", KEY_B2, scanKey(kUnknownScanCode)},
-    {"an extended code not looked up", 560, scanKey(kUnknownScanCode)},
+    {"F13", KEY_F(13), scanKey(scan::Unknown)},
+    {"keypad centre", KEY_B2, scanKey(scan::Unknown)},
+    {"an extended code not looked up", 560, scanKey(scan::Unknown)},
     // Events that are no key press.
     {"ERR", ERR, std::nullopt},
     {"resize", KEY_RESIZE, std::nullopt},
@@ -103,7 +103,7 @@ TEST(KeyTranslation, CodesGiveThePcKeyTexts) {
 
 TEST(KeyTranslation, ExtendedCodesMeanNothingWhereTheTerminalHasNone) {
     for (const KeyCodeScan& key : kTmuxExtendedKeys) {
-        EXPECT_EQ(describe(translateKey(key.code)), describe(scanKey(kUnknownScanCode)))
+        EXPECT_EQ(describe(translateKey(key.code)), describe(scanKey(scan::Unknown)))
             << "code " << key.code;
     }
 }
@@ -114,7 +114,7 @@ TEST(KeyTranslation, ExtendedCodesComeFromTheLookUp) {
     const std::vector<KeyCodeScan> xterm = {{550, scan::CtrlLeft}, {565, scan::CtrlRight}};
     EXPECT_EQ(describe(translateKey(550, xterm)), describe(scanKey(scan::CtrlLeft)));
     EXPECT_EQ(describe(translateKey(565, xterm)), describe(scanKey(scan::CtrlRight)));
-    EXPECT_EQ(describe(translateKey(553, xterm)), describe(scanKey(kUnknownScanCode)));
+    EXPECT_EQ(describe(translateKey(553, xterm)), describe(scanKey(scan::Unknown)));
 }
 
 // Every byte is a key of its own; only DEL and NUL change.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ending_printer.hpp"
-#include "program_end.hpp"
-#include "screen_page.hpp"
-#include "scripted_terminal.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/scripted_terminal.hpp"
+#include "console/text_screen.hpp"
+#include "tests/support/ending_printer.hpp"
+#include "tests/support/screen_page.hpp"
 
 namespace console {
 namespace {
@@ -58,36 +58,61 @@ TEST_F(LineEditorTest, KeysOfTheTable) {
         {"blanks kept", typed("  Jan "), "  Jan "},
         {"overwrite", typed("abc") + std::vector{left, left} + typed("X"), "aXc"},
         {"insert", typed("abc") + std::vector{left, left, ins} + typed("XY"), "aXYbc"},
-        {"insert ends after a move", typed("abc") + std::vector{home, ins, right} + typed("Z"), "aZc"},
-        {"insert survives backspace and del", typed("abcd") + std::vector{home, ins, del} + typed("X"), "Xbcd"},
+        {"insert ends after a move",
+         typed("abc") + std::vector{home, ins, right} + typed("Z"),
+         "aZc"},
+        {"insert survives backspace and del",
+         typed("abcd") + std::vector{home, ins, del} + typed("X"),
+         "Xbcd"},
         {"backspace", typed("abc") + std::vector{bs}, "ab"},
         {"backspace mid-line", typed("abc") + std::vector{left, bs}, "ac"},
         {"backspace at start deletes first", typed("abc") + std::vector{home, bs}, "bc"},
         {"backspace on empty line", std::vector{bs}, ""},
         {"del", typed("abc") + std::vector{home, del}, "bc"},
         {"del at end does nothing", typed("abc") + std::vector{del}, "abc"},
-        {"right at end enters a blank", typed("ab") + std::vector{right, right} + typed("c"), "ab  c"},
-        {"home and end", typed("bc") + std::vector{home} + typed("a") + std::vector{end} + typed("d"), "acd"},
+        {"right at end enters a blank",
+         typed("ab") + std::vector{right, right} + typed("c"),
+         "ab  c"},
+        {"home and end",
+         typed("bc") + std::vector{home} + typed("a") + std::vector{end} + typed("d"),
+         "acd"},
         {"esc erases", typed("hello") + std::vector{esc} + typed("yo"), "yo"},
-        {"ctrl+end deletes to the end", typed("hello") + std::vector{left, left, left, toEnd}, "he"},
+        {"ctrl+end deletes to the end",
+         typed("hello") + std::vector{left, left, left, toEnd},
+         "he"},
         {"word left", typed("one two") + std::vector{wordLeft} + typed("X"), "one Xwo"},
-        {"word left twice", typed("one, two") + std::vector{wordLeft, wordLeft} + typed("X"), "Xne, two"},
-        {"word right", typed("one two three") + std::vector{home, wordRight} + typed("X"), "one Xwo three"},
-        {"word right at last word", typed("one two") + std::vector{home, wordRight, wordRight} + typed("X"),
+        {"word left twice",
+         typed("one, two") + std::vector{wordLeft, wordLeft} + typed("X"),
+         "Xne, two"},
+        {"word right",
+         typed("one two three") + std::vector{home, wordRight} + typed("X"),
+         "one Xwo three"},
+        {"word right at last word",
+         typed("one two") + std::vector{home, wordRight, wordRight} + typed("X"),
          "one twoX"},
         {"tab from 0", std::vector{tab} + typed("x"), "        x"},
         {"tab from 3", typed("abc") + std::vector{tab} + typed("x"), "abc     x"},
         {"tab from 8", typed("12345678") + std::vector{tab} + typed("x"), "12345678        x"},
-        {"function keys have no text", typed("a") + std::vector{scanned(scan::F1), scanned(scan::F10)}, "a"},
+        {"function keys have no text",
+         typed("a") + std::vector{scanned(scan::F1), scanned(scan::F10)},
+         "a"},
         {"ctrl+j ignored", typed("a") + std::vector{charKey(10)} + typed("b"), "ab"},
         {"ctrl+t ignored", typed("a") + std::vector{ctrl('t')} + typed("b"), "ab"},
-        {"up and down beep", typed("a") + std::vector{scanned(scan::Up), scanned(scan::Down)}, "a", 2},
+        {"up and down beep",
+         typed("a") + std::vector{scanned(scan::Up), scanned(scan::Down)},
+         "a",
+         2},
         {"page keys beep", std::vector{scanned(scan::PageUp), scanned(scan::PageDown)}, "", 2},
         {"unused ctrl letters beep", std::vector{ctrl('a'), ctrl('g'), ctrl('z')}, "", 3},
-        {"characters beyond 126 beep", std::vector{charKey('\x7f'), charKey('\xe9'), charKey('\xff')}, "", 3},
+        {"characters beyond 126 beep",
+         std::vector{charKey('\x7f'), charKey('\xe9'), charKey('\xff')},
+         "",
+         3},
         // The control-letter aliases.
         {"ctrl+b word left", typed("one two") + std::vector{ctrl('b')} + typed("X"), "one Xwo"},
-        {"ctrl+f word right", typed("one two") + std::vector{home, ctrl('f')} + typed("X"), "one Xwo"},
+        {"ctrl+f word right",
+         typed("one two") + std::vector{home, ctrl('f')} + typed("X"),
+         "one Xwo"},
         {"ctrl+k home", typed("bc") + std::vector{ctrl('k')} + typed("a"), "ac"},
         {"ctrl+n end", typed("ab") + std::vector{home, ctrl('n')} + typed("c"), "abc"},
         {"ctrl+e deletes to end", typed("hello") + std::vector{left, left, ctrl('e')}, "hel"},
@@ -111,7 +136,8 @@ TEST_F(LineEditorTest, KeysOfTheTable) {
 TEST_F(LineEditorTest, ScreenImageFollowsTheLine) {
     screen.moveCursor(3, 5);
     screen.setColor(15, 0);
-    edit(typed("abcdef") + std::vector{scanned(scan::Home), scanned(scan::Delete), scanned(scan::Delete)});
+    edit(typed("abcdef") +
+         std::vector{scanned(scan::Home), scanned(scan::Delete), scanned(scan::Delete)});
     EXPECT_EQ(rowTrimmed(3), "    cdef");
     EXPECT_EQ(screen.cell(3, 5).foreground, 15);
     EXPECT_EQ(screen.cursorRow(), 4);
@@ -151,14 +177,19 @@ TEST_F(LineEditorTest, The256thCharacterBeepsAndDoesNotAppear) {
     const std::string full(255, 'k');
     EXPECT_EQ(edit(typed(full) + typed("Z")), full);
     EXPECT_EQ(terminal.bells(), 1);
-    EXPECT_EQ(screen.cell(4, 15).character, 'k');  // 255 cells from row 1: rows 1-3 full, 15 on row 4
+    EXPECT_EQ(screen.cell(4, 15).character,
+              'k');  // 255 cells from row 1: rows 1-3 full, 15 on row 4
     EXPECT_EQ(screen.cell(4, 16).character, ' ');
 }
 
 TEST_F(LineEditorTest, LimitHoldsForInsertRightAndTab) {
     const std::string full(255, 'k');
-    const std::vector<Key> extra = {scanned(scan::Home), scanned(scan::Insert), charKey('a'),
-                                    scanned(scan::End),  scanned(scan::Right),  charKey(9)};
+    const std::vector<Key> extra = {scanned(scan::Home),
+                                    scanned(scan::Insert),
+                                    charKey('a'),
+                                    scanned(scan::End),
+                                    scanned(scan::Right),
+                                    charKey(9)};
     EXPECT_EQ(edit(typed(full) + extra), full);
     EXPECT_EQ(terminal.bells(), 3);
 }

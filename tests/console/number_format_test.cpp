@@ -1,9 +1,9 @@
 // The text forms of numbers, the reading of numbers from answers, and the
 // conversions to whole numbers.
 
-#include "number_format.hpp"
-#include "run_error.hpp"
-#include "run_error_code.hpp"
+#include "console/number_format.hpp"
+#include "console/run_error.hpp"
+#include "tests/support/run_error_code.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,14 @@ using testsupport::runErrorCodeOf;
 std::string visible(std::string_view text) {
     std::string shown;
     for (char c : text) {
-        if (c == '\t') shown += "\\t";
-        else if (c == '\n') shown += "\\n";
-        else if (c == '\r') shown += "\\r";
-        else shown += c;
+        if (c == '\t')
+            shown += "\\t";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else
+            shown += c;
     }
     return "\"" + shown + "\"";
 }
@@ -189,9 +193,18 @@ void expectReadings(const ReadCase* begin, const ReadCase* end) {
 
 TEST(TextToNumber, WorkedExamples) {
     const ReadCase cases[] = {
-        {"1950", 1950.0}, {"12.5", 12.5},      {"-3", -3.0},     {"19X0", 19.0},
-        {"1E3", 1000.0},  {"2E", 2.0},         {"", 0.0},        {"   ", 0.0},
-        {"+12", 12.0},    {"1,950", 1.0},      {"12.5.6", 12.5}, {"&H7C6", 1990.0},
+        {"1950", 1950.0},
+        {"12.5", 12.5},
+        {"-3", -3.0},
+        {"19X0", 19.0},
+        {"1E3", 1000.0},
+        {"2E", 2.0},
+        {"", 0.0},
+        {"   ", 0.0},
+        {"+12", 12.0},
+        {"1,950", 1.0},
+        {"12.5.6", 12.5},
+        {"&H7C6", 1990.0},
         {"1 9 5 0", 1950.0},
     };
     expectReadings(std::begin(cases), std::end(cases));
@@ -199,18 +212,37 @@ TEST(TextToNumber, WorkedExamples) {
 
 TEST(TextToNumber, NoDigitsAtTheStartGiveZero) {
     const ReadCase cases[] = {
-        {"ABC", 0.0}, {"+", 0.0}, {"-", 0.0}, {".", 0.0}, {"-.", 0.0},
-        {"E3", 0.0},  {".E3", 0.0}, {"X12", 0.0}, {"\r12", 0.0},
+        {"ABC", 0.0},
+        {"+", 0.0},
+        {"-", 0.0},
+        {".", 0.0},
+        {"-.", 0.0},
+        {"E3", 0.0},
+        {".E3", 0.0},
+        {"X12", 0.0},
+        {"\r12", 0.0},
     };
     expectReadings(std::begin(cases), std::end(cases));
 }
 
 TEST(TextToNumber, DecimalPattern) {
     const ReadCase cases[] = {
-        {".5", 0.5},         {"-.5", -0.5},      {"5.", 5.0},          {"0.005", 0.005},
-        {"007", 7.0},        {"1D2", 100.0},     {"1e2", 100.0},       {"1d-2", 0.01},
-        {"2.5E+1", 25.0},    {"2E+", 2.0},       {"2E-", 2.0},         {"1E3.5", 1000.0},
-        {"1.5E1.5", 15.0},   {"12-3", 12.0},     {"0.1", 0.1},         {"-0", 0.0},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"5.", 5.0},
+        {"0.005", 0.005},
+        {"007", 7.0},
+        {"1D2", 100.0},
+        {"1e2", 100.0},
+        {"1d-2", 0.01},
+        {"2.5E+1", 25.0},
+        {"2E+", 2.0},
+        {"2E-", 2.0},
+        {"1E3.5", 1000.0},
+        {"1.5E1.5", 15.0},
+        {"12-3", 12.0},
+        {"0.1", 0.1},
+        {"-0", 0.0},
         {"123456789012345678901234567890", 1.2345678901234568e29},
     };
     expectReadings(std::begin(cases), std::end(cases));
@@ -218,21 +250,40 @@ TEST(TextToNumber, DecimalPattern) {
 
 TEST(TextToNumber, BlanksSkippedBeforeAndInsideTheNumber) {
     const ReadCase cases[] = {
-        {"  \t\n12", 12.0},     {"- 3", -3.0},        {"1\t9\n5\r0", 1950.0},
-        {"12 .5", 12.5},        {"1 E 3", 1000.0},    {"1E - 2", 0.01},
-        {"12 X", 12.0},         {"12  ", 12.0},
+        {"  \t\n12", 12.0},
+        {"- 3", -3.0},
+        {"1\t9\n5\r0", 1950.0},
+        {"12 .5", 12.5},
+        {"1 E 3", 1000.0},
+        {"1E - 2", 0.01},
+        {"12 X", 12.0},
+        {"12  ", 12.0},
     };
     expectReadings(std::begin(cases), std::end(cases));
 }
 
 TEST(TextToNumber, HexadecimalAndOctal) {
     const ReadCase cases[] = {
-        {"&H7C6", 1990.0}, {"&h7c6", 1990.0}, {"&HFF", 255.0},   {"&O17", 15.0},
-        {"&17", 15.0},     {"&18", 1.0},      {"&H1G", 1.0},     {"&", 0.0},
-        {"&H", 0.0},       {"&X1", 0.0},      {"&H 7", 0.0},     {"  &H10", 16.0},
+        {"&H7C6", 1990.0},
+        {"&h7c6", 1990.0},
+        {"&HFF", 255.0},
+        {"&O17", 15.0},
+        {"&17", 15.0},
+        {"&18", 1.0},
+        {"&H1G", 1.0},
+        {"&", 0.0},
+        {"&H", 0.0},
+        {"&X1", 0.0},
+        {"&H 7", 0.0},
+        {"  &H10", 16.0},
         // Beyond 16 bits: the low 16 bits, read as a signed value.
-        {"&H7FFF", 32767.0}, {"&H8000", -32768.0}, {"&HFFFF", -1.0}, {"&H10000", 0.0},
-        {"&H12345", 9029.0}, {"&O177777", -1.0},   {"&O200000", 0.0},
+        {"&H7FFF", 32767.0},
+        {"&H8000", -32768.0},
+        {"&HFFFF", -1.0},
+        {"&H10000", 0.0},
+        {"&H12345", 9029.0},
+        {"&O177777", -1.0},
+        {"&O200000", 0.0},
     };
     expectReadings(std::begin(cases), std::end(cases));
 }
@@ -266,20 +317,40 @@ TEST(TextToNumber, BeyondTheDoubleRange) {
 
 TEST(TextToNumber, TypeMarksEndTheNumber) {
     const ReadCase cases[] = {
-        {"12%", 12.0},        {"12&", 12.0},          {"12!", 12.0},
-        {"12#", 12.0},        {"12.5!", 12.5},        {"12.5#", 12.5},
-        {"12%34", 12.0},      {"32767%", 32767.0},    {"-32768%", -32768.0},
-        {"1E3%", 1000.0},     {"40000&", 40000.0},    {"2147483647&", 2147483647.0},
-        {"-2147483648&", -2147483648.0},              {"&HFFFF%", -1.0},
-        {"12 %", 12.0},       {"%", 0.0},             {"-&", 0.0},
+        {"12%", 12.0},
+        {"12&", 12.0},
+        {"12!", 12.0},
+        {"12#", 12.0},
+        {"12.5!", 12.5},
+        {"12.5#", 12.5},
+        {"12%34", 12.0},
+        {"32767%", 32767.0},
+        {"-32768%", -32768.0},
+        {"1E3%", 1000.0},
+        {"40000&", 40000.0},
+        {"2147483647&", 2147483647.0},
+        {"-2147483648&", -2147483648.0},
+        {"&HFFFF%", -1.0},
+        {"12 %", 12.0},
+        {"%", 0.0},
+        {"-&", 0.0},
     };
     expectReadings(std::begin(cases), std::end(cases));
 }
 
 TEST(TextToNumber, TypeMarkTheNumberDoesNotSatisfyIsTypeMismatch) {
     constexpr std::string_view texts[] = {
-        "40000%", "12.5%", "32768%", "-32769%", "32767.5%", "40000 %",
-        "2147483648&", "-2147483649&", "12.5&", "1E400%", "1E400&",
+        "40000%",
+        "12.5%",
+        "32768%",
+        "-32769%",
+        "32767.5%",
+        "40000 %",
+        "2147483648&",
+        "-2147483649&",
+        "12.5&",
+        "1E400%",
+        "1E400&",
     };
     for (std::string_view text : texts) {
         EXPECT_EQ(runErrorCodeOf([&] { textToNumber(text); }), console::code::TypeMismatch)
@@ -316,7 +387,11 @@ TEST_F(InDecimalCommaLocale, TextsAndValuesAreThoseOfTheCLocale) {
     };
     expectFloatTexts(std::begin(texts), std::end(texts));
     const ReadCase readings[] = {
-        {"12.5", 12.5}, {"1,5", 1.0}, {"2.5E-1", 0.25}, {".000 1", 0.0001}, {"5E-324", 0x1p-1074},
+        {"12.5", 12.5},
+        {"1,5", 1.0},
+        {"2.5E-1", 0.25},
+        {".000 1", 0.0001},
+        {"5E-324", 0x1p-1074},
     };
     expectReadings(std::begin(readings), std::end(readings));
 }
@@ -329,11 +404,25 @@ TEST(RoundToWhole, NearestWithHalvesToEven) {
         std::int16_t expected;
     };
     constexpr Case cases[] = {
-        {0.5, 0},          {1.5, 2},          {2.5, 2},          {-2.5, -2},
-        {2.4999, 2},       {1877.5, 1878},    {1878.5, 1878},    {-0.5, 0},
-        {3.5, 4},          {-3.5, -4},        {-1.5, -2},        {2.5000001, 3},
-        {0.49999999999999994, 0},             {-2.7, -3},        {0.0, 0},
-        {32767.4, 32767},  {32766.5, 32766},  {-32768.5, -32768}, {-32768.0, -32768},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {1877.5, 1878},
+        {1878.5, 1878},
+        {-0.5, 0},
+        {3.5, 4},
+        {-3.5, -4},
+        {-1.5, -2},
+        {2.5000001, 3},
+        {0.49999999999999994, 0},
+        {-2.7, -3},
+        {0.0, 0},
+        {32767.4, 32767},
+        {32766.5, 32766},
+        {-32768.5, -32768},
+        {-32768.0, -32768},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundToWhole(c.value), c.expected) << "value " << c.value;
@@ -348,8 +437,14 @@ TEST(RoundToWhole, SinglePrecisionArguments) {
 
 TEST(RoundToWhole, OutsideSixteenBitsIsOverflow) {
     constexpr double values[] = {
-        32767.5,  32768.0, -32768.6, -32769.0, 1e300, -1e300,
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        32767.5,
+        32768.0,
+        -32768.6,
+        -32769.0,
+        1e300,
+        -1e300,
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN(),
     };
     for (double value : values) {
@@ -364,23 +459,33 @@ TEST(RoundToWhole, OutsideSixteenBitsIsOverflow) {
 // that holds when the whole part is the greatest whole number not above the
 // value, which is checked here for a sweep of values and the far ends.
 TEST(WholePart, IsTheGreatestWholeNumberNotAboveTheValue) {
-    std::vector<float> values{0.9999999f, -0.9999999f, 1e30f, -1e30f, 16777216.0f, -16777217.0f,
-                              std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min()};
-    for (int eighths = -400; eighths <= 400; ++eighths) values.push_back(static_cast<float>(eighths) / 8.0f);
+    std::vector<float> values{0.9999999f,
+                              -0.9999999f,
+                              1e30f,
+                              -1e30f,
+                              16777216.0f,
+                              -16777217.0f,
+                              std::numeric_limits<float>::denorm_min(),
+                              -std::numeric_limits<float>::denorm_min()};
+    for (int eighths = -400; eighths <= 400; ++eighths)
+        values.push_back(static_cast<float>(eighths) / 8.0f);
     for (float value : values) {
         const float whole = wholePart(value);
         EXPECT_EQ(whole, std::trunc(whole)) << "value " << value;
         EXPECT_LE(whole, value) << "value " << value;
         // The next whole number lies above the value (a value too large for a
         // fraction is its own whole part).
-        EXPECT_TRUE(whole == value || static_cast<double>(whole) + 1.0 > static_cast<double>(value)) << "value " << value;
+        EXPECT_TRUE(whole == value || static_cast<double>(whole) + 1.0 > static_cast<double>(value))
+            << "value " << value;
     }
 }
 
 TEST(WholePart, ValuesThatAreNotNumbersPassThrough) {
     EXPECT_TRUE(std::isnan(wholePart(std::numeric_limits<float>::quiet_NaN())));
-    EXPECT_EQ(wholePart(std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(wholePart(-std::numeric_limits<float>::infinity()), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(wholePart(std::numeric_limits<float>::infinity()),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(wholePart(-std::numeric_limits<float>::infinity()),
+              -std::numeric_limits<float>::infinity());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "terminal_signals.hpp"
+#include "console/terminal_signals.hpp"
 
 namespace console {
 namespace {
@@ -101,7 +101,8 @@ struct StalledTerminal {
 StalledTerminal openStalledTerminal() {
     StalledTerminal ends;
     ends.controller = posix_openpt(O_RDWR | O_NOCTTY);
-    if (ends.controller < 0 || grantpt(ends.controller) != 0 || unlockpt(ends.controller) != 0) return ends;
+    if (ends.controller < 0 || grantpt(ends.controller) != 0 || unlockpt(ends.controller) != 0)
+        return ends;
     ends.terminal = open(ptsname(ends.controller), O_RDWR | O_NOCTTY);
     return ends;
 }
@@ -133,7 +134,9 @@ TEST(EndingSignals, EndTheProcessBySignalWithTheModesBackAlthoughNoOutputIsRead)
                 kill(getpid(), signal);
             }).detach();
             const std::string page(4096, 'x');
-            for (;;) [[maybe_unused]] const ssize_t written = write(ends.terminal, page.data(), page.size());
+            for (;;)
+                [[maybe_unused]] const ssize_t written =
+                    write(ends.terminal, page.data(), page.size());
         });
         ASSERT_TRUE(status) << "still running: the end waited on output";
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;

@@ -1,8 +1,8 @@
 // Text operations and their edge rules.
 
-#include "text_ops.hpp"
-#include "run_error.hpp"
-#include "run_error_code.hpp"
+#include "console/text_ops.hpp"
+#include "console/run_error.hpp"
+#include "tests/support/run_error_code.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(UpperCase, OnlyLettersAToZChange) {
         {"jAn", "JAN"},
         {"abc xyz", "ABC XYZ"},
         {"", ""},
-        {"@[`{", "@[`{"},  // the neighbours of A..Z and a..z
+        {"@[`{", "@[`{"},                  // the neighbours of A..Z and a..z
         {"caf\xe9 \xe0", "CAF\xe9 \xe0"},  // accented bytes stay
         {"1950-12-a", "1950-12-A"},
     };
@@ -50,8 +50,13 @@ TEST(TrimBlanks, OnlyBlanksAtBothEnds) {
         std::string_view expected;
     };
     constexpr Case cases[] = {
-        {"  JAN  ", "JAN"}, {"   ", ""},        {"", ""},           {"JAN", "JAN"},
-        {" A B ", "A B"},   {"\tJAN\t", "\tJAN\t"}, {" \tX\t ", "\tX\t"},
+        {"  JAN  ", "JAN"},
+        {"   ", ""},
+        {"", ""},
+        {"JAN", "JAN"},
+        {" A B ", "A B"},
+        {"\tJAN\t", "\tJAN\t"},
+        {" \tX\t ", "\tX\t"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(trimBlanks(c.text), c.expected) << "text \"" << c.text << "\"";
@@ -75,8 +80,12 @@ TEST(MidText, CharactersFromAPosition) {
         std::string_view expected;
     };
     constexpr Case cases[] = {
-        {"JANUARY", 1, 3, "JAN"},  {"JANUARY", 4, 10, "UARY"}, {"JANUARY", 7, 1, "Y"},
-        {"JANUARY", 8, 1, ""},     {"JANUARY", 99, 1, ""},     {"JANUARY", 2, 0, ""},
+        {"JANUARY", 1, 3, "JAN"},
+        {"JANUARY", 4, 10, "UARY"},
+        {"JANUARY", 7, 1, "Y"},
+        {"JANUARY", 8, 1, ""},
+        {"JANUARY", 99, 1, ""},
+        {"JANUARY", 2, 0, ""},
         {"", 1, 1, ""},
     };
     for (const Case& c : cases) {
@@ -107,9 +116,9 @@ TEST(ReplaceMid, WritesInPlaceAndKeepsTheLength) {
     };
     constexpr Case cases[] = {
         {"JANUARY", 1, 3, "FEB", "FEBUARY"},
-        {"ABCDE", 4, 10, "XYZ", "ABCXY"},   // never past the end
-        {"ABCDE", 2, 1, "XYZ", "AXCDE"},    // at most n
-        {"ABCDE", 2, 10, "X", "AXCDE"},     // at most the new text
+        {"ABCDE", 4, 10, "XYZ", "ABCXY"},  // never past the end
+        {"ABCDE", 2, 1, "XYZ", "AXCDE"},   // at most n
+        {"ABCDE", 2, 10, "X", "AXCDE"},    // at most the new text
         {"ABCDE", 5, 1, "Z", "ABCDZ"},
         {"ABCDE", 3, 0, "XYZ", "ABCDE"},
         {"ABCDE", 3, 2, "", "ABCDE"},
@@ -129,7 +138,11 @@ TEST(ReplaceMid, PositionOutsideTheTextOrNegativeCountIsIllegal) {
         int n;
     };
     constexpr Case cases[] = {
-        {"ABCDE", 0, 1}, {"ABCDE", 6, 1}, {"ABCDE", 1, -1}, {"", 1, 1}, {"ABCDE", -3, 1},
+        {"ABCDE", 0, 1},
+        {"ABCDE", 6, 1},
+        {"ABCDE", 1, -1},
+        {"", 1, 1},
+        {"ABCDE", -3, 1},
     };
     for (const Case& c : cases) {
         std::string text(c.text);
@@ -146,9 +159,15 @@ TEST(FindText, FirstOccurrenceOrZero) {
         int expected;
     };
     constexpr Case cases[] = {
-        {"JANUARY", "UAR", 4}, {"JANUARY", "J", 1},  {"JANUARY", "Y", 7},
-        {"JANUARY", "X", 0},   {"JAN", "JANUARY", 0}, {"ABAB", "AB", 1},
-        {"JANUARY", "", 1},    {"", "", 0},           {"", "A", 0},
+        {"JANUARY", "UAR", 4},
+        {"JANUARY", "J", 1},
+        {"JANUARY", "Y", 7},
+        {"JANUARY", "X", 0},
+        {"JAN", "JANUARY", 0},
+        {"ABAB", "AB", 1},
+        {"JANUARY", "", 1},
+        {"", "", 0},
+        {"", "A", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(findText(c.haystack, c.needle), c.expected)

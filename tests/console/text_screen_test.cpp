@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "number_format.hpp"
-#include "run_error.hpp"
-#include "run_error_code.hpp"
-#include "screen_page.hpp"
-#include "scripted_terminal.hpp"
-#include "text_screen.hpp"
+#include "console/number_format.hpp"
+#include "console/run_error.hpp"
+#include "console/scripted_terminal.hpp"
+#include "console/text_screen.hpp"
+#include "tests/support/run_error_code.hpp"
+#include "tests/support/screen_page.hpp"
 
 namespace console {
 namespace {
@@ -53,19 +53,21 @@ TEST_F(ScreenTest, FitRuleMovesTextThatWouldPassColumn80) {
         int startColumn;
     };
     const Case cases[] = {
-        {75, "ABCDEFGHIJ", 6, 1},       // 10 characters from 75 would end at 84
-        {71, "ABCDEFGHIJ", 5, 71},      // ends exactly in column 80
-        {74, " 58500 ", 5, 74},         // a printed number counts its trailing blank
+        {75, "ABCDEFGHIJ", 6, 1},   // 10 characters from 75 would end at 84
+        {71, "ABCDEFGHIJ", 5, 71},  // ends exactly in column 80
+        {74, " 58500 ", 5, 74},     // a printed number counts its trailing blank
         {75, " 58500 ", 6, 1},
         {1, std::string(85, 'x'), 5, 1},  // longer than a row: starts in column 1 anyway
         {30, std::string(85, 'y'), 6, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("column " + std::to_string(c.column) + ", length " + std::to_string(c.text.size()));
+        SCOPED_TRACE("column " + std::to_string(c.column) + ", length " +
+                     std::to_string(c.text.size()));
         screen.clearScreen();
         screen.moveCursor(5, c.column);
         screen.printText(c.text);
-        EXPECT_EQ(row(c.row).substr(c.startColumn - 1, std::min<std::size_t>(c.text.size(), 81 - c.startColumn)),
+        EXPECT_EQ(row(c.row).substr(c.startColumn - 1,
+                                    std::min<std::size_t>(c.text.size(), 81 - c.startColumn)),
                   c.text.substr(0, 81 - c.startColumn));
     }
 }
@@ -113,11 +115,19 @@ TEST_F(ScreenTest, MoveCursorRefusesPositionsOffTheScreen) {
         bool accepted;
     };
     const Case cases[] = {
-        {25, 20, true}, {1, 1, true}, {25, 80, true}, {26, 1, false}, {0, 1, false},
-        {3, 0, false}, {3, 81, false}, {-1, std::nullopt, false}, {std::nullopt, 90, false},
+        {25, 20, true},
+        {1, 1, true},
+        {25, 80, true},
+        {26, 1, false},
+        {0, 1, false},
+        {3, 0, false},
+        {3, 81, false},
+        {-1, std::nullopt, false},
+        {std::nullopt, 90, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.row.value_or(-99)) + "," + std::to_string(c.column.value_or(-99)));
+        SCOPED_TRACE(std::to_string(c.row.value_or(-99)) + "," +
+                     std::to_string(c.column.value_or(-99)));
         screen.moveCursor(2, 2);
         const std::optional<std::int16_t> code =
             testsupport::runErrorCodeOf([&] { screen.moveCursor(c.row, c.column); });
@@ -173,8 +183,16 @@ TEST_F(ScreenTest, AdvanceToColumn) {
         int row, column;  // where the cursor ends
     };
     const Case cases[] = {
-        {30, 30, 5, 30}, {35, 30, 6, 30}, {1, 0, 5, 1}, {1, -7, 5, 1}, {10, 0, 6, 1},
-        {1, 81, 5, 1}, {5, 81, 6, 1}, {1, 90, 5, 10}, {20, 90, 6, 10}, {1, 60, 5, 60},
+        {30, 30, 5, 30},
+        {35, 30, 6, 30},
+        {1, 0, 5, 1},
+        {1, -7, 5, 1},
+        {10, 0, 6, 1},
+        {1, 81, 5, 1},
+        {5, 81, 6, 1},
+        {1, 90, 5, 10},
+        {20, 90, 6, 10},
+        {1, 60, 5, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from) + " to " + std::to_string(c.n));
@@ -211,7 +229,14 @@ TEST_F(ScreenTest, AdvanceToNextZone) {
     // Zones start at 1, 15, 29, 43, 57 and 71; from column 57 on the zone at
     // 71 would not fit, so the line ends instead.
     const Case cases[] = {
-        {1, 5, 15}, {4, 5, 15}, {14, 5, 15}, {15, 5, 29}, {56, 5, 57}, {57, 6, 1}, {58, 6, 1}, {80, 6, 1},
+        {1, 5, 15},
+        {4, 5, 15},
+        {14, 5, 15},
+        {15, 5, 29},
+        {56, 5, 57},
+        {57, 6, 1},
+        {58, 6, 1},
+        {80, 6, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from));
@@ -246,10 +271,14 @@ TEST_F(ScreenTest, ClearFunctionKeyTextChecksTheKeyNumber) {
         int key;
         std::optional<std::int16_t> code;
     };
-    const Case cases[] = {{1, std::nullopt}, {10, std::nullopt}, {0, code::IllegalFunctionCall},
-                          {11, code::IllegalFunctionCall}, {-1, code::IllegalFunctionCall}};
+    const Case cases[] = {{1, std::nullopt},
+                          {10, std::nullopt},
+                          {0, code::IllegalFunctionCall},
+                          {11, code::IllegalFunctionCall},
+                          {-1, code::IllegalFunctionCall}};
     for (const Case& c : cases) {
-        EXPECT_EQ(testsupport::runErrorCodeOf([&] { screen.clearFunctionKeyText(c.key); }), c.code) << "key " << c.key;
+        EXPECT_EQ(testsupport::runErrorCodeOf([&] { screen.clearFunctionKeyText(c.key); }), c.code)
+            << "key " << c.key;
     }
 }
 

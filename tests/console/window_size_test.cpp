@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "window_size.hpp"
+#include "console/window_size.hpp"
 
 namespace console {
 namespace {
@@ -17,9 +17,14 @@ TEST(WindowSize, CursesIsToldAtMost80x25AndAtLeast1x1) {
         WindowSize told;
     };
     const Case cases[] = {
-        {{25, 80}, {25, 80}},     {{24, 80}, {24, 80}},      {{30, 100}, {25, 80}},
-        {{32768, 80}, {25, 80}},  {{1, 65535}, {1, 80}},     {{65535, 65535}, {25, 80}},
-        {{0, 0}, {1, 1}},         {{10, 0}, {10, 1}},
+        {{25, 80}, {25, 80}},
+        {{24, 80}, {24, 80}},
+        {{30, 100}, {25, 80}},
+        {{32768, 80}, {25, 80}},
+        {{1, 65535}, {1, 80}},
+        {{65535, 65535}, {25, 80}},
+        {{0, 0}, {1, 1}},
+        {{10, 0}, {10, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.window.height) + "x" + std::to_string(c.window.width));
@@ -44,12 +49,14 @@ TEST(WindowNotice, WrapsAtWordsToTheWindowAndCutsToItsRows) {
         {{24, 80},
          {"This program needs a window of 80x25; this one is 80x24. Enlarge it, or press",
           "Ctrl+C to leave."}},
-        {{20, 60}, {"This program needs a window of 80x25; this one is 60x20.",
-                    "Enlarge it, or press Ctrl+C to leave."}},
+        {{20, 60},
+         {"This program needs a window of 80x25; this one is 60x20.",
+          "Enlarge it, or press Ctrl+C to leave."}},
         {{3, 20}, {"This program needs a", "window of 80x25;", "this one is 20x3."}},
         // Wider than the page: wrapped to the 80 columns curses is told.
-        {{10, 200}, {"This program needs a window of 80x25; this one is 200x10. Enlarge it, or press",
-                     "Ctrl+C to leave."}},
+        {{10, 200},
+         {"This program needs a window of 80x25; this one is 200x10. Enlarge it, or press",
+          "Ctrl+C to leave."}},
         {{1, 5}, {"This"}},
         {{2, 4}, {"This", "prog"}},  // a word longer than the width is cut
         {{0, 0}, {"T"}},
@@ -58,7 +65,8 @@ TEST(WindowNotice, WrapsAtWordsToTheWindowAndCutsToItsRows) {
         SCOPED_TRACE(std::to_string(c.window.height) + "x" + std::to_string(c.window.width));
         const std::vector<std::string> lines = windowNoticeLines(c.window);
         EXPECT_EQ(lines, c.lines);
-        for (const std::string& line : lines) EXPECT_LE(line.size(), std::size_t(cursesWindowSize(c.window).width));
+        for (const std::string& line : lines)
+            EXPECT_LE(line.size(), std::size_t(cursesWindowSize(c.window).width));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "calendar.hpp"
+#include "core/calendar.hpp"
 
 namespace {
 
@@ -13,7 +13,8 @@ using core::CalendarDate;
 using core::DaysLived;
 
 std::string text(CalendarDate date) {
-    return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" + std::to_string(date.year);
+    return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" +
+           std::to_string(date.year);
 }
 
 TEST(LeapYear, EveryYearDivisibleByFourCenturiesIncluded) {
@@ -22,8 +23,18 @@ TEST(LeapYear, EveryYearDivisibleByFourCenturiesIncluded) {
         bool leap;
     };
     constexpr Case cases[] = {
-        {1900, true}, {2000, true}, {2100, true}, {2200, true}, {2300, true}, {1992, true},
-        {1880, true}, {1991, false}, {1878, false}, {1899, false}, {2201, false}, {2002, false},
+        {1900, true},
+        {2000, true},
+        {2100, true},
+        {2200, true},
+        {2300, true},
+        {1992, true},
+        {1880, true},
+        {1991, false},
+        {1878, false},
+        {1899, false},
+        {2201, false},
+        {2002, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::isLeapYear(c.year), c.leap) << "year " << c.year;
@@ -37,19 +48,35 @@ TEST(DaysInMonth, LengthsWithTheLeapRule) {
         int days;
     };
     constexpr Case cases[] = {
-        {2, 1900, 29}, {2, 1991, 28}, {9, 1991, 30}, {2, 2100, 29}, {2, 1992, 29}, {2, 2201, 28},
-        {1, 1991, 31}, {3, 1991, 31}, {4, 1991, 30}, {5, 1991, 31}, {6, 1991, 30}, {7, 1991, 31},
-        {8, 1991, 31}, {10, 1991, 31}, {11, 1991, 30}, {12, 1991, 31},
+        {2, 1900, 29},
+        {2, 1991, 28},
+        {9, 1991, 30},
+        {2, 2100, 29},
+        {2, 1992, 29},
+        {2, 2201, 28},
+        {1, 1991, 31},
+        {3, 1991, 31},
+        {4, 1991, 30},
+        {5, 1991, 31},
+        {6, 1991, 30},
+        {7, 1991, 31},
+        {8, 1991, 31},
+        {10, 1991, 31},
+        {11, 1991, 30},
+        {12, 1991, 31},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::daysInMonth({c.year, c.month}), c.days) << "month " << c.month << " of " << c.year;
+        EXPECT_EQ(core::daysInMonth({c.year, c.month}), c.days)
+            << "month " << c.month << " of " << c.year;
     }
 }
 
 // The dialogs decide a month's length by its abbreviation; both ways must
 // give the same length in every month of every year a reading can reach.
 TEST(DaysInMonth, AgreesWithTheAbbreviationRuleEverywhere) {
-    for (int year = core::earliestBirthYear; year <= core::latestBirthYear + core::yearsAfterBirthYear; ++year) {
+    for (int year = core::kEarliestBirthYear;
+         year <= core::kLatestBirthYear + core::kYearsAfterBirthYear;
+         ++year) {
         for (int month = 1; month <= 12; ++month) {
             const std::string_view abbreviation = core::monthAbbreviation(month);
             int byAbbreviation = 31;
@@ -59,7 +86,8 @@ TEST(DaysInMonth, AgreesWithTheAbbreviationRuleEverywhere) {
                        abbreviation == "NOV") {
                 byAbbreviation = 30;
             }
-            ASSERT_EQ(core::daysInMonth({year, month}), byAbbreviation) << abbreviation << " " << year;
+            ASSERT_EQ(core::daysInMonth({year, month}), byAbbreviation)
+                << abbreviation << " " << year;
         }
     }
 }
@@ -70,8 +98,14 @@ TEST(DaysToYearEnd, BothEndsCounted) {
         int days;
     };
     constexpr Case cases[] = {
-        {{1990, 3, 15}, 292}, {{1992, 2, 29}, 307}, {{1992, 1, 1}, 366}, {{1991, 12, 31}, 1},
-        {{1991, 1, 1}, 365},  {{1900, 1, 1}, 366},  {{1900, 2, 29}, 307}, {{1900, 3, 1}, 306},
+        {{1990, 3, 15}, 292},
+        {{1992, 2, 29}, 307},
+        {{1992, 1, 1}, 366},
+        {{1991, 12, 31}, 1},
+        {{1991, 1, 1}, 365},
+        {{1900, 1, 1}, 366},
+        {{1900, 2, 29}, 307},
+        {{1900, 3, 1}, 306},
         {{1991, 2, 28}, 307},
     };
     for (const Case& c : cases) {
@@ -86,11 +120,18 @@ TEST(DaysBeforeMonth, LeapDayCountsFromMarch) {
         int days;
     };
     constexpr Case cases[] = {
-        {1, 1990, 0}, {2, 1992, 31}, {3, 1990, 59}, {3, 1992, 60}, {3, 1900, 60},
-        {3, 2100, 60}, {12, 1991, 334}, {12, 1992, 335},
+        {1, 1990, 0},
+        {2, 1992, 31},
+        {3, 1990, 59},
+        {3, 1992, 60},
+        {3, 1900, 60},
+        {3, 2100, 60},
+        {12, 1991, 334},
+        {12, 1992, 335},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::daysBeforeMonth({c.year, c.month}), c.days) << "month " << c.month << " of " << c.year;
+        EXPECT_EQ(core::daysBeforeMonth({c.year, c.month}), c.days)
+            << "month " << c.month << " of " << c.year;
     }
 }
 
@@ -103,15 +144,21 @@ TEST(LeapDaysBetween, BothEndsExcludedAndOnlyFrom1872To2348) {
     constexpr Case cases[] = {
         {1990, 1993, 1},  // 1992
         {1992, 1996, 0},  // both ends excluded
-        {1991, 1997, 2},  {1899, 1900, 0}, {1900, 1900, 0}, {1899, 1901, 1},
-        {1878, 2015, 34}, {1880, 2017, 34}, {2200, 2337, 34},
+        {1991, 1997, 2},
+        {1899, 1900, 0},
+        {1900, 1900, 0},
+        {1899, 1901, 1},
+        {1878, 2015, 34},
+        {1880, 2017, 34},
+        {2200, 2337, 34},
         {1860, 1880, 2},  // 1872 and 1876; 1864 and 1868 are not counted
         {1871, 1873, 1},  // 1872, the first counted
         {2347, 2349, 1},  // 2348, the last counted
         {2340, 2360, 2},  // 2344 and 2348; 2352 and 2356 are not counted
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::leapDaysBetween(c.firstYear, c.lastYear), c.count) << c.firstYear << " to " << c.lastYear;
+        EXPECT_EQ(core::leapDaysBetween(c.firstYear, c.lastYear), c.count)
+            << c.firstYear << " to " << c.lastYear;
     }
 }
 
@@ -122,10 +169,15 @@ TEST(DaysWithinYear, RestOfBirthMonthThenWholeMonths) {
         int days;
     };
     constexpr Case cases[] = {
-        {{1990, 3, 15}, 4, 17},   // 32 − 15, no whole months between
-        {{1992, 1, 10}, 3, 51},   // 22 for January, 29 for February
-        {{1990, 3, 15}, 12, 261}, {{1992, 2, 29}, 3, 1}, {{1991, 2, 28}, 3, 1}, {{1900, 2, 1}, 3, 29},
-        {{1990, 1, 1}, 12, 334},  {{1990, 4, 30}, 5, 1}, {{1990, 9, 1}, 10, 30},
+        {{1990, 3, 15}, 4, 17},  // 32 − 15, no whole months between
+        {{1992, 1, 10}, 3, 51},  // 22 for January, 29 for February
+        {{1990, 3, 15}, 12, 261},
+        {{1992, 2, 29}, 3, 1},
+        {{1991, 2, 28}, 3, 1},
+        {{1900, 2, 1}, 3, 29},
+        {{1990, 1, 1}, 12, 334},
+        {{1990, 4, 30}, 5, 1},
+        {{1990, 9, 1}, 10, 30},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::daysWithinYear(c.birth, c.targetMonth), c.days)
@@ -149,19 +201,20 @@ TEST(DaysLived, WorkedReadings) {
         {{1990, 3, 15}, {1990, 4, 1}, 17, 1, 30, 18},
         {{1992, 1, 10}, {1992, 3, 1}, 51, 1, 31, 52},
         {{1990, 3, 15}, {1993, 3, 1}, 1082, 1, 31, 1083},
-        {{1899, 12, 31}, {1900, 3, 1}, 61, 1, 31, 62},        // 29 February 1900 is counted
+        {{1899, 12, 31}, {1900, 3, 1}, 61, 1, 31, 62},  // 29 February 1900 is counted
         {{1878, 1, 1}, {2015, 12, 31}, 50'373, 1, 31, 50'404},
-        {{1880, 1, 1}, {2017, 12, 31}, 50'374, 1, 31, core::maxDaysLived},
+        {{1880, 1, 1}, {2017, 12, 31}, 50'374, 1, 31, core::kMaxDaysLived},
         {{1990, 3, 15}, {1990, 12, 31}, 261, 1, 31, 292},
         {{2100, 2, 28}, {2100, 2, 29}, 0, 28, 29, 2},
-        {{2199, 3, 1}, {2200, 3, 1}, 366, 1, 31, 367},        // across 29 February 2200
+        {{2199, 3, 1}, {2200, 3, 1}, 366, 1, 31, 367},  // across 29 February 2200
         {{1900, 2, 29}, {1901, 2, 28}, 338, 1, 28, 366},
         {{2200, 12, 31}, {2337, 12, 31}, 50'009, 1, 31, 50'040},
         {{1950, 3, 10}, {1950, 3, 31}, 0, 10, 31, 22},
     };
     for (const Case& c : cases) {
         const std::string name = "born " + text(c.birth) + ", read " + text(c.date);
-        EXPECT_EQ(core::daysLivedBeforeMonth(c.birth, core::yearMonthOf(c.date)), c.beforeMonth) << name;
+        EXPECT_EQ(core::daysLivedBeforeMonth(c.birth, core::yearMonthOf(c.date)), c.beforeMonth)
+            << name;
         const core::DayRange range = core::monthDayRange(c.birth, core::yearMonthOf(c.date));
         EXPECT_EQ(range.firstDay, c.firstDay) << name;
         EXPECT_EQ(range.lastDay, c.lastDay) << name;
@@ -178,16 +231,26 @@ TEST(CheckBirthDay, FirstFailingCheckInOrder) {
         BirthDayCheck check;
     };
     constexpr Case cases[] = {
-        {{1950, 3, 0}, BirthDayCheck::BelowOne},          {{1950, 3, -5}, BirthDayCheck::BelowOne},
-        {{1950, 2, 0}, BirthDayCheck::BelowOne},          {{1951, 2, 30}, BirthDayCheck::OverFebruary},
-        {{1952, 2, 30}, BirthDayCheck::OverFebruary},     {{1951, 2, 32}, BirthDayCheck::OverFebruary},
-        {{1950, 4, 31}, BirthDayCheck::OverThirtyDayMonth}, {{1950, 6, 31}, BirthDayCheck::OverThirtyDayMonth},
-        {{1950, 9, 32}, BirthDayCheck::OverThirtyDayMonth}, {{1950, 11, 31}, BirthDayCheck::OverThirtyDayMonth},
-        {{1950, 1, 32}, BirthDayCheck::OverThirtyOne},    {{1950, 12, 99}, BirthDayCheck::OverThirtyOne},
-        {{1951, 2, 29}, BirthDayCheck::NoLeapDay},        {{1878, 2, 29}, BirthDayCheck::NoLeapDay},
-        {{1952, 2, 29}, BirthDayCheck::Passed},           {{1900, 2, 29}, BirthDayCheck::Passed},
-        {{1951, 2, 28}, BirthDayCheck::Passed},           {{1950, 4, 30}, BirthDayCheck::Passed},
-        {{1950, 1, 31}, BirthDayCheck::Passed},           {{1950, 3, 1}, BirthDayCheck::Passed},
+        {{1950, 3, 0}, BirthDayCheck::BelowOne},
+        {{1950, 3, -5}, BirthDayCheck::BelowOne},
+        {{1950, 2, 0}, BirthDayCheck::BelowOne},
+        {{1951, 2, 30}, BirthDayCheck::OverFebruary},
+        {{1952, 2, 30}, BirthDayCheck::OverFebruary},
+        {{1951, 2, 32}, BirthDayCheck::OverFebruary},
+        {{1950, 4, 31}, BirthDayCheck::OverThirtyDayMonth},
+        {{1950, 6, 31}, BirthDayCheck::OverThirtyDayMonth},
+        {{1950, 9, 32}, BirthDayCheck::OverThirtyDayMonth},
+        {{1950, 11, 31}, BirthDayCheck::OverThirtyDayMonth},
+        {{1950, 1, 32}, BirthDayCheck::OverThirtyOne},
+        {{1950, 12, 99}, BirthDayCheck::OverThirtyOne},
+        {{1951, 2, 29}, BirthDayCheck::NoLeapDay},
+        {{1878, 2, 29}, BirthDayCheck::NoLeapDay},
+        {{1952, 2, 29}, BirthDayCheck::Passed},
+        {{1900, 2, 29}, BirthDayCheck::Passed},
+        {{1951, 2, 28}, BirthDayCheck::Passed},
+        {{1950, 4, 30}, BirthDayCheck::Passed},
+        {{1950, 1, 31}, BirthDayCheck::Passed},
+        {{1950, 3, 1}, BirthDayCheck::Passed},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::checkBirthDay(c.birth), c.check) << text(c.birth);
@@ -197,11 +260,13 @@ TEST(CheckBirthDay, FirstFailingCheckInOrder) {
 // Every day that passes the checks is a day of its month, and every day of
 // a month passes, over all accepted birth years.
 TEST(CheckBirthDay, PassesExactlyTheDaysOfTheMonth) {
-    for (int year = core::earliestBirthYear; year <= core::latestBirthYear; ++year) {
+    for (int year = core::kEarliestBirthYear; year <= core::kLatestBirthYear; ++year) {
         for (int month = 1; month <= 12; ++month) {
             for (int day = -1; day <= 33; ++day) {
-                const bool passes = core::checkBirthDay({year, month, day}) == core::BirthDayCheck::Passed;
-                ASSERT_EQ(passes, day >= 1 && day <= core::daysInMonth({year, month})) << text({year, month, day});
+                const bool passes =
+                    core::checkBirthDay({year, month, day}) == core::BirthDayCheck::Passed;
+                ASSERT_EQ(passes, day >= 1 && day <= core::daysInMonth({year, month}))
+                    << text({year, month, day});
             }
         }
     }
@@ -213,9 +278,15 @@ TEST(DayOfWeek, GregorianCongruence) {
         std::string_view name;
     };
     constexpr Case cases[] = {
-        {{1990, 3, 15}, "THURSDAY"},  {{2000, 1, 1}, "SATURDAY"},  {{2000, 8, 29}, "TUESDAY"},
-        {{1900, 2, 29}, "THURSDAY"},  {{1900, 3, 1}, "THURSDAY"},  {{1950, 3, 10}, "FRIDAY"},
-        {{1878, 1, 1}, "TUESDAY"},    {{2200, 12, 31}, "WEDNESDAY"}, {{2100, 2, 29}, "MONDAY"},
+        {{1990, 3, 15}, "THURSDAY"},
+        {{2000, 1, 1}, "SATURDAY"},
+        {{2000, 8, 29}, "TUESDAY"},
+        {{1900, 2, 29}, "THURSDAY"},
+        {{1900, 3, 1}, "THURSDAY"},
+        {{1950, 3, 10}, "FRIDAY"},
+        {{1878, 1, 1}, "TUESDAY"},
+        {{2200, 12, 31}, "WEDNESDAY"},
+        {{2100, 2, 29}, "MONDAY"},
         {{2100, 3, 1}, "MONDAY"},
     };
     for (const Case& c : cases) {

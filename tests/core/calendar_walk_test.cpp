@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar.hpp"
+#include "core/calendar.hpp"
 
 namespace {
 
@@ -19,7 +19,8 @@ using core::CalendarDate;
 using core::DaysLived;
 
 std::string text(CalendarDate date) {
-    return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" + std::to_string(date.year);
+    return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" +
+           std::to_string(date.year);
 }
 
 enum class LeapRule { EveryFourthYear, Gregorian };
@@ -29,8 +30,9 @@ int lengthOfMonth(int year, int month, LeapRule rule) {
     if (month != 2) {
         return commonYear[static_cast<std::size_t>(month - 1)];
     }
-    const bool leap = rule == LeapRule::EveryFourthYear ? year % 4 == 0
-                                                        : year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const bool leap = rule == LeapRule::EveryFourthYear
+                          ? year % 4 == 0
+                          : year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     return leap ? 29 : 28;
 }
 
@@ -53,11 +55,14 @@ public:
     const std::vector<CalendarDate>& days() const { return days_; }
     // 1 for the first day.
     int numberOf(CalendarDate date) const { return numbers_[slot(date)]; }
-    const CalendarDate& dayNumbered(int number) const { return days_[static_cast<std::size_t>(number - 1)]; }
+    const CalendarDate& dayNumbered(int number) const {
+        return days_[static_cast<std::size_t>(number - 1)];
+    }
 
 private:
     std::size_t slot(CalendarDate date) const {
-        return static_cast<std::size_t>(((date.year - firstYear_) * 12 + date.month - 1) * 31 + date.day - 1);
+        return static_cast<std::size_t>(((date.year - firstYear_) * 12 + date.month - 1) * 31 +
+                                        date.day - 1);
     }
 
     int firstYear_;
@@ -67,7 +72,8 @@ private:
 
 // The system's calendar over every day a reading can reach.
 const WalkedCalendar& readingCalendar() {
-    static const WalkedCalendar calendar(core::earliestBirthYear, core::latestBirthYear + core::yearsAfterBirthYear,
+    static const WalkedCalendar calendar(core::kEarliestBirthYear,
+                                         core::kLatestBirthYear + core::kYearsAfterBirthYear,
                                          LeapRule::EveryFourthYear);
     return calendar;
 }
@@ -87,7 +93,9 @@ DaysLived walkedDaysLived(CalendarDate birth, CalendarDate date) {
     return count;
 }
 
-constexpr CalendarDate lastReadingDay(CalendarDate birth) { return {birth.year + core::yearsAfterBirthYear, 12, 31}; }
+constexpr CalendarDate lastReadingDay(CalendarDate birth) {
+    return {birth.year + core::kYearsAfterBirthYear, 12, 31};
+}
 
 TEST(CalendarWalk, DaysToYearEndAndDaysBeforeMonthMatchTheDayCount) {
     const WalkedCalendar& calendar = readingCalendar();
@@ -107,12 +115,13 @@ TEST(CalendarWalk, DaysLivedFromEveryBirthDate) {
     const WalkedCalendar& calendar = readingCalendar();
     DaysLived largest = 0;
     for (const CalendarDate& birth : calendar.days()) {
-        if (birth.year > core::latestBirthYear) {
+        if (birth.year > core::kLatestBirthYear) {
             break;
         }
         ASSERT_EQ(walkedDaysLived(birth, birth), 1) << text(birth);
-        const CalendarDate nextMonth = birth.month == 12 ? CalendarDate{birth.year + 1, 1, 1}
-                                                         : CalendarDate{birth.year, birth.month + 1, 1};
+        const CalendarDate nextMonth = birth.month == 12
+                                           ? CalendarDate{birth.year + 1, 1, 1}
+                                           : CalendarDate{birth.year, birth.month + 1, 1};
         const CalendarDate nextYear{birth.year + 1, 1, 1};
         for (const CalendarDate date : {nextMonth, nextYear, lastReadingDay(birth)}) {
             ASSERT_EQ(walkedDaysLived(birth, date), plainCount(birth, date))
@@ -121,7 +130,7 @@ TEST(CalendarWalk, DaysLivedFromEveryBirthDate) {
         const DaysLived last = walkedDaysLived(birth, lastReadingDay(birth));
         largest = last > largest ? last : largest;
     }
-    EXPECT_EQ(largest, core::maxDaysLived);
+    EXPECT_EQ(largest, core::kMaxDaysLived);
 }
 
 // Birth dates and target days spread over the whole accepted range; the
@@ -131,7 +140,7 @@ TEST(CalendarWalk, DaysLivedForSampledBirthAndTargetDays) {
     constexpr int birthStride = 17;
     constexpr int targetStride = 151;
     const WalkedCalendar& calendar = readingCalendar();
-    const int lastBirthNumber = calendar.numberOf({core::latestBirthYear, 12, 31});
+    const int lastBirthNumber = calendar.numberOf({core::kLatestBirthYear, 12, 31});
     for (int birthNumber = 1; birthNumber <= lastBirthNumber; birthNumber += birthStride) {
         const CalendarDate birth = calendar.dayNumbered(birthNumber);
         const int lastNumber = calendar.numberOf(lastReadingDay(birth));
@@ -149,9 +158,21 @@ TEST(CalendarWalk, DaysLivedForSampledBirthAndTargetDays) {
 // range and around the century years, walked as the month chart does it.
 TEST(CalendarWalk, EveryChartMonthCountsOnByOne) {
     constexpr CalendarDate births[] = {
-        {1878, 1, 1},  {1878, 12, 31}, {1880, 2, 29}, {1899, 12, 31}, {1900, 2, 28}, {1900, 2, 29},
-        {1900, 3, 1},  {1990, 3, 15},  {2000, 2, 29}, {2099, 12, 31}, {2100, 2, 29}, {2199, 3, 1},
-        {2200, 1, 1},  {2200, 2, 29},  {2200, 12, 31},
+        {1878, 1, 1},
+        {1878, 12, 31},
+        {1880, 2, 29},
+        {1899, 12, 31},
+        {1900, 2, 28},
+        {1900, 2, 29},
+        {1900, 3, 1},
+        {1990, 3, 15},
+        {2000, 2, 29},
+        {2099, 12, 31},
+        {2100, 2, 29},
+        {2199, 3, 1},
+        {2200, 1, 1},
+        {2200, 2, 29},
+        {2200, 12, 31},
     };
     for (const CalendarDate& birth : births) {
         DaysLived expected = 0;
@@ -159,11 +180,13 @@ TEST(CalendarWalk, EveryChartMonthCountsOnByOne) {
             for (int month = year == birth.year ? birth.month : 1; month <= 12; ++month) {
                 const core::DayRange range = core::monthDayRange(birth, {year, month});
                 const bool birthMonth = year == birth.year && month == birth.month;
-                ASSERT_EQ(range.firstDay, birthMonth ? birth.day : 1) << text(birth) << " " << month << "/" << year;
+                ASSERT_EQ(range.firstDay, birthMonth ? birth.day : 1)
+                    << text(birth) << " " << month << "/" << year;
                 ASSERT_EQ(range.lastDay, lengthOfMonth(year, month, LeapRule::EveryFourthYear))
                     << text(birth) << " " << month << "/" << year;
                 DaysLived count = core::daysLivedBeforeMonth(birth, {year, month});
-                ASSERT_EQ(count, expected) << "born " << text(birth) << ", month " << month << "/" << year;
+                ASSERT_EQ(count, expected)
+                    << "born " << text(birth) << ", month " << month << "/" << year;
                 for (int day = range.firstDay; day <= range.lastDay; ++day) {
                     ++count;
                     ++expected;
@@ -185,7 +208,8 @@ TEST(CalendarWalk, DayOfWeekMatchesCountFromAKnownDay) {
     const int reference = gregorian.numberOf({2000, 1, 1});
     for (const CalendarDate& date : gregorian.days()) {
         const int distance = gregorian.numberOf(date) - reference;
-        const std::string_view expected = namesFromSaturday[static_cast<std::size_t>((distance % 7 + 7) % 7)];
+        const std::string_view expected =
+            namesFromSaturday[static_cast<std::size_t>((distance % 7 + 7) % 7)];
         ASSERT_EQ(core::dayOfWeek(date), expected) << text(date);
     }
 }

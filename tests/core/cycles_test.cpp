@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
-#include "cycles.hpp"
+#include "core/cycles.hpp"
 
 namespace {
 
@@ -19,23 +19,23 @@ using core::DaysLived;
 
 const char* nameOf(CycleKind kind) {
     switch (kind) {
-        case CycleKind::Physical:
-            return "Physical";
-        case CycleKind::Emotional:
-            return "Emotional";
-        case CycleKind::Intellectual:
-            return "Intellectual";
+        case CycleKind::Physical: return "Physical";
+        case CycleKind::Emotional: return "Emotional";
+        case CycleKind::Intellectual: return "Intellectual";
     }
     return "?";
 }
 
-CycleLevel levelAt(CycleKind kind, int position) { return core::cycleLevel(kind, CyclePosition{position}); }
+CycleLevel levelAt(CycleKind kind, int position) {
+    return core::cycleLevel(kind, CyclePosition{position});
+}
 
 // The pages index their per-cycle texts by the kind, in the order of
-// cycleKinds, so the two orders must be one.
+// kCycleKinds, so the two orders must be one.
 TEST(Cycles, KindsStandInTheirOwnOrder) {
-    for (std::size_t i = 0; i < core::cycleKinds.size(); ++i) {
-        EXPECT_EQ(static_cast<std::size_t>(core::cycleKinds[i]), i) << nameOf(core::cycleKinds[i]);
+    for (std::size_t i = 0; i < core::kCycleKinds.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(core::kCycleKinds[i]), i)
+            << nameOf(core::kCycleKinds[i]);
     }
 }
 
@@ -43,7 +43,7 @@ TEST(Cycles, KindsStandInTheirOwnOrder) {
 // the next (the last to the first included) a step of at most one, and
 // every level on the chart's scale of -8 to +8.
 TEST(Cycles, EveryLevelTableIsAWaveOnTheChartScale) {
-    for (const CycleKind kind : core::cycleKinds) {
+    for (const CycleKind kind : core::kCycleKinds) {
         const int length = core::cycleLength(kind);
         EXPECT_EQ(levelAt(kind, 1), 0) << nameOf(kind);
         for (int position = 1; position <= length; ++position) {
@@ -63,17 +63,20 @@ TEST(Cycles, LevelOfEveryPosition) {
         std::vector<CycleLevel> levels;
     };
     const Case cases[] = {
-        {CycleKind::Physical, {0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6, -5, -4, -3, -2, -1}},
-        {CycleKind::Emotional, {0,  1,  2,  3,  4,  5,  6,  7,  6,  5,  4,  3,  2,  1,
+        {CycleKind::Physical,
+         {0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6, -5, -4, -3, -2, -1}},
+        {CycleKind::Emotional, {0, 1,  2,  3,  4,  5,  6,  7,  6,  5,  4,  3,  2,  1,
                                 0, -1, -2, -3, -4, -5, -6, -7, -6, -5, -4, -3, -2, -1}},
-        {CycleKind::Intellectual, {0,  1,  2,  3,  4,  5,  6,  7,  8,  7,  6,  5,  4,  3,  2,  1,  0,
+        {CycleKind::Intellectual, {0,  1,  2,  3,  4,  5,  6,  7,  8,  7,  6,  5,  4,  3,  2,  1, 0,
                                    -1, -2, -3, -4, -5, -6, -7, -8, -8, -7, -6, -5, -4, -3, -2, -1}},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(c.levels.size(), static_cast<std::size_t>(core::cycleLength(c.kind))) << nameOf(c.kind);
+        ASSERT_EQ(c.levels.size(), static_cast<std::size_t>(core::cycleLength(c.kind)))
+            << nameOf(c.kind);
         for (std::size_t i = 0; i < c.levels.size(); ++i) {
             const int position = static_cast<int>(i) + 1;
-            EXPECT_EQ(levelAt(c.kind, position), c.levels[i]) << nameOf(c.kind) << " position " << position;
+            EXPECT_EQ(levelAt(c.kind, position), c.levels[i])
+                << nameOf(c.kind) << " position " << position;
         }
     }
 }
@@ -117,8 +120,8 @@ TEST(Cycles, PositionsAndLevelsOfWorkedDays) {
         std::array<CycleLevel, 3> levels;
     };
     constexpr Case cases[] = {
-        {1, {1, 1, 1}, {0, 0, 0}},             // the birth date
-        {23, {23, 23, 23}, {-1, -6, -6}},      // Physical remainder 0
+        {1, {1, 1, 1}, {0, 0, 0}},         // the birth date
+        {23, {23, 23, 23}, {-1, -6, -6}},  // Physical remainder 0
         {24, {1, 24, 24}, {0, -5, -7}},
         {28, {5, 28, 28}, {4, -1, -6}},        // Emotional remainder 0
         {33, {10, 5, 33}, {2, 4, -1}},         // Intellectual remainder 0
@@ -128,24 +131,28 @@ TEST(Cycles, PositionsAndLevelsOfWorkedDays) {
     };
     for (const Case& c : cases) {
         const core::DayLevels levels = core::dayLevels(c.daysLived);
-        for (std::size_t i = 0; i < core::cycleKinds.size(); ++i) {
-            const CycleKind kind = core::cycleKinds[i];
+        for (std::size_t i = 0; i < core::kCycleKinds.size(); ++i) {
+            const CycleKind kind = core::kCycleKinds[i];
             const CyclePosition position = core::cyclePosition(c.daysLived, kind);
-            EXPECT_EQ(position.value, c.positions[i]) << nameOf(kind) << ", DaysLived " << c.daysLived;
-            EXPECT_EQ(core::cycleLevel(kind, position), c.levels[i]) << nameOf(kind) << ", DaysLived " << c.daysLived;
-            EXPECT_EQ(levels.of(kind), c.levels[i]) << nameOf(kind) << ", DaysLived " << c.daysLived;
+            EXPECT_EQ(position.value, c.positions[i])
+                << nameOf(kind) << ", DaysLived " << c.daysLived;
+            EXPECT_EQ(core::cycleLevel(kind, position), c.levels[i])
+                << nameOf(kind) << ", DaysLived " << c.daysLived;
+            EXPECT_EQ(levels.of(kind), c.levels[i])
+                << nameOf(kind) << ", DaysLived " << c.daysLived;
         }
     }
 }
 
 // Day after day the position moves on by one and wraps from the length to 1.
 TEST(Cycles, PositionAdvancesByOneEveryDay) {
-    for (const CycleKind kind : core::cycleKinds) {
+    for (const CycleKind kind : core::kCycleKinds) {
         const int length = core::cycleLength(kind);
         ASSERT_EQ(core::cyclePosition(1, kind).value, 1) << nameOf(kind);
-        for (DaysLived daysLived = 2; daysLived <= core::maxDaysLived; ++daysLived) {
+        for (DaysLived daysLived = 2; daysLived <= core::kMaxDaysLived; ++daysLived) {
             const int yesterday = core::cyclePosition(daysLived - 1, kind).value;
-            ASSERT_EQ(core::cyclePosition(daysLived, kind).value, yesterday == length ? 1 : yesterday + 1)
+            ASSERT_EQ(core::cyclePosition(daysLived, kind).value,
+                      yesterday == length ? 1 : yesterday + 1)
                 << nameOf(kind) << ", DaysLived " << daysLived;
         }
     }
@@ -155,9 +162,9 @@ TEST(Cycles, PositionAdvancesByOneEveryDay) {
 // part of (length × fractional part of (DaysLived / length) + 0.5) in single
 // precision; that must give the same position for every count that can occur.
 TEST(Cycles, SinglePrecisionRemainderGivesTheSamePositions) {
-    for (const CycleKind kind : core::cycleKinds) {
+    for (const CycleKind kind : core::kCycleKinds) {
         const float length = static_cast<float>(core::cycleLength(kind));
-        for (DaysLived daysLived = 1; daysLived <= core::maxDaysLived; ++daysLived) {
+        for (DaysLived daysLived = 1; daysLived <= core::kMaxDaysLived; ++daysLived) {
             const float held = static_cast<float>(daysLived);
             ASSERT_EQ(static_cast<DaysLived>(held), daysLived);
             const float quotient = held / length;

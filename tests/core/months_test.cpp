@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "calendar.hpp"
-#include "months.hpp"
+#include "core/calendar.hpp"
+#include "core/months.hpp"
 
 namespace {
 
@@ -15,11 +15,13 @@ namespace {
 // in a common and a leap year, the thirty-day test picks the months of 30
 // days, and a typed full name or abbreviation finds its own month.
 TEST(MonthTable, EveryRowAgreesWithTheCalendarAndTheEntryRule) {
-    for (const core::MonthRow& row : core::monthTable) {
+    for (const core::MonthRow& row : core::kMonthTable) {
         const int month = row.number;
         EXPECT_EQ(row.days, core::daysInMonth({1991, month})) << row.fullName;
-        EXPECT_EQ(core::daysInMonth({1992, month}), row.days + (month == 2 ? 1 : 0)) << row.fullName;
-        EXPECT_EQ(core::hasThirtyDays(month), core::daysInMonth({1992, month}) == 30) << row.fullName;
+        EXPECT_EQ(core::daysInMonth({1992, month}), row.days + (month == 2 ? 1 : 0))
+            << row.fullName;
+        EXPECT_EQ(core::hasThirtyDays(month), core::daysInMonth({1992, month}) == 30)
+            << row.fullName;
         EXPECT_EQ(core::monthNumberFor(row.fullName), month) << row.fullName;
         EXPECT_EQ(core::monthNumberFor(row.abbreviation), month) << row.fullName;
         EXPECT_EQ(core::monthName(month), row.fullName);
@@ -35,14 +37,25 @@ TEST(MonthFromEntry, FirstThreeCharactersDecide) {
         std::string_view entryAfter;
     };
     constexpr Case cases[] = {
-        {"MAR", 3, "MARCH"},       {"MARCH", 3, "MARCH"},  {"MARCH 15", 3, "MARCH"},
-        {"MARZO", 3, "MARCH"},     {"MARSHMALLOW", 3, "MARCH"}, {"MAY", 5, "MAY"},
-        {"MAYDAY", 5, "MAY"},      {"JUNO", 6, "JUNE"},    {"JAN", 1, "JANUARY"},
-        {"SEPT", 9, "SEPTEMBER"},  {"DECEMBER", 12, "DECEMBER"},
-        {"JU", 0, "JU"},           {"", 0, ""},            {"JLY", 0, "JLY"},
-        {"12", 0, "12"},           {"MA", 0, "MA"},        {"MAX", 0, "MAX"},
-        {"march", 0, "march"},     // exact comparison: only upper-cased text matches
-        {" MAR", 0, " MAR"},       // and only trimmed text
+        {"MAR", 3, "MARCH"},
+        {"MARCH", 3, "MARCH"},
+        {"MARCH 15", 3, "MARCH"},
+        {"MARZO", 3, "MARCH"},
+        {"MARSHMALLOW", 3, "MARCH"},
+        {"MAY", 5, "MAY"},
+        {"MAYDAY", 5, "MAY"},
+        {"JUNO", 6, "JUNE"},
+        {"JAN", 1, "JANUARY"},
+        {"SEPT", 9, "SEPTEMBER"},
+        {"DECEMBER", 12, "DECEMBER"},
+        {"JU", 0, "JU"},
+        {"", 0, ""},
+        {"JLY", 0, "JLY"},
+        {"12", 0, "12"},
+        {"MA", 0, "MA"},
+        {"MAX", 0, "MAX"},
+        {"march", 0, "march"},  // exact comparison: only upper-cased text matches
+        {" MAR", 0, " MAR"},    // and only trimmed text
     };
     for (const Case& c : cases) {
         std::string entry(c.entry);
@@ -57,9 +70,20 @@ TEST(IsMonthEntry, LongerThanTwoAndAnAbbreviationFirst) {
         bool accepted;
     };
     constexpr Case cases[] = {
-        {"MAR", true},  {"MARCH", true}, {"MARCH 15", true}, {"MAYDAY", true}, {"JUNO", true},
-        {"NOV", true},  {"JU", false},   {"J", false},       {"", false},      {"   ", false},
-        {"JLY", false}, {"12", false},   {"MAX", false},     {"1MAR", false},
+        {"MAR", true},
+        {"MARCH", true},
+        {"MARCH 15", true},
+        {"MAYDAY", true},
+        {"JUNO", true},
+        {"NOV", true},
+        {"JU", false},
+        {"J", false},
+        {"", false},
+        {"   ", false},
+        {"JLY", false},
+        {"12", false},
+        {"MAX", false},
+        {"1MAR", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::isMonthEntry(c.entry), c.accepted) << '"' << c.entry << '"';

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "program_end.hpp"
-#include "terminal_main.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/terminal_main.hpp"
+#include "console/text_screen.hpp"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.hpp"
-#include "key_decoding.hpp"
-#include "key_translation.hpp"
+#include "console/key_decoding.hpp"
+#include "console/key_translation.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ using namespace console;
 using fuzz::require;
 
 bool isKnownKey(const Key& key) {
-    if (isScanKey(key)) return scanCode(key) == kNulScanCode || scanCode(key) == kUnknownScanCode;
+    if (isScanKey(key)) return scanCode(key) == scan::Nul || scanCode(key) == scan::Unknown;
     return key.size() == 1 && key[0] > 0 && key[0] < 127;
 }
 
@@ -61,17 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const Key& key : keys) require(isKnownKey(key), "every key is one the programs know", key);
     require(keys.size() <= bytes.size(), "never more keys than bytes", bytes);
-    require(decoder.awaiting() == KeyDecoder::Awaiting::Nothing, "after a pause nothing is left begun", bytes);
+    require(decoder.awaiting() == KeyDecoder::Awaiting::Nothing,
+            "after a pause nothing is left begun",
+            bytes);
 
     const std::vector<Key> after = decoder.take(byteInput('A'));
-    require(after.size() == 1 && after[0] == charKey('A'), "after a pause a typed A is the key A", bytes);
+    require(after.size() == 1 && after[0] == charKey('A'),
+            "after a pause a typed A is the key A",
+            bytes);
 
     bool plain = true;
     for (const char c : bytes) plain &= c != 27 && static_cast<unsigned char>(c) < 128;
     if (plain) {
         require(keys.size() == bytes.size(), "plain bytes are a key each", bytes);
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            require(keys[i] == translateKey(static_cast<unsigned char>(bytes[i])), "a plain byte is its own key", bytes);
+            require(keys[i] == translateKey(static_cast<unsigned char>(bytes[i])),
+                    "a plain byte is its own key",
+                    bytes);
         }
     }
     return 0;

@@ -27,13 +27,13 @@
 #include <utility>
 #include <vector>
 
-#include "cell.hpp"
-#include "fuzz_check.hpp"
-#include "fuzz_screen.hpp"
-#include "keys.hpp"
-#include "program_end.hpp"
-#include "scripted_terminal.hpp"
-#include "text_screen.hpp"
+#include "console/cell.hpp"
+#include "console/keys.hpp"
+#include "console/program_end.hpp"
+#include "console/scripted_terminal.hpp"
+#include "console/text_screen.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+#include "tests/fuzz/fuzz_screen.hpp"
 
 namespace {
 
@@ -56,7 +56,10 @@ struct LineStart {
 };
 
 LineStart lineStart(const std::uint8_t* header) {
-    return {header[0] % kRows + 1, header[1] % kWhereTheCursorIs + 1, header[2] & 0x0f, (header[2] >> 4) & 0x07};
+    return {header[0] % kRows + 1,
+            header[1] % kWhereTheCursorIs + 1,
+            header[2] & 0x0f,
+            (header[2] >> 4) & 0x07};
 }
 
 // Checks every image as it is shown.
@@ -65,15 +68,19 @@ public:
     void present(const ScreenImage& image) override {
         checkGrid(image.grid);
         require(image.cursorRow >= 1 && image.cursorRow <= kRows, "the shown cursor row is 1..25");
-        require(image.cursorColumn >= 1 && image.cursorColumn <= kColumns, "the shown cursor column is 1..80");
-        require(image.cursor != CursorShape::Hidden, "the editing cursor is shown while a line is read");
+        require(image.cursorColumn >= 1 && image.cursorColumn <= kColumns,
+                "the shown cursor column is 1..80");
+        require(image.cursor != CursorShape::Hidden,
+                "the editing cursor is shown while a line is read");
         ScriptedTerminal::present(image);
     }
 };
 
 void checkCursor(const TextScreen& screen) {
-    require(screen.cursorRow() >= 1 && screen.cursorRow() <= kRows, "the cursor row stays in 1..25");
-    require(screen.cursorColumn() >= 1 && screen.cursorColumn() <= kPendingWrap, "the cursor column stays in 1..81");
+    require(screen.cursorRow() >= 1 && screen.cursorRow() <= kRows,
+            "the cursor row stays in 1..25");
+    require(screen.cursorColumn() >= 1 && screen.cursorColumn() <= kPendingWrap,
+            "the cursor column stays in 1..81");
 }
 
 // Reading a line of at most 255 characters opens at most four rows, and
@@ -92,7 +99,8 @@ struct Place {
 // cannot leave the line on the screen.
 std::vector<Place> lineCells(const LineStart& start, std::size_t length, int scrolls) {
     const bool pending = start.column == kPendingWrap;
-    const std::size_t firstSegment = pending ? 0 : static_cast<std::size_t>(kPendingWrap - start.column);
+    const std::size_t firstSegment =
+        pending ? 0 : static_cast<std::size_t>(kPendingWrap - start.column);
     const bool fromLastRow = start.row == kRows && !pending;
     Place at{fromLastRow ? kRows : start.row - scrolls, start.column};
     if (pending) at = {std::min(start.row + 1, kRows) - scrolls, 1};
@@ -114,7 +122,8 @@ std::vector<Place> lineCells(const LineStart& start, std::size_t length, int scr
 bool screenShowsLine(const TextScreen& screen, const Grid& before, std::string_view line,
                      const std::vector<Place>& cells, int scrolls) {
     if (cells.size() != line.size()) return false;
-    const Cell blank{' ', static_cast<std::uint8_t>(screen.foreground()),
+    const Cell blank{' ',
+                     static_cast<std::uint8_t>(screen.foreground()),
                      static_cast<std::uint8_t>(screen.background())};
     std::array<std::array<bool, kColumns>, kRows> covered{};
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -129,7 +138,8 @@ bool screenShowsLine(const TextScreen& screen, const Grid& before, std::string_v
         for (int column = 1; column <= kColumns; ++column) {
             if (covered[row - 1][column - 1]) continue;
             const Cell& now = screen.cell(row, column);
-            const bool kept = (row == kRows || rowBefore <= kScrollRows) && now == before[rowBefore - 1][column - 1];
+            const bool kept = (row == kRows || rowBefore <= kScrollRows) &&
+                              now == before[rowBefore - 1][column - 1];
             if (now != blank && !kept) return false;
         }
     }
@@ -146,12 +156,13 @@ bool cursorBelow(const TextScreen& screen, const std::vector<Place>& cells) {
 
 // The places of the line for every number of scrolls that explains the
 // screen; a line of blanks, for one, may fit several.
-std::vector<std::vector<Place>> placesOfLine(const TextScreen& screen, const Grid& before, const LineStart& start,
-                                             std::string_view line) {
+std::vector<std::vector<Place>> placesOfLine(const TextScreen& screen, const Grid& before,
+                                             const LineStart& start, std::string_view line) {
     std::vector<std::vector<Place>> places;
     for (int scrolls = 0; scrolls <= kMostScrolls; ++scrolls) {
         std::vector<Place> cells = lineCells(start, line.size(), scrolls);
-        if (screenShowsLine(screen, before, line, cells, scrolls)) places.push_back(std::move(cells));
+        if (screenShowsLine(screen, before, line, cells, scrolls))
+            places.push_back(std::move(cells));
     }
     return places;
 }
@@ -171,14 +182,22 @@ LineStart placeCursor(TextScreen& screen, const LineStart& start) {
     return start;
 }
 
-void checkLine(const TextScreen& screen, const Grid& before, const LineStart& start, const std::string& line) {
+void checkLine(const TextScreen& screen, const Grid& before, const LineStart& start,
+               const std::string& line) {
     require(line.size() <= kLineLimit, "a line has at most 255 characters", line);
-    require(std::all_of(line.begin(), line.end(), isPrintable), "a line holds printable characters only", line);
+    require(std::all_of(line.begin(), line.end(), isPrintable),
+            "a line holds printable characters only",
+            line);
     require(screen.cursorColumn() == 1, "a finished line leaves the cursor in column 1", line);
     const auto places = placesOfLine(screen, before, start, line);
-    require(!places.empty(), "the line stands on the screen from its start cell, the rest as it was or blank", line);
-    require(std::any_of(places.begin(), places.end(), [&](const auto& cells) { return cursorBelow(screen, cells); }),
-            "a finished line leaves the cursor below it", line);
+    require(!places.empty(),
+            "the line stands on the screen from its start cell, the rest as it was or blank",
+            line);
+    require(std::any_of(places.begin(),
+                        places.end(),
+                        [&](const auto& cells) { return cursorBelow(screen, cells); }),
+            "a finished line leaves the cursor below it",
+            line);
 }
 
 std::string rowsText(const Grid& grid, int firstRow, int lastRow, int step) {
@@ -188,7 +207,8 @@ std::string rowsText(const Grid& grid, int firstRow, int lastRow, int step) {
 }
 
 void checkBreak(const TextScreen& screen, const Ending& ending) {
-    require(ending == Ending{Ending::Kind::Exit, 0, {}, 0}, "Ctrl+C ends the program with status 0");
+    require(ending == Ending{Ending::Kind::Exit, 0, {}, 0},
+            "Ctrl+C ends the program with status 0");
     const Grid& grid = screen.grid();
     const bool shown = rowsText(grid, 1, kRows, 1).find("*Break*") != std::string::npos ||
                        rowsText(grid, kRows, kScrollRows, -1).find("*Break*") != std::string::npos;

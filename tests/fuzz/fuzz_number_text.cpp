@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.hpp"
-#include "number_format.hpp"
-#include "run_error.hpp"
+#include "console/number_format.hpp"
+#include "console/run_error.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 namespace {
 
@@ -47,7 +47,8 @@ struct ShownDigits {
 ShownDigits parseFixed(std::string_view body) {
     const std::size_t point = body.find('.');
     const std::string_view whole = body.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
     for (char c : whole) {
         if (!isDigit(c)) return {};
     }
@@ -89,7 +90,8 @@ ShownDigits parseExponentForm(std::string_view body) {
     for (char c : power) {
         if (!isDigit(c)) return {};
     }
-    if (power.size() == 3 && power[0] == '0') return {};  // at least two digits, no more than needed
+    if (power.size() == 3 && power[0] == '0')
+        return {};  // at least two digits, no more than needed
     const int shown = std::stoi(std::string(power)) * (sign == '-' ? -1 : 1);
     return {digits, shown - static_cast<int>(digits.size()) + 1, true};
 }
@@ -129,7 +131,9 @@ void checkFinite(float value, const std::string& text) {
     const ShownDigits shown = shownDigits(body);
     require(!shown.digits.empty(), "the text has the fixed or the exponent form", text);
     require(shown.digits.size() <= 7, "at most seven significant digits", text);
-    require(shown.exponentForm == !fixedFormFits(shown), "the fixed form is used exactly where it fits", text);
+    require(shown.exponentForm == !fixedFormFits(shown),
+            "the fixed form is used exactly where it fits",
+            text);
     require((shown.digits == "0") == (value == 0.0f), "only zero shows the digit 0 alone", text);
 
     double readBack = 0.0;
@@ -148,19 +152,25 @@ void checkFinite(float value, const std::string& text) {
     const long double halfUnit = 0.5L * std::pow(10.0L, decimalExponent(magnitude) - 6);
     const long double error = std::fabs(static_cast<long double>(readBack)) - magnitude;
     // The margin covers the double the text is read into, nothing more.
-    require(std::fabs(error) <= halfUnit * (1.0L + 1e-6L), "within half a unit of the seventh digit", text);
+    require(std::fabs(error) <= halfUnit * (1.0L + 1e-6L),
+            "within half a unit of the seventh digit",
+            text);
 
     const std::string exact = exactDigits(std::fabs(value));
     if (exact.size() == 8 && exact.back() == '5') {
         require(error > 0.0L, "a value exactly halfway rounds away from zero", text);
     }
     if (exact.size() <= 7) {
-        require(readBack == static_cast<double>(value), "a value of at most seven digits reads back exactly", text);
+        require(readBack == static_cast<double>(value),
+                "a value of at most seven digits reads back exactly",
+                text);
     }
 
     const float nearest = std::strtof(text.c_str(), nullptr);
     if (std::isfinite(nearest) && shown.digits != "1") {
-        require(console::numberText(nearest) == text, "the float nearest the text gives the same text", text);
+        require(console::numberText(nearest) == text,
+                "the float nearest the text gives the same text",
+                text);
     }
 }
 
@@ -172,13 +182,18 @@ void checkValue(float value) {
         return;
     }
     if (std::isinf(value)) {
-        require(text == (value > 0.0f ? " INF" : "-INF"), "the infinities give \" INF\" and \"-INF\"", text);
+        require(text == (value > 0.0f ? " INF" : "-INF"),
+                "the infinities give \" INF\" and \"-INF\"",
+                text);
         return;
     }
-    require(text.size() >= 2 && text.size() <= kLongestText, "the text has 2 to 13 characters", text);
+    require(
+        text.size() >= 2 && text.size() <= kLongestText, "the text has 2 to 13 characters", text);
     require(text[0] == (value < 0.0f ? '-' : ' '), "the sign position", text);
     if (value < 0.0f) {
-        require(console::numberText(-value) == " " + text.substr(1), "a negative value shows its magnitude", text);
+        require(console::numberText(-value) == " " + text.substr(1),
+                "a negative value shows its magnitude",
+                text);
     }
     checkFinite(value, text);
 }

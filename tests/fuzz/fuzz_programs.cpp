@@ -45,14 +45,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "cell.hpp"
-#include "fuzz_check.hpp"
-#include "fuzz_screen.hpp"
-#include "keys.hpp"
-#include "program_end.hpp"
-#include "quorvan.hpp"
-#include "scripted_terminal.hpp"
-#include "talmeris.hpp"
+#include "console/cell.hpp"
+#include "console/keys.hpp"
+#include "console/program_end.hpp"
+#include "console/scripted_terminal.hpp"
+#include "monthchart/talmeris.hpp"
+#include "singleday/quorvan.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+#include "tests/fuzz/fuzz_screen.hpp"
 
 namespace {
 
@@ -68,43 +68,117 @@ constexpr std::string_view kTypedCharacters =
 static_assert(kTypedCharacters.size() == 64);
 
 constexpr std::array<std::string_view, 16> kNames{
-    "", "   ", "JOHN SMITH", "ann lee", "A", "  MARY  JONES  ", "O'BRIEN-SMITH", "12345",
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF",      // 33 characters, the month chart's longest
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGH",    // 35, the single-day program's longest
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHI",   // 36, too long for both
-    "Y", "N", "X,Y", "\"QUOTED, NAME\"", "Z",
+    "",
+    "   ",
+    "JOHN SMITH",
+    "ann lee",
+    "A",
+    "  MARY  JONES  ",
+    "O'BRIEN-SMITH",
+    "12345",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF",     // 33 characters, the month chart's longest
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGH",   // 35, the single-day program's longest
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHI",  // 36, too long for both
+    "Y",
+    "N",
+    "X,Y",
+    "\"QUOTED, NAME\"",
+    "Z",
 };
 
 constexpr std::array<std::string_view, 16> kMonths{
-    "JAN", "feb", "Mar", "APRIL", "may", "JUNE", "jul", "AUGUST",
-    "SEP", "oct", "NOVEMBER", "dec", "MA", "XYZ", "  feb ", "DECX",
+    "JAN",
+    "feb",
+    "Mar",
+    "APRIL",
+    "may",
+    "JUNE",
+    "jul",
+    "AUGUST",
+    "SEP",
+    "oct",
+    "NOVEMBER",
+    "dec",
+    "MA",
+    "XYZ",
+    "  feb ",
+    "DECX",
 };
 
 constexpr std::array<std::string_view, 16> kNumbers{
-    "0", "-1", "1.5", "15%", "1.5%", "70000%", "1&", "3000000000&",
-    "&H7B2", "&O3666", "1E400", "1.9D3", "1,5", "  1950 ", "1950!", "1950#",
+    "0",
+    "-1",
+    "1.5",
+    "15%",
+    "1.5%",
+    "70000%",
+    "1&",
+    "3000000000&",
+    "&H7B2",
+    "&O3666",
+    "1E400",
+    "1.9D3",
+    "1,5",
+    "  1950 ",
+    "1950!",
+    "1950#",
 };
 
 const std::array<Key, 16> kAnswerKeys{
-    console::charKey('Y'), console::charKey('N'), console::charKey('y'), console::charKey('n'),
-    console::charKey('Y'), console::charKey('N'), console::charKey('y'), console::charKey('n'),
-    console::charKey(console::ascii::Escape), console::charKey(console::ascii::Escape),
-    console::charKey(console::ascii::Escape), console::charKey(' '),
-    console::charKey('1'), console::charKey('Q'), console::charKey(console::ascii::Enter),
+    console::charKey('Y'),
+    console::charKey('N'),
+    console::charKey('y'),
+    console::charKey('n'),
+    console::charKey('Y'),
+    console::charKey('N'),
+    console::charKey('y'),
+    console::charKey('n'),
+    console::charKey(console::ascii::Escape),
+    console::charKey(console::ascii::Escape),
+    console::charKey(console::ascii::Escape),
+    console::charKey(' '),
+    console::charKey('1'),
+    console::charKey('Q'),
+    console::charKey(console::ascii::Enter),
     console::charKey(console::ascii::Backspace),
 };
 
 constexpr std::array<int, 16> kScanCodes{
-    console::scan::Left, console::scan::Right, console::scan::Home, console::scan::End,
-    console::scan::Insert, console::scan::Delete, console::scan::CtrlLeft, console::scan::CtrlRight,
-    console::scan::CtrlEnd, console::scan::Up, console::scan::Down, console::scan::PageUp,
-    console::scan::PageDown, console::scan::F1, console::scan::F1 + 4, console::scan::F10,
+    console::scan::Left,
+    console::scan::Right,
+    console::scan::Home,
+    console::scan::End,
+    console::scan::Insert,
+    console::scan::Delete,
+    console::scan::CtrlLeft,
+    console::scan::CtrlRight,
+    console::scan::CtrlEnd,
+    console::scan::Up,
+    console::scan::Down,
+    console::scan::PageUp,
+    console::scan::PageDown,
+    console::scan::F1,
+    console::scan::F1 + 4,
+    console::scan::F10,
 };
 
 constexpr std::array<char, 16> kControlKeys{
-    console::ascii::Backspace, console::ascii::Tab, console::ascii::Escape, console::ascii::LineFeed,
-    127, 'B' & 0x1f, 'F' & 0x1f, 'K' & 0x1f, 'N' & 0x1f, 'E' & 0x1f, 'R' & 0x1f, 'U' & 0x1f,
-    'T' & 0x1f, console::ascii::CtrlBackslash, console::ascii::CtrlRightBracket, 'C' & 0x1f,
+    console::ascii::Backspace,
+    console::ascii::Tab,
+    console::ascii::Escape,
+    console::ascii::LineFeed,
+    127,
+    'B' & 0x1f,
+    'F' & 0x1f,
+    'K' & 0x1f,
+    'N' & 0x1f,
+    'E' & 0x1f,
+    'R' & 0x1f,
+    'U' & 0x1f,
+    'T' & 0x1f,
+    console::ascii::CtrlBackslash,
+    console::ascii::CtrlRightBracket,
+    'C' & 0x1f,
 };
 
 void answer(console::ScriptedTerminal& terminal, std::string_view text) {
@@ -158,7 +232,8 @@ void queueKeys(console::ScriptedTerminal& terminal, const std::uint8_t* data, st
 class RunDirectories {
 public:
     RunDirectories() : home_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_programs.XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fuzz_programs.XXXXXX").string();
         require(::mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made", pattern);
         root_ = pattern;
         std::filesystem::create_directories(root_ / "regular");
@@ -200,7 +275,8 @@ std::string rowOf(const console::Grid& grid, int row) { return console::rowText(
 // Every cell but the first firstRowLength of row 1 is this blank.
 bool blankBesides(const console::Grid& grid, std::size_t firstRowLength, console::Cell blank) {
     for (int row = 1; row <= console::kRows; ++row) {
-        for (int column = row == 1 ? static_cast<int>(firstRowLength) + 1 : 1; column <= console::kColumns;
+        for (int column = row == 1 ? static_cast<int>(firstRowLength) + 1 : 1;
+             column <= console::kColumns;
              ++column) {
             if (grid[row - 1][column - 1] != blank) return false;
         }
@@ -235,7 +311,8 @@ std::optional<Report> quorvanReport(const console::Grid& grid) {
     const std::string row = rowOf(grid, 2);
     constexpr std::string_view kError = "ERROR #";
     constexpr std::string_view kOccured = "has occured in LINE #";
-    if (!row.starts_with(kError) || !rowOf(grid, 4).starts_with("Notify programmer of this error.")) {
+    if (!row.starts_with(kError) ||
+        !rowOf(grid, 4).starts_with("Notify programmer of this error.")) {
         return std::nullopt;
     }
     std::size_t at = kError.size();
@@ -265,7 +342,8 @@ std::optional<Report> talmerisReport(const console::Grid& grid) {
 
 bool showsFatalReport(const console::Grid& grid) {
     for (int row = 1; row <= console::kRows; ++row) {
-        if (rowOf(grid, row).find("Hit any key to return to system") != std::string::npos) return true;
+        if (rowOf(grid, row).find("Hit any key to return to system") != std::string::npos)
+            return true;
     }
     return false;
 }
@@ -273,7 +351,8 @@ bool showsFatalReport(const console::Grid& grid) {
 bool showsBreak(const console::ScreenImage& image) {
     // "*Break*" stands where the cursor was; it may have wrapped onto the next row.
     const int row = image.cursorRow;
-    const std::string around = (row > 1 ? rowOf(image.grid, row - 1) : std::string()) + rowOf(image.grid, row);
+    const std::string around =
+        (row > 1 ? rowOf(image.grid, row - 1) : std::string()) + rowOf(image.grid, row);
     return around.find("*Break*") != std::string::npos;
 }
 
@@ -293,7 +372,8 @@ class CheckingTerminal : public console::ScriptedTerminal {
 public:
     void present(const console::ScreenImage& image) override {
         fuzz::checkGrid(image.grid);
-        require(image.cursorRow >= 1 && image.cursorRow <= console::kRows, "the shown cursor row is 1..25");
+        require(image.cursorRow >= 1 && image.cursorRow <= console::kRows,
+                "the shown cursor row is 1..25");
         require(image.cursorColumn >= 1 && image.cursorColumn <= console::kColumns,
                 "the shown cursor column is 1..80");
         ScriptedTerminal::present(image);
@@ -304,39 +384,52 @@ std::string describe(const console::ScreenImage& shown) { return console::render
 
 void checkReportCode(const Report& report, MenuFile menu, const console::ScreenImage& shown) {
     const bool typeMismatch = report.code == console::code::TypeMismatch;
-    const bool menuIsDirectory = report.code == console::code::PathFileAccessError && menu == MenuFile::Directory;
-    require(typeMismatch || menuIsDirectory, "a report shows only 13, or 75 for a menu file that is a directory",
+    const bool menuIsDirectory =
+        report.code == console::code::PathFileAccessError && menu == MenuFile::Directory;
+    require(typeMismatch || menuIsDirectory,
+            "a report shows only 13, or 75 for a menu file that is a directory",
             describe(shown));
     require(report.line > 0, "a report names the program line of the failure", describe(shown));
 }
 
-void checkEnding(const ProgramUnderTest& program, const std::optional<console::Ending>& ending, MenuFile menu,
-                 const console::ScreenImage& shown) {
+void checkEnding(const ProgramUnderTest& program, const std::optional<console::Ending>& ending,
+                 MenuFile menu, const console::ScreenImage& shown) {
     require(!showsFatalReport(shown.grid), "no fatal report appears", describe(shown));
     if (!ending) {
         // The keys ran out; quorvan may be waiting for a key under its report.
-        if (const std::optional<Report> report = program.report(shown.grid)) checkReportCode(*report, menu, shown);
+        if (const std::optional<Report> report = program.report(shown.grid))
+            checkReportCode(*report, menu, shown);
         return;
     }
     switch (ending->kind) {
-        case console::Ending::Kind::Signal: require(false, "no signal ends a run on the scripted terminal"); break;
+        case console::Ending::Kind::Signal:
+            require(false, "no signal ends a run on the scripted terminal");
+            break;
         case console::Ending::Kind::ReplaceProcess: {
             require(menu == MenuFile::Regular && ending->path == "./ZEK.EXE",
-                    "only a regular ZEK.EXE is started, by the name ./ZEK.EXE", ending->path);
+                    "only a regular ZEK.EXE is started, by the name ./ZEK.EXE",
+                    ending->path);
             const console::Cell yellow{' ', 14, 0};
-            require(rowOf(shown.grid, 1).starts_with("LOADING MENU.... ") && shown.grid[0][0].foreground == 14 &&
-                        shown.grid[0][0].background == 0 && blankBesides(shown.grid, 17, yellow),
-                    "the hand-off leaves \"LOADING MENU.... \" in yellow on a black screen", describe(shown));
+            require(rowOf(shown.grid, 1).starts_with("LOADING MENU.... ") &&
+                        shown.grid[0][0].foreground == 14 && shown.grid[0][0].background == 0 &&
+                        blankBesides(shown.grid, 17, yellow),
+                    "the hand-off leaves \"LOADING MENU.... \" in yellow on a black screen",
+                    describe(shown));
             break;
         }
         case console::Ending::Kind::Exit: {
-            require(ending->status == 0, "every end of a program gives exit status 0", describe(shown));
+            require(
+                ending->status == 0, "every end of a program gives exit status 0", describe(shown));
             if (blankBesides(shown.grid, 0, console::Cell{' ', 7, 0})) {
-                require(menu == MenuFile::None, "the quiet end happens only without ZEK.EXE", describe(shown));
+                require(menu == MenuFile::None,
+                        "the quiet end happens only without ZEK.EXE",
+                        describe(shown));
             } else if (const std::optional<Report> report = program.report(shown.grid)) {
                 checkReportCode(*report, menu, shown);
             } else {
-                require(showsBreak(shown), "an exit is the quiet end, the report or *Break*", describe(shown));
+                require(showsBreak(shown),
+                        "an exit is the quiet end, the report or *Break*",
+                        describe(shown));
             }
             break;
         }
@@ -348,14 +441,15 @@ void checkEnding(const ProgramUnderTest& program, const std::optional<console::E
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t header = size > 0 ? data[0] : 0;
     const ProgramUnderTest& program = (header & 1) != 0 ? kTalmeris : kQuorvan;
-    constexpr std::array<MenuFile, 4> kMenuFiles{MenuFile::None, MenuFile::Regular, MenuFile::Directory,
-                                                 MenuFile::None};
+    constexpr std::array<MenuFile, 4> kMenuFiles{
+        MenuFile::None, MenuFile::Regular, MenuFile::Directory, MenuFile::None};
     const MenuFile menu = kMenuFiles[(header >> 1) & 3];
 
     CheckingTerminal terminal;
     if (size > 1) queueKeys(terminal, data + 1, size - 1);
     runDirectories().enter(menu);
-    const std::optional<console::Ending> ending = console::runHeadless(terminal, program.module, program.body);
+    const std::optional<console::Ending> ending =
+        console::runHeadless(terminal, program.module, program.body);
     runDirectories().leave();
     checkEnding(program, ending, menu, terminal.shown());
     return 0;

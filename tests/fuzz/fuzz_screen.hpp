@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cell.hpp"
-#include "fuzz_check.hpp"
+#include "console/cell.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 namespace fuzz {
 
@@ -14,7 +14,8 @@ inline bool isPrintable(char c) { return c >= 32 && c <= 126; }
 // One pass without branches, as it runs on every key. The sanitizers'
 // checks are left out of it: it only reads a whole grid the caller holds,
 // and with them it took a third of a whole program's run.
-__attribute__((no_sanitize("address", "undefined"))) inline bool allCellsHold(const console::Grid& grid) {
+__attribute__((no_sanitize("address", "undefined"))) inline bool allCellsHold(
+    const console::Grid& grid) {
     unsigned faults = 0;
     for (const console::Row& row : grid) {
         for (const console::Cell& cell : row) {
@@ -32,9 +33,11 @@ inline void checkGrid(const console::Grid& grid) {
     // The report names the first bad cell.
     for (const console::Row& row : grid) {
         for (const console::Cell& cell : row) {
-            require(isPrintable(cell.character), "every cell holds a printable character",
+            require(isPrintable(cell.character),
+                    "every cell holds a printable character",
                     std::string(1, cell.character));
-            require(cell.foreground <= 15 && cell.background <= 7, "every cell holds colours 0..15 on 0..7");
+            require(cell.foreground <= 15 && cell.background <= 7,
+                    "every cell holds colours 0..15 on 0..7");
         }
     }
 }

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.hpp"
-#include "number_format.hpp"
-#include "run_error.hpp"
+#include "console/number_format.hpp"
+#include "console/run_error.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 namespace {
 
@@ -39,16 +39,16 @@ Reading readNumber(std::string_view text) {
     try {
         return {false, console::textToNumber(text)};
     } catch (const console::RunError& error) {
-        require(error.code() == console::code::TypeMismatch, "textToNumber raises no RunError but 13", text);
+        require(error.code() == console::code::TypeMismatch,
+                "textToNumber raises no RunError but 13",
+                text);
         return {true, 0.0};
     }
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 std::size_t skipWhile(std::string_view text, std::size_t pos, bool (*accept)(char)) {
     while (pos < text.size() && accept(text[pos])) ++pos;
@@ -68,7 +68,8 @@ bool isPlainDecimal(std::string_view text) {
         pos = fractionEnd;
     }
     if (!anyDigit) return false;
-    if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
+    if (pos < text.size() &&
+        (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
         ++pos;
         if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
         const std::size_t exponentEnd = skipWhile(text, pos, isDigit);
@@ -96,7 +97,9 @@ bool isWholeIn(double value, double lowest, double highest) {
 
 void checkPlainDecimal(const std::string& text, const Reading& reading) {
     require(!reading.typeMismatch, "a plain decimal has no type mark", text);
-    require(reading.value == referenceDecimal(text), "a plain decimal reads as the rounded double", text);
+    require(reading.value == referenceDecimal(text),
+            "a plain decimal reads as the rounded double",
+            text);
 
     // Blanks are skipped anywhere inside a decimal number; a carriage return
     // only inside, as it does not count as a leading blank.
@@ -104,10 +107,13 @@ void checkPlainDecimal(const std::string& text, const Reading& reading) {
         for (std::size_t at = 0; at <= text.size(); ++at) {
             std::string spaced = text;
             spaced.insert(at, 1, ' ');
-            require(readNumber(spaced) == reading, "a blank inside a decimal changes nothing", spaced);
+            require(
+                readNumber(spaced) == reading, "a blank inside a decimal changes nothing", spaced);
             if (at == 0) continue;
             spaced[at] = '\r';
-            require(readNumber(spaced) == reading, "a carriage return inside a decimal changes nothing", spaced);
+            require(readNumber(spaced) == reading,
+                    "a carriage return inside a decimal changes nothing",
+                    spaced);
         }
     }
 
@@ -117,9 +123,11 @@ void checkPlainDecimal(const std::string& text, const Reading& reading) {
     const bool fitsShort = isWholeIn(reading.value, -32768.0, 32767.0);
     const bool fitsLong = isWholeIn(reading.value, -2147483648.0, 2147483647.0);
     require(readNumber(text + "%") == (fitsShort ? reading : Reading{true, 0.0}),
-            "the mark % accepts exactly the whole 16-bit values", text);
+            "the mark % accepts exactly the whole 16-bit values",
+            text);
     require(readNumber(text + "&") == (fitsLong ? reading : Reading{true, 0.0}),
-            "the mark & accepts exactly the whole 32-bit values", text);
+            "the mark & accepts exactly the whole 32-bit values",
+            text);
 }
 
 // "&H" hex digits, or "&O" or "&" with octal digits, short enough for strtoull.
@@ -133,7 +141,8 @@ void checkPlainBased(std::string_view text, const Reading& reading) {
     } else if (text[1] == 'O' || text[1] == 'o') {
         digitsStart = 2;
     }
-    const std::size_t digitsEnd = skipWhile(text, digitsStart, base == 16 ? isHexDigit : isOctalDigit);
+    const std::size_t digitsEnd =
+        skipWhile(text, digitsStart, base == 16 ? isHexDigit : isOctalDigit);
     const std::size_t digitCount = digitsEnd - digitsStart;
     const std::size_t maxDigits = base == 16 ? 15 : 20;  // below 2^64
     if (digitsEnd != text.size() || digitCount == 0 || digitCount > maxDigits) return;
@@ -141,7 +150,9 @@ void checkPlainBased(std::string_view text, const Reading& reading) {
     const std::string digits(text.substr(digitsStart));
     const auto bits = static_cast<std::uint16_t>(std::strtoull(digits.c_str(), nullptr, base));
     const double expected = static_cast<double>(static_cast<std::int16_t>(bits));
-    require(!reading.typeMismatch && reading.value == expected, "a based number keeps its low 16 bits", text);
+    require(!reading.typeMismatch && reading.value == expected,
+            "a based number keeps its low 16 bits",
+            text);
 }
 
 void checkAnyText(const std::string& text) {
@@ -153,15 +164,22 @@ void checkAnyText(const std::string& text) {
     }
 
     for (const char* stop : {",", "X", ";", "\"", "/"}) {
-        require(readNumber(text + stop) == reading, "a character that cannot continue a number changes nothing",
+        require(readNumber(text + stop) == reading,
+                "a character that cannot continue a number changes nothing",
                 text + stop);
     }
-    require(readNumber(text + std::string(1, '\0')) == reading, "a NUL after the text changes nothing", text);
-    require(readNumber(" \t\n" + text) == reading, "leading blanks, tabs and line feeds change nothing", text);
+    require(readNumber(text + std::string(1, '\0')) == reading,
+            "a NUL after the text changes nothing",
+            text);
+    require(readNumber(" \t\n" + text) == reading,
+            "leading blanks, tabs and line feeds change nothing",
+            text);
 
     const std::size_t start = text.find_first_not_of(" \t\n");
     if (!reading.typeMismatch && start != std::string::npos && text[start] == '&') {
-        require(isWholeIn(reading.value, -32768.0, 32767.0), "a based number is a whole 16-bit value", text);
+        require(isWholeIn(reading.value, -32768.0, 32767.0),
+                "a based number is a whole 16-bit value",
+                text);
     }
 
     if (!text.empty() && (isDigit(text[0]) || text[0] == '.')) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "month_chart.hpp"
-#include "talmeris_run.hpp"
+#include "monthchart/month_chart.hpp"
+#include "tests/monthchart/talmeris_run.hpp"
 
 namespace monthchart::tests {
 namespace {
@@ -27,7 +27,9 @@ constexpr bool isMarkRow(int r) { return r >= 4 && r <= 22 && r != 12 && r != 14
 int marksInColumn(const console::Grid& grid, int c) {
     int marks = 0;
     for (int r = 4; r <= 22; ++r) {
-        if (isMarkRow(r) && kMarkCharacters.find(grid[r - 1][c - 1].character) != std::string_view::npos) ++marks;
+        if (isMarkRow(r) &&
+            kMarkCharacters.find(grid[r - 1][c - 1].character) != std::string_view::npos)
+            ++marks;
     }
     return marks;
 }
@@ -73,19 +75,39 @@ struct MonthLength {
 };
 
 constexpr MonthLength kMonthLengths[] = {
-    {"February of a leap year", "1952", "FEB", 29, 63,
+    {"February of a leap year",
+     "1952",
+     "FEB",
+     29,
+     63,
      "                        1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2",
      "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9"},
-    {"February of a common year", "1951", "FEB", 28, 61,
+    {"February of a common year",
+     "1951",
+     "FEB",
+     28,
+     61,
      "                        1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2",
      "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8"},
-    {"a century year divisible by 4 is a leap year", "2000", "FEBRUARY", 29, 63,
+    {"a century year divisible by 4 is a leap year",
+     "2000",
+     "FEBRUARY",
+     29,
+     63,
      "                        1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2",
      "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9"},
-    {"a 30-day month", "1950", "NOV", 30, 65,
+    {"a 30-day month",
+     "1950",
+     "NOV",
+     30,
+     65,
      "                        1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 3",
      "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0"},
-    {"a 31-day month", "1950", "JUL", 31, 67,
+    {"a 31-day month",
+     "1950",
+     "JUL",
+     31,
+     67,
      "                        1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 3 3",
      "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1"},
 };
@@ -135,9 +157,10 @@ TEST(ChartDrawing, StandByNoticeThenTheDaysOneByOne) {
     }
     console::runHeadless(terminal, "TALMERIS", runTalmeris);
 
-    const auto standBy = std::find_if(terminal.images.begin(), terminal.images.end(), [](const auto& image) {
-        return console::rowText(image.grid, 1).starts_with("STAND BY ......");
-    });
+    const auto standBy =
+        std::find_if(terminal.images.begin(), terminal.images.end(), [](const auto& image) {
+            return console::rowText(image.grid, 1).starts_with("STAND BY ......");
+        });
     ASSERT_NE(standBy, terminal.images.end()) << "the stand-by notice was never shown";
     EXPECT_EQ(console::rowText(standBy->grid, 1), "STAND BY ......" + std::string(65, ' '));
     EXPECT_EQ(standBy->grid[0][0], (Cell{'S', 14, 0}));
@@ -165,14 +188,20 @@ struct SharedCell {
 
 TEST(PlotDay, LaterMarksOverwriteEarlierOnesInASharedCell) {
     const SharedCell cases[] = {
-        {"all three different", {3, -2, 7}, {{5, {'I', 5, 0}}, {9, {'P', 2, 0}}, {16, {'E', 3, 0}}}},
+        {"all three different",
+         {3, -2, 7},
+         {{5, {'I', 5, 0}}, {9, {'P', 2, 0}}, {16, {'E', 3, 0}}}},
         {"physical = emotional", {2, 2, -4}, {{10, {'*', 3, 0}}, {18, {'I', 5, 0}}}},
         {"physical = intellectual", {-1, 4, -1}, {{8, {'E', 3, 0}}, {15, {'*', 5, 0}}}},
         {"emotional = intellectual", {0, 5, 5}, {{7, {'*', 5, 0}}, {13, {'P', 2, 0}}}},
         {"all three equal", {-5, -5, -5}, {{19, {'3', 5, 0}}}},
         {"all three critical", {0, 0, 0}, {{13, {'3', 5, 0}}}},
-        {"the highest and lowest rows", {-6, 7, 8}, {{4, {'I', 5, 0}}, {5, {'E', 3, 0}}, {20, {'P', 2, 0}}}},
-        {"the lowest intellectual row", {5, -7, -8}, {{7, {'P', 2, 0}}, {21, {'E', 3, 0}}, {22, {'I', 5, 0}}}},
+        {"the highest and lowest rows",
+         {-6, 7, 8},
+         {{4, {'I', 5, 0}}, {5, {'E', 3, 0}}, {20, {'P', 2, 0}}}},
+        {"the lowest intellectual row",
+         {5, -7, -8},
+         {{7, {'P', 2, 0}}, {21, {'E', 3, 0}}, {22, {'I', 5, 0}}}},
     };
     for (const SharedCell& day : cases) {
         SCOPED_TRACE(day.what);

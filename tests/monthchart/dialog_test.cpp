@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "build_settings.hpp"
-#include "chart_state.hpp"
-#include "talmeris.hpp"
-#include "talmeris_run.hpp"
-#include "text_ops.hpp"
+#include "console/text_ops.hpp"
+#include "monthchart/chart_state.hpp"
+#include "monthchart/talmeris.hpp"
+#include "tests/monthchart/talmeris_run.hpp"
 
 namespace monthchart::tests {
 namespace {
@@ -32,13 +32,16 @@ constexpr std::string_view kQuestion = " DO YOU WISH TO CHECK ANOTHER PERIOD ?";
 
 class Dialog : public TalmerisRun {
 protected:
-    bool startsWith(int r, std::string_view text) const { return row(r).substr(0, text.size()) == text; }
+    bool startsWith(int r, std::string_view text) const {
+        return row(r).substr(0, text.size()) == text;
+    }
     bool rowIsBlank(int r) const { return trimmedRow(r).empty(); }
     bool chartIsShown() const { return trimmedRow(25).ends_with(kQuestion); }
     bool titleWithNamePromptIsShown() const {
         bool restBlank = true;
         for (int r = 7; r <= 24; ++r) restBlank = restBlank && rowIsBlank(r);
-        return row(1).substr(29, 21) == "  B I O R H Y T H M  " && trimmedRow(6) + " " == kNamePrompt && restBlank;
+        return row(1).substr(29, 21) == "  B I O R H Y T H M  " &&
+               trimmedRow(6) + " " == kNamePrompt && restBlank;
     }
 };
 
@@ -49,7 +52,8 @@ TEST_F(Dialog, TitleScreenShowsTheBuildSettingsAndAsksForTheName) {
     const std::string notice(settings::noticeLine);
     EXPECT_EQ(row(1), std::string(29, ' ') + "  B I O R H Y T H M  " + std::string(30, ' '));
     EXPECT_EQ(colourRow(1), std::string(29, '.') + std::string(21, '#') + std::string(30, '.'));
-    EXPECT_EQ(row(2).substr(0, 49), version + std::string(30 - version.size(), ' ') + "     TALMERIS      ");
+    EXPECT_EQ(row(2).substr(0, 49),
+              version + std::string(30 - version.size(), ' ') + "     TALMERIS      ");
     EXPECT_EQ(colourRow(2).substr(0, 49), std::string(30, 'c') + std::string(19, 'w'));
     EXPECT_TRUE(row(2).ends_with(updated)) << row(2);
     EXPECT_EQ(colourRow(2).substr(49), std::string(31, 'c'));
@@ -57,7 +61,8 @@ TEST_F(Dialog, TitleScreenShowsTheBuildSettingsAndAsksForTheName) {
     EXPECT_EQ(row(6), std::string(kNamePrompt) + std::string(31, ' '));
     EXPECT_EQ(colourRow(6).substr(0, 49), std::string(49, 'g'));
     EXPECT_EQ(row(25), " " + notice + std::string(79 - notice.size(), ' '));
-    EXPECT_EQ(colourRow(25), "." + std::string(notice.size(), '#') + std::string(79 - notice.size(), '.'));
+    EXPECT_EQ(colourRow(25),
+              "." + std::string(notice.size(), '#') + std::string(79 - notice.size(), '.'));
     EXPECT_EQ(terminal.shown().cursorRow, 6);
     EXPECT_EQ(terminal.shown().cursorColumn, 50);
 }
@@ -69,7 +74,8 @@ TEST(TitleScreen, UpdatedLabelEndsByColumn80) {
         std::string text;
         int firstColumn;
     };
-    for (const Label& label : {Label{"Last Updated  3/05/91", 60}, Label{"Last Updated  12/20/26", 59}}) {
+    for (const Label& label :
+         {Label{"Last Updated  3/05/91", 60}, Label{"Last Updated  12/20/26", 59}}) {
         SCOPED_TRACE(label.text);
         console::ScriptedTerminal terminal;
         console::TextScreen screen(terminal);
@@ -79,7 +85,8 @@ TEST(TitleScreen, UpdatedLabelEndsByColumn80) {
         showTitleScreen(screen, chart);
         const std::string row2 = console::rowText(screen.grid(), 2);
         EXPECT_EQ(row2.substr(label.firstColumn - 1), label.text);
-        EXPECT_EQ(row2.substr(49, label.firstColumn - 50), std::string(label.firstColumn - 50, ' '));
+        EXPECT_EQ(row2.substr(49, label.firstColumn - 50),
+                  std::string(label.firstColumn - 50, ' '));
         EXPECT_EQ(console::rowText(screen.grid(), 3), std::string(80, ' '));
     }
 }
@@ -110,23 +117,63 @@ const Refusal kRefusals[] = {
     {"birth day 0", {"ANN", "1950", "MAR"}, "0", 9, kBirthDayPrompt, ""},
     {"a negative birth day", {"ANN", "1950", "MAR"}, "-3", 9, kBirthDayPrompt, ""},
     {"a birth day that is not whole", {"ANN", "1950", "MAR"}, "12.5", 9, kBirthDayPrompt, ""},
-    {"31 April", {"ANN", "1950", "APR"}, "31", 9, kBirthDayPrompt,
+    {"31 April",
+     {"ANN", "1950", "APR"},
+     "31",
+     9,
+     kBirthDayPrompt,
      "  THEIR CAN BE NO MORE THAN 30 DAYS IN APRIL"},
-    {"31 September", {"ANN", "1950", "sep"}, "31", 9, kBirthDayPrompt,
+    {"31 September",
+     {"ANN", "1950", "sep"},
+     "31",
+     9,
+     kBirthDayPrompt,
      "  THEIR CAN BE NO MORE THAN 30 DAYS IN SEPTEMBER"},
-    {"30 February", {"ANN", "1952", "FEB"}, "30", 9, kBirthDayPrompt,
+    {"30 February",
+     {"ANN", "1952", "FEB"},
+     "30",
+     9,
+     kBirthDayPrompt,
      "  THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY"},
-    {"45 February: the month rule comes first", {"ANN", "1950", "FEB"}, "45", 9, kBirthDayPrompt,
+    {"45 February: the month rule comes first",
+     {"ANN", "1950", "FEB"},
+     "45",
+     9,
+     kBirthDayPrompt,
      "  THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY"},
-    {"32 January", {"ANN", "1950", "JAN"}, "32", 9, kBirthDayPrompt,
+    {"32 January",
+     {"ANN", "1950", "JAN"},
+     "32",
+     9,
+     kBirthDayPrompt,
      "  THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH"},
     {"an empty target year", {"ANN", "1950", "MAR", "10"}, "", 11, kTargetYearPrompt, ""},
-    {"a target year before the birth year", {"ANN", "1950", "MAR", "10"}, "1949", 11, kTargetYearPrompt, ""},
+    {"a target year before the birth year",
+     {"ANN", "1950", "MAR", "10"},
+     "1949",
+     11,
+     kTargetYearPrompt,
+     ""},
     {"a target year 138 years on", {"ANN", "1950", "MAR", "10"}, "2088", 11, kTargetYearPrompt, ""},
-    {"a target year that is not whole", {"ANN", "1950", "MAR", "10"}, "1950.5", 11, kTargetYearPrompt, ""},
+    {"a target year that is not whole",
+     {"ANN", "1950", "MAR", "10"},
+     "1950.5",
+     11,
+     kTargetYearPrompt,
+     ""},
     {"an empty target month", {"ANN", "1950", "MAR", "10", "1960"}, "", 12, kTargetMonthPrompt, ""},
-    {"a target month of two letters", {"ANN", "1950", "MAR", "10", "1960"}, "SE", 12, kTargetMonthPrompt, ""},
-    {"a target month of no month", {"ANN", "1950", "MAR", "10", "1960"}, "SEQ", 12, kTargetMonthPrompt, ""},
+    {"a target month of two letters",
+     {"ANN", "1950", "MAR", "10", "1960"},
+     "SE",
+     12,
+     kTargetMonthPrompt,
+     ""},
+    {"a target month of no month",
+     {"ANN", "1950", "MAR", "10", "1960"},
+     "SEQ",
+     12,
+     kTargetMonthPrompt,
+     ""},
 };
 
 void PrintTo(const Refusal& test, std::ostream* out) { *out << test.what; }
@@ -149,7 +196,8 @@ TEST_P(Refusals, BeepAndAskTheSameFieldAgain) {
     int next = test.row + typedRows;
     if (!test.message.empty()) {
         EXPECT_EQ(trimmedRow(next), test.message);
-        EXPECT_EQ(colourRow(next).substr(0, test.message.size()), std::string(test.message.size(), 'M'));
+        EXPECT_EQ(colourRow(next).substr(0, test.message.size()),
+                  std::string(test.message.size(), 'M'));
         ++next;
     }
     EXPECT_EQ(trimmedRow(next) + " ", test.prompt) << "asked again on row " << next;
@@ -175,20 +223,30 @@ const Acceptance kAcceptances[] = {
      "BIORHYTHM   For : DECEMBER   1950",
      "For : JOHN DOE    >>    Astrological Sign = SAGITTARIUS",
      "Date of Birth : TUESDAY - DECEMBER 5, 1950"},
-    {"the earliest birth year and the latest target year", {"A", "1878", "JANUARY", "1", "2015", "december"},
-     "BIORHYTHM   For : DECEMBER   2015", "For : A    >>    Astrological Sign = CAPRICORN",
+    {"the earliest birth year and the latest target year",
+     {"A", "1878", "JANUARY", "1", "2015", "december"},
+     "BIORHYTHM   For : DECEMBER   2015",
+     "For : A    >>    Astrological Sign = CAPRICORN",
      "Date of Birth : TUESDAY - JANUARY 1, 1878"},
-    {"the latest birth year", {"B C", "2200", "DEC", "31", "2337", "SEPTEMBER"},
-     "BIORHYTHM   For : SEPTEMBER   2337", "For : B C    >>    Astrological Sign = CAPRICORN",
+    {"the latest birth year",
+     {"B C", "2200", "DEC", "31", "2337", "SEPTEMBER"},
+     "BIORHYTHM   For : SEPTEMBER   2337",
+     "For : B C    >>    Astrological Sign = CAPRICORN",
      "Date of Birth : WEDNESDAY - DECEMBER 31, 2200"},
-    {"29 February of a leap year", {"ANN", "1952", "FEB", "29", "1952", "MARSHMALLOW"},
-     "BIORHYTHM   For : MARCH   1952", "For : ANN    >>    Astrological Sign = PISCES",
+    {"29 February of a leap year",
+     {"ANN", "1952", "FEB", "29", "1952", "MARSHMALLOW"},
+     "BIORHYTHM   For : MARCH   1952",
+     "For : ANN    >>    Astrological Sign = PISCES",
      "Date of Birth : FRIDAY - FEBRUARY 29, 1952"},
-    {"29 February 1900: a century year is a leap year too", {"ANN", "1900", "FEB", "29", "1900", "FEB"},
-     "BIORHYTHM   For : FEBRUARY   1900", "For : ANN    >>    Astrological Sign = PISCES",
+    {"29 February 1900: a century year is a leap year too",
+     {"ANN", "1900", "FEB", "29", "1900", "FEB"},
+     "BIORHYTHM   For : FEBRUARY   1900",
+     "For : ANN    >>    Astrological Sign = PISCES",
      "Date of Birth : THURSDAY - FEBRUARY 29, 1900"},
-    {"a type mark the number satisfies", {"ANN", "1950%", "JUN", "21&", "1960#", "JUL"},
-     "BIORHYTHM   For : JULY   1960", "For : ANN    >>    Astrological Sign = CANCER",
+    {"a type mark the number satisfies",
+     {"ANN", "1950%", "JUN", "21&", "1960#", "JUL"},
+     "BIORHYTHM   For : JULY   1960",
+     "For : ANN    >>    Astrological Sign = CANCER",
      "Date of Birth : WEDNESDAY - JUNE 21, 1950"},
     {"the longest name, with the longest sign",
      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF", "1950", "DEC", "1", "1950", "DEC"},
@@ -217,9 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Dialog, Acceptances, ::testing::ValuesIn(kAcceptances))
 TEST_F(Dialog, LongestNameFillsHeaderLine2AndCentresTheQuestion) {
     answers({"ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF", "1950", "DEC", "1", "1950", "DEC"});
     run();
-    EXPECT_EQ(row(2), "For : ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF    >>    Astrological Sign = SAGITTARIUS");
+    EXPECT_EQ(row(2),
+              "For : ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF    >>    Astrological Sign = SAGITTARIUS");
     EXPECT_EQ(trimmedRow(3), "                  Date of Birth : FRIDAY - DECEMBER 1, 1950");
-    EXPECT_EQ(row(25), "   ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF DO YOU WISH TO CHECK ANOTHER PERIOD ?      ");
+    EXPECT_EQ(row(25),
+              "   ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF DO YOU WISH TO CHECK ANOTHER PERIOD ?      ");
 }
 
 TEST_F(Dialog, ImpossibleBirthDateShowsItsMessageAndWaitsForEnter) {
@@ -265,20 +325,32 @@ struct ChartHeaders {
 
 const ChartHeaders kChartHeaders[] = {
     {"a start-over asks for the next person in full",
-     {"ANN", "1951", "FEB", "29", "", "BOB", "1960", "JUN", "15", "1960", "JUN"}, "", {},
-     {"BIORHYTHM   For : JUNE   1960", "For : BOB    >>    Astrological Sign = GEMINI",
+     {"ANN", "1951", "FEB", "29", "", "BOB", "1960", "JUN", "15", "1960", "JUN"},
+     "",
+     {},
+     {"BIORHYTHM   For : JUNE   1960",
+      "For : BOB    >>    Astrological Sign = GEMINI",
       "Date of Birth : WEDNESDAY - JUNE 15, 1960"}},
     {"the birth month of the birth year is taken after an earlier one",
-     {"JOHN DOE", "1950", "MAR", "10", "1950", "FEB", "1950", "MAR"}, "", {},
-     {"BIORHYTHM   For : MARCH   1950", "For : JOHN DOE    >>    Astrological Sign = PISCES",
+     {"JOHN DOE", "1950", "MAR", "10", "1950", "FEB", "1950", "MAR"},
+     "",
+     {},
+     {"BIORHYTHM   For : MARCH   1950",
+      "For : JOHN DOE    >>    Astrological Sign = PISCES",
       "Date of Birth : FRIDAY - MARCH 10, 1950"}},
     {"another period keeps the person",
-     {"JOHN DOE", "1950", "MAR", "10", "1950", "MAR"}, "Y", {"1951", "feb"},
-     {"BIORHYTHM   For : FEBRUARY   1951", "For : JOHN DOE    >>    Astrological Sign = PISCES",
+     {"JOHN DOE", "1950", "MAR", "10", "1950", "MAR"},
+     "Y",
+     {"1951", "feb"},
+     {"BIORHYTHM   For : FEBRUARY   1951",
+      "For : JOHN DOE    >>    Astrological Sign = PISCES",
       "Date of Birth : FRIDAY - MARCH 10, 1950"}},
     {"no forgets the person once a new name is entered",
-     {"JOHN DOE", "1950", "MAR", "10", "1950", "MAR"}, "n", {"MARY MAJOR", "1960", "JUN", "15", "1961", "JAN"},
-     {"BIORHYTHM   For : JANUARY   1961", "For : MARY MAJOR    >>    Astrological Sign = GEMINI",
+     {"JOHN DOE", "1950", "MAR", "10", "1950", "MAR"},
+     "n",
+     {"MARY MAJOR", "1960", "JUN", "15", "1961", "JAN"},
+     {"BIORHYTHM   For : JANUARY   1961",
+      "For : MARY MAJOR    >>    Astrological Sign = GEMINI",
       "Date of Birth : WEDNESDAY - JUNE 15, 1960"}},
 };
 
@@ -296,7 +368,8 @@ TEST_P(Headers, NameThePersonAndThePeriodAsked) {
     }
     run();
     ASSERT_TRUE(chartIsShown()) << console::renderGrid(grid());
-    for (int r = 1; r <= 3; ++r) EXPECT_EQ(console::trimBlanks(row(r)), test.rows[r - 1]) << "row " << r;
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(console::trimBlanks(row(r)), test.rows[r - 1]) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, Headers, ::testing::ValuesIn(kChartHeaders));
@@ -352,9 +425,13 @@ struct BreakAtQuestion {
 };
 
 const BreakAtQuestion kBreaksAtQuestion[] = {
-    {"a short name", "JOHN DOE", "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1",
+    {"a short name",
+     "JOHN DOE",
+     "      1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1",
      "               JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ? *Break*"},
-    {"the longest name", "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF", "k*",
+    {"the longest name",
+     "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF",
+     "k*",
      "   ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF DO YOU WISH TO CHECK ANOTHER PERIOD ? *Brea"},
 };
 

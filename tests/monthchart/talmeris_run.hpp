@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ending_printer.hpp"
-#include "scratch_directory.hpp"
-#include "screen_page.hpp"
-#include "scripted_terminal.hpp"
-#include "talmeris.hpp"
+#include "console/scripted_terminal.hpp"
+#include "monthchart/talmeris.hpp"
+#include "tests/support/ending_printer.hpp"
+#include "tests/support/scratch_directory.hpp"
+#include "tests/support/screen_page.hpp"
 
 namespace monthchart::tests {
 

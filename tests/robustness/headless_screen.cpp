@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "keys.hpp"
-#include "program_end.hpp"
-#include "quorvan.hpp"
-#include "scripted_terminal.hpp"
-#include "talmeris.hpp"
+#include "console/keys.hpp"
+#include "console/program_end.hpp"
+#include "console/scripted_terminal.hpp"
+#include "monthchart/talmeris.hpp"
+#include "singleday/quorvan.hpp"
 
 namespace {
 
@@ -32,7 +32,8 @@ using console::Key;
 // one before it is used up; a poll never reaches into the next batch.
 class BatchedTerminal : public console::ScriptedTerminal {
 public:
-    explicit BatchedTerminal(std::vector<std::vector<Key>> batches) : batches_(std::move(batches)) {}
+    explicit BatchedTerminal(std::vector<std::vector<Key>> batches)
+        : batches_(std::move(batches)) {}
 
     Key waitForKey() override {
         while (keysLeft() == 0 && next_ < batches_.size()) {
@@ -105,9 +106,12 @@ int main(int argc, char** argv) {
                              : console::runHeadless(terminal, "TALMERIS", monthchart::runTalmeris);
 
     const console::ScreenImage& shown = terminal.shown();
-    for (int row = 1; row <= console::kRows; ++row) std::cout << console::rowText(shown.grid, row) << "\n";
-    for (int row = 1; row <= console::kRows; ++row) std::cout << console::rowColours(shown.grid, row) << "\n";
-    std::cout << "cursor " << shown.cursorRow << " " << shown.cursorColumn << " " << shapeName(shown.cursor) << "\n";
+    for (int row = 1; row <= console::kRows; ++row)
+        std::cout << console::rowText(shown.grid, row) << "\n";
+    for (int row = 1; row <= console::kRows; ++row)
+        std::cout << console::rowColours(shown.grid, row) << "\n";
+    std::cout << "cursor " << shown.cursorRow << " " << shown.cursorColumn << " "
+              << shapeName(shown.cursor) << "\n";
     std::cout << "ending " << endingText(ending) << "\n";
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "key_translation.hpp"
+#include "console/key_translation.hpp"
 
 namespace console {
 namespace {
@@ -32,24 +32,26 @@ const ModifiedKeyCase kModifiedKeyCases[] = {
     {"Ctrl+Left", "\033[1;5D", scan::CtrlLeft},
     {"Ctrl+Right", "\033[1;5C", scan::CtrlRight},
     {"Ctrl+End", "\033[1;5F", scan::CtrlEnd},
-    {"Ctrl+Home", "\033[1;5H", kCtrlHomeScanCode},
-    {"Ctrl+Up", "\033[1;5A", kUnknownScanCode},
-    {"Ctrl+Del", "\033[3;5~", kUnknownScanCode},
-    {"Alt+Left", "\033[1;3D", kUnknownScanCode},
-    {"Ctrl+Shift+Left", "\033[1;6D", kUnknownScanCode},
-    {"Shift+Alt+Ctrl+End", "\033[1;8F", kUnknownScanCode},
-    {"Shift+F1", "\033[1;2P", kUnknownScanCode},
-    {"Ctrl+F4", "\033[1;5S", kUnknownScanCode},
-    {"Shift+F5", "\033[15;2~", kUnknownScanCode},
-    {"Alt+F10", "\033[21;3~", kUnknownScanCode},
-    {"Ctrl+F12", "\033[24;5~", kUnknownScanCode},
+    {"Ctrl+Home", "\033[1;5H", scan::CtrlHome},
+    {"Ctrl+Up", "\033[1;5A", scan::Unknown},
+    {"Ctrl+Del", "\033[3;5~", scan::Unknown},
+    {"Alt+Left", "\033[1;3D", scan::Unknown},
+    {"Ctrl+Shift+Left", "\033[1;6D", scan::Unknown},
+    {"Shift+Alt+Ctrl+End", "\033[1;8F", scan::Unknown},
+    {"Shift+F1", "\033[1;2P", scan::Unknown},
+    {"Ctrl+F4", "\033[1;5S", scan::Unknown},
+    {"Shift+F5", "\033[15;2~", scan::Unknown},
+    {"Alt+F10", "\033[21;3~", scan::Unknown},
+    {"Ctrl+F12", "\033[24;5~", scan::Unknown},
 };
 
 TEST(XtermModifiedKeys, EachStandsForItsPcKey) {
     const std::vector<ExtendedKeySequence> keys = xtermModifiedKeys();
     for (const ModifiedKeyCase& c : kModifiedKeyCases) {
-        const auto found = std::find_if(keys.begin(), keys.end(),
-                                        [&](const ExtendedKeySequence& key) { return key.sequence == c.sequence; });
+        const auto found =
+            std::find_if(keys.begin(), keys.end(), [&](const ExtendedKeySequence& key) {
+                return key.sequence == c.sequence;
+            });
         ASSERT_NE(found, keys.end()) << c.name << " is not among the sequences";
         EXPECT_EQ(found->scanCode, c.scanCode) << c.name;
     }

@@ -30,14 +30,14 @@
 #include <string_view>
 #include <vector>
 
-#include "ending_printer.hpp"
-#include "keys.hpp"
-#include "program_end.hpp"
-#include "quorvan.hpp"
-#include "scratch_directory.hpp"
-#include "scripted_terminal.hpp"
-#include "talmeris.hpp"
-#include "text_screen.hpp"
+#include "console/keys.hpp"
+#include "console/program_end.hpp"
+#include "console/scripted_terminal.hpp"
+#include "console/text_screen.hpp"
+#include "monthchart/talmeris.hpp"
+#include "singleday/quorvan.hpp"
+#include "tests/support/ending_printer.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace {
 
@@ -51,9 +51,25 @@ constexpr std::size_t kRecentKeysKept = 120;
 // Where a program waits for a key, or how a run ended. The names are those
 // the summary prints; which of them a program has is in its description.
 enum class Where {
-    NamePrompt, BirthYear, BirthMonth, BirthDay, ImpossibleDate, TargetYear, TargetMonth, TargetDay,
-    DateBeforeBirth, ChartDrawing, ChartStopped, Question, ErrorReportKey, Unknown,
-    EndHandOff, EndQuiet, EndBreak, EndErrorReport, EndOutOfKeys,
+    NamePrompt,
+    BirthYear,
+    BirthMonth,
+    BirthDay,
+    ImpossibleDate,
+    TargetYear,
+    TargetMonth,
+    TargetDay,
+    DateBeforeBirth,
+    ChartDrawing,
+    ChartStopped,
+    Question,
+    ErrorReportKey,
+    Unknown,
+    EndHandOff,
+    EndQuiet,
+    EndBreak,
+    EndErrorReport,
+    EndOutOfKeys,
 };
 
 constexpr std::string_view whereName(Where where) {
@@ -111,9 +127,21 @@ const ProgramUnderTest kQuorvan{
     },
     "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ? ",
     35,
-    {Where::NamePrompt, Where::BirthYear, Where::BirthMonth, Where::BirthDay, Where::ImpossibleDate,
-     Where::TargetYear, Where::TargetMonth, Where::TargetDay, Where::DateBeforeBirth, Where::Question,
-     Where::ErrorReportKey, Where::EndHandOff, Where::EndQuiet, Where::EndBreak, Where::EndErrorReport,
+    {Where::NamePrompt,
+     Where::BirthYear,
+     Where::BirthMonth,
+     Where::BirthDay,
+     Where::ImpossibleDate,
+     Where::TargetYear,
+     Where::TargetMonth,
+     Where::TargetDay,
+     Where::DateBeforeBirth,
+     Where::Question,
+     Where::ErrorReportKey,
+     Where::EndHandOff,
+     Where::EndQuiet,
+     Where::EndBreak,
+     Where::EndErrorReport,
      Where::EndOutOfKeys},
 };
 
@@ -130,16 +158,29 @@ const ProgramUnderTest kTalmeris{
     },
     " DO YOU WISH TO CHECK ANOTHER PERIOD ? ",
     33,
-    {Where::NamePrompt, Where::BirthYear, Where::BirthMonth, Where::BirthDay, Where::ImpossibleDate,
-     Where::TargetYear, Where::TargetMonth, Where::DateBeforeBirth, Where::ChartDrawing, Where::ChartStopped,
-     Where::Question, Where::EndHandOff, Where::EndQuiet, Where::EndBreak, Where::EndErrorReport,
+    {Where::NamePrompt,
+     Where::BirthYear,
+     Where::BirthMonth,
+     Where::BirthDay,
+     Where::ImpossibleDate,
+     Where::TargetYear,
+     Where::TargetMonth,
+     Where::DateBeforeBirth,
+     Where::ChartDrawing,
+     Where::ChartStopped,
+     Where::Question,
+     Where::EndHandOff,
+     Where::EndQuiet,
+     Where::EndBreak,
+     Where::EndErrorReport,
      Where::EndOutOfKeys},
 };
 
 std::string rowOf(const ScreenImage& image, int row) { return console::rowText(image.grid, row); }
 
 // Rows firstRow to 25 hold only blanks in the given colours.
-bool rowsBlankFrom(const ScreenImage& image, int firstRow, std::uint8_t foreground, std::uint8_t background) {
+bool rowsBlankFrom(const ScreenImage& image, int firstRow, std::uint8_t foreground,
+                   std::uint8_t background) {
     const console::Cell blank{' ', foreground, background};
     for (int row = firstRow; row <= console::kRows; ++row) {
         for (const console::Cell& cell : image.grid[row - 1]) {
@@ -151,7 +192,8 @@ bool rowsBlankFrom(const ScreenImage& image, int firstRow, std::uint8_t foregrou
 
 // The text of a number in its print form: a sign position, digits, a blank.
 bool isPrintedNumber(std::string_view text) {
-    if (text.size() < 3 || (text.front() != ' ' && text.front() != '-') || text.back() != ' ') return false;
+    if (text.size() < 3 || (text.front() != ' ' && text.front() != '-') || text.back() != ' ')
+        return false;
     for (char c : text.substr(1, text.size() - 2)) {
         if (c < '0' || c > '9') return false;
     }
@@ -163,8 +205,10 @@ bool isPrintedNumber(std::string_view text) {
 constexpr std::string_view kTypeMismatchCode = " 13 ";
 
 bool showsQuorvanReport(const ScreenImage& image) {
-    const std::string expected = "ERROR #" + std::string(kTypeMismatchCode) + "has occured in LINE #";
-    return rowOf(image, 2).starts_with(expected) && rowOf(image, 4).starts_with("Notify programmer of this error.");
+    const std::string expected =
+        "ERROR #" + std::string(kTypeMismatchCode) + "has occured in LINE #";
+    return rowOf(image, 2).starts_with(expected) &&
+           rowOf(image, 4).starts_with("Notify programmer of this error.");
 }
 
 // Row 1: the code, then the line at column 15; nothing else on the screen.
@@ -185,9 +229,11 @@ bool showsBreak(const ScreenImage& image) {
     // The text stands where the cursor was; it may have wrapped onto the next
     // row, and from row 25 onto row 24, as rows 1..24 scroll under row 25.
     const int row = image.cursorRow;
-    const std::string around = (row > 1 ? rowOf(image, row - 1) : std::string()) + rowOf(image, row);
+    const std::string around =
+        (row > 1 ? rowOf(image, row - 1) : std::string()) + rowOf(image, row);
     const std::string fromRow25 = row == 24 ? rowOf(image, 25) + rowOf(image, 24) : std::string();
-    return around.find("*Break*") != std::string::npos || fromRow25.find("*Break*") != std::string::npos;
+    return around.find("*Break*") != std::string::npos ||
+           fromRow25.find("*Break*") != std::string::npos;
 }
 
 // Where the line editor is: the nearest prompt at or above the cursor row.
@@ -197,7 +243,8 @@ Where promptAbove(const ProgramUnderTest& program, const ScreenImage& image) {
         for (const Prompt& prompt : program.prompts) {
             if (text.starts_with(prompt.text)) return prompt.where;
         }
-        if (text.find("WHEN READY HIT (ENTER) KEY") != std::string::npos || text.starts_with("Redo from start")) {
+        if (text.find("WHEN READY HIT (ENTER) KEY") != std::string::npos ||
+            text.starts_with("Redo from start")) {
             return Where::ImpossibleDate;
         }
     }
@@ -213,7 +260,8 @@ Where waitingPlace(const ProgramUnderTest& program, const ScreenImage& image) {
 }
 
 bool showsChartFrame(const ScreenImage& image) {
-    return rowOf(image, 13).substr(70, 8) == "CRITICAL" && rowOf(image, 12).starts_with(std::string(79, '-'));
+    return rowOf(image, 13).substr(70, 8) == "CRITICAL" &&
+           rowOf(image, 12).starts_with(std::string(79, '-'));
 }
 
 // A user at the keyboard: types a few keys whenever the program waits and
@@ -252,7 +300,8 @@ public:
         for (const Key& key : recent_) {
             if (console::isScanKey(key)) {
                 out << "<0 " << console::scanCode(key) << ">";
-            } else if (static_cast<unsigned char>(key[0]) < 32 || static_cast<unsigned char>(key[0]) > 126) {
+            } else if (static_cast<unsigned char>(key[0]) < 32 ||
+                       static_cast<unsigned char>(key[0]) > 126) {
                 out << "<" << static_cast<int>(static_cast<unsigned char>(key[0])) << ">";
             } else {
                 out << key;
@@ -274,10 +323,13 @@ private:
         for (int row = 1; row <= console::kRows; ++row) {
             for (int column = 1; column <= console::kColumns; ++column) {
                 const console::Cell& cell = image.grid[row - 1][column - 1];
-                if (cell.character < 32 || cell.character > 126 || cell.foreground > 15 || cell.background > 7) {
-                    noteFault("cell at row " + std::to_string(row) + ", column " + std::to_string(column) +
-                              ": character " + std::to_string(static_cast<int>(cell.character)) + ", colours " +
-                              std::to_string(cell.foreground) + " on " + std::to_string(cell.background));
+                if (cell.character < 32 || cell.character > 126 || cell.foreground > 15 ||
+                    cell.background > 7) {
+                    noteFault("cell at row " + std::to_string(row) + ", column " +
+                              std::to_string(column) + ": character " +
+                              std::to_string(static_cast<int>(cell.character)) + ", colours " +
+                              std::to_string(cell.foreground) + " on " +
+                              std::to_string(cell.background));
                     return;
                 }
             }
@@ -303,8 +355,10 @@ private:
         if (where == current_) return;
         ++visits_[where];
         // quorvan asks the birth year again after 29 February of a year without one.
-        if (where == Where::BirthYear && current_ == Where::BirthDay) ++visits_[Where::ImpossibleDate];
-        if (where == Where::TargetYear && (current_ == Where::TargetMonth || current_ == Where::TargetDay)) {
+        if (where == Where::BirthYear && current_ == Where::BirthDay)
+            ++visits_[Where::ImpossibleDate];
+        if (where == Where::TargetYear &&
+            (current_ == Where::TargetMonth || current_ == Where::TargetDay)) {
             ++visits_[Where::DateBeforeBirth];
         }
         current_ = where;
@@ -321,7 +375,8 @@ private:
     }
     // A clean answer: the line erased first (Esc or Ctrl+U), then the text and ENTER.
     void answer(std::string_view text) {
-        if (chance(50)) queue(chance(50) ? console::charKey(console::ascii::Escape) : console::ctrlKey('U'));
+        if (chance(50))
+            queue(chance(50) ? console::charKey(console::ascii::Escape) : console::ctrlKey('U'));
         queueText(text);
         queue(console::charKey(console::ascii::Enter));
     }
@@ -347,13 +402,23 @@ private:
     }
 
     std::string year(int lowest, int highest) {
-        return std::to_string(lowest + static_cast<int>(below(static_cast<std::uint64_t>(highest - lowest + 1))));
+        return std::to_string(
+            lowest + static_cast<int>(below(static_cast<std::uint64_t>(highest - lowest + 1))));
     }
 
     std::string month() {
-        static constexpr std::array<std::string_view, 12> names{
-            "JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE",
-            "JULY", "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+        static constexpr std::array<std::string_view, 12> names{"JANUARY",
+                                                                "FEBRUARY",
+                                                                "MARCH",
+                                                                "APRIL",
+                                                                "MAY",
+                                                                "JUNE",
+                                                                "JULY",
+                                                                "AUGUST",
+                                                                "SEPTEMBER",
+                                                                "OCTOBER",
+                                                                "NOVEMBER",
+                                                                "DECEMBER"};
         const std::string_view full = chance(20) ? names[1] : names[below(12)];
         std::string text(full.substr(0, chance(50) ? 3 : full.size()));
         if (chance(10)) text += chance(50) ? "X" : " 15";
@@ -370,24 +435,49 @@ private:
 
     // Answers that are refused, one way or another, at a year or day prompt.
     std::string refusedNumber() {
-        static constexpr std::array<std::string_view, 14> texts{
-            "", "0", "-1", "1877", "2201", "1877.4", "2200.4", "ABC", "19X0", "12.5", "51", "45", "3001", "1 9 5 0"};
+        static constexpr std::array<std::string_view, 14> texts{"",
+                                                                "0",
+                                                                "-1",
+                                                                "1877",
+                                                                "2201",
+                                                                "1877.4",
+                                                                "2200.4",
+                                                                "ABC",
+                                                                "19X0",
+                                                                "12.5",
+                                                                "51",
+                                                                "45",
+                                                                "3001",
+                                                                "1 9 5 0"};
         return std::string(texts[below(texts.size())]);
     }
 
     // Numbers whose type mark they do not satisfy: the error report.
     std::string mismatchedNumber() {
-        static constexpr std::array<std::string_view, 4> texts{"40000%", "1.5%", "3000000000&", "1E10%"};
+        static constexpr std::array<std::string_view, 4> texts{
+            "40000%", "1.5%", "3000000000&", "1E10%"};
         return std::string(texts[below(texts.size())]);
     }
 
     // Keys of every kind, editing keys among them; sometimes ENTER at the end.
     void noise() {
-        static constexpr std::array<int, 17> scanCodes{
-            console::scan::F1, console::scan::F10, console::scan::Home, console::scan::Up,
-            console::scan::PageUp, console::scan::Left, console::scan::Right, console::scan::End,
-            console::scan::Down, console::scan::PageDown, console::scan::Insert, console::scan::Delete,
-            console::scan::CtrlLeft, console::scan::CtrlRight, console::scan::CtrlEnd, 60, 133};
+        static constexpr std::array<int, 17> scanCodes{console::scan::F1,
+                                                       console::scan::F10,
+                                                       console::scan::Home,
+                                                       console::scan::Up,
+                                                       console::scan::PageUp,
+                                                       console::scan::Left,
+                                                       console::scan::Right,
+                                                       console::scan::End,
+                                                       console::scan::Down,
+                                                       console::scan::PageDown,
+                                                       console::scan::Insert,
+                                                       console::scan::Delete,
+                                                       console::scan::CtrlLeft,
+                                                       console::scan::CtrlRight,
+                                                       console::scan::CtrlEnd,
+                                                       60,
+                                                       133};
         const std::uint64_t count = 1 + below(12);
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t kind = below(10);
@@ -411,7 +501,8 @@ private:
     // A line longer than the editor takes, as a paste would bring.
     void paste() {
         const std::uint64_t length = 200 + below(200);
-        for (std::uint64_t i = 0; i < length; ++i) queue(console::charKey(static_cast<char>('0' + i % 10)));
+        for (std::uint64_t i = 0; i < length; ++i)
+            queue(console::charKey(static_cast<char>('0' + i % 10)));
         queue(console::charKey(console::ascii::Enter));
     }
 
@@ -466,14 +557,16 @@ private:
         if (roll < 35) return queue(console::charKey(chance(50) ? 'Y' : 'y'));
         if (roll < 70) return queue(console::charKey(chance(50) ? 'N' : 'n'));
         if (roll < 80) return queue(console::charKey(console::ascii::Enter));
-        if (roll < 90) return queue(console::scanKey(console::scan::F1 + static_cast<int>(below(10))));
+        if (roll < 90)
+            return queue(console::scanKey(console::scan::F1 + static_cast<int>(below(10))));
         queue(console::charKey(static_cast<char>(below(256))));
     }
 
     void typeFor(Where where) {
         visit(where);
         if (where == Where::Question) return typeAtQuestion();
-        if (where == Where::ErrorReportKey) return queue(console::charKey(static_cast<char>(32 + below(95))));
+        if (where == Where::ErrorReportKey)
+            return queue(console::charKey(static_cast<char>(32 + below(95))));
         typeAtPrompt(where);
     }
 
@@ -539,9 +632,10 @@ Where classifyEnding(const ProgramUnderTest& program, const std::optional<consol
                      const ScreenImage& last, bool menuFilePresent) {
     if (!ending) return Where::EndOutOfKeys;
     if (ending->kind == console::Ending::Kind::ReplaceProcess) {
-        const bool loading = rowOf(last, 1).starts_with("LOADING MENU.... ") && last.grid[0][0].foreground == 14 &&
-                             last.grid[0][0].background == 0;
-        return menuFilePresent && ending->path == "./ZEK.EXE" && loading ? Where::EndHandOff : Where::Unknown;
+        const bool loading = rowOf(last, 1).starts_with("LOADING MENU.... ") &&
+                             last.grid[0][0].foreground == 14 && last.grid[0][0].background == 0;
+        return menuFilePresent && ending->path == "./ZEK.EXE" && loading ? Where::EndHandOff
+                                                                         : Where::Unknown;
     }
     if (ending->kind != console::Ending::Kind::Exit || ending->status != 0) return Where::Unknown;
     if (rowsBlankFrom(last, 1, 7, 0)) return menuFilePresent ? Where::Unknown : Where::EndQuiet;
@@ -569,7 +663,8 @@ void driveProgram(const ProgramUnderTest& program) {
         const bool menuFilePresent = random() % 2 == 0;
         directories.enter(menuFilePresent);
         RandomTypist typist(program, random, 50 + static_cast<long>(random() % 3000));
-        const std::optional<console::Ending> ending = console::runHeadless(typist, program.module, program.body);
+        const std::optional<console::Ending> ending =
+            console::runHeadless(typist, program.module, program.body);
         const long driven = typist.keysTyped() - static_cast<long>(typist.keysLeft());
         tally.keysDriven += driven;
         ++tally.runs;
@@ -577,22 +672,27 @@ void driveProgram(const ProgramUnderTest& program) {
 
         const Where end = classifyEnding(program, ending, typist.shown(), menuFilePresent);
         ++tally.visits[end];
-        const std::string repeat = "seed " + std::to_string(seed) + ", run " + std::to_string(tally.runs) +
+        const std::string repeat = "seed " + std::to_string(seed) + ", run " +
+                                   std::to_string(tally.runs) +
                                    (menuFilePresent ? " (with ZEK.EXE)" : " (without ZEK.EXE)") +
                                    "; last keys: " + typist.recentKeys();
         ASSERT_TRUE(typist.firstFault().empty()) << typist.firstFault() << repeat;
         ASSERT_TRUE(end != Where::Unknown) << "ended by " << describe(ending) << " on\n"
-                                       << console::renderGrid(typist.shown().grid) << repeat;
+                                           << console::renderGrid(typist.shown().grid) << repeat;
         ASSERT_EQ(typist.visits().count(Where::Unknown), 0u) << repeat;
     }
 
-    std::printf("%s: seed %llu, %ld keys driven in %ld runs\n", std::string(program.module).c_str(),
-                static_cast<unsigned long long>(seed), tally.keysDriven, tally.runs);
+    std::printf("%s: seed %llu, %ld keys driven in %ld runs\n",
+                std::string(program.module).c_str(),
+                static_cast<unsigned long long>(seed),
+                tally.keysDriven,
+                tally.runs);
     for (const auto& [where, count] : tally.visits) {
         std::printf("  %-34s %7ld\n", std::string(whereName(where)).c_str(), count);
     }
     for (const Where state : program.states) {
-        EXPECT_GT(tally.visits[state], 0) << whereName(state) << " was never reached (seed " << seed << ")";
+        EXPECT_GT(tally.visits[state], 0)
+            << whereName(state) << " was never reached (seed " << seed << ")";
     }
     EXPECT_GE(tally.keysDriven, keyTarget);
 }

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "build_settings.hpp"
-#include "quorvan_run.hpp"
+#include "tests/singleday/quorvan_run.hpp"
 
 namespace singleday::tests {
 namespace {
 
-const std::string namePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
-const std::string birthYearPrompt = " WHAT YEAR WERE YOU BORN           (19xx)  : ";
-const std::string birthMonthPrompt = " WHAT MONTH WERE YOU BORN      (JAN - DEC) : ";
-const std::string birthDayPrompt = " WHAT DAY WERE YOU BORN             (1-31) : ";
-const std::string targetYearPrompt = " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : ";
-const std::string targetMonthPrompt = " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
-const std::string targetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
+const std::string kNamePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
+const std::string kBirthYearPrompt = " WHAT YEAR WERE YOU BORN           (19xx)  : ";
+const std::string kBirthMonthPrompt = " WHAT MONTH WERE YOU BORN      (JAN - DEC) : ";
+const std::string kBirthDayPrompt = " WHAT DAY WERE YOU BORN             (1-31) : ";
+const std::string kTargetYearPrompt = " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  : ";
+const std::string kTargetMonthPrompt = " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
+const std::string kTargetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
 
 using EntryDialog = QuorvanRun;
 
@@ -90,10 +90,12 @@ TEST_F(EntryDialog, TitleScreenAndBirthDialogWithARefusedDay) {
 |CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
 |CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
 |CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC|
-)", "the title screen and the birth dialog");
+)",
+                                                        "the title screen and the birth dialog");
     expected.text[1] = row2;
     expected.text[24] = notice + std::string(console::kColumns - notice.size(), ' ');
-    expected.colours[24] = std::string(notice.size(), '#') + std::string(console::kColumns - notice.size(), 'C');
+    expected.colours[24] =
+        std::string(notice.size(), '#') + std::string(console::kColumns - notice.size(), 'C');
     testsupport::expectPage(shown(), expected);
     EXPECT_EQ(terminal.bells(), 1);
     // The line editor shows its cursor where the day is typed.
@@ -106,7 +108,8 @@ TEST_F(EntryDialog, DatePageWithARefusedDay) {
     answers({"John Doe", "1950", "apr", "30", "1990", "february", "30"});
     EXPECT_FALSE(run().has_value());
 
-    testsupport::expectPage(shown(), testsupport::parsePage(R"(
+    testsupport::expectPage(shown(),
+                            testsupport::parsePage(R"(
 |                                                                                |
 |                                                                                |
 |                                                                                |
@@ -157,7 +160,8 @@ TEST_F(EntryDialog, DatePageWithARefusedDay) {
 |................................................................................|
 |................................................................................|
 |................................................................................|
-)", "the date page"));
+)",
+                                                   "the date page"));
     EXPECT_EQ(terminal.bells(), 1);
 }
 
@@ -188,65 +192,120 @@ const std::string birthInformation = "                       ENTER REQUESTED BIR
 const RefusalCase refusalCases[] = {
     // the name
     {"a name of 35 characters is taken; blanks around it do not count",
-     {"  " + std::string(35, 'N') + "  "}, 0, {{13, birthInformation}, {15, birthYearPrompt}}},
-    {"a name of 36 characters beeps", {std::string(36, 'N')}, 1,
-     {{10, namePrompt + std::string(35, 'N')}, {11, "N"}, {12, namePrompt}}},
-    {"inner blanks count", {"ABCDEFGHIJ KLMNOPQRS TUVWXYZ 0123456"}, 1, {{12, namePrompt}}},
+     {"  " + std::string(35, 'N') + "  "},
+     0,
+     {{13, birthInformation}, {15, kBirthYearPrompt}}},
+    {"a name of 36 characters beeps",
+     {std::string(36, 'N')},
+     1,
+     {{10, kNamePrompt + std::string(35, 'N')}, {11, "N"}, {12, kNamePrompt}}},
+    {"inner blanks count", {"ABCDEFGHIJ KLMNOPQRS TUVWXYZ 0123456"}, 1, {{12, kNamePrompt}}},
     // the birth year
-    {"1877.4 rounds to 1877 and beeps", afterName({"1877.4"}), 1, {{14, birthYearPrompt + "1877.4"}, {15, birthYearPrompt}}},
-    {"1877.5 rounds to 1878 and is taken", afterName({"1877.5"}), 0, {{15, birthMonthPrompt}}},
-    {"2200 is taken", afterName({"2200"}), 0, {{15, birthMonthPrompt}}},
-    {"2200.4 is asked again without a beep", afterName({"2200.4"}), 0, {{15, birthYearPrompt}}},
-    {"-1 is asked again without a beep", afterName({"-1"}), 0, {{15, birthYearPrompt}}},
-    {"19xx reads as 19 and beeps", afterName({"19xx"}), 1, {{15, birthYearPrompt}}},
+    {"1877.4 rounds to 1877 and beeps",
+     afterName({"1877.4"}),
+     1,
+     {{14, kBirthYearPrompt + "1877.4"}, {15, kBirthYearPrompt}}},
+    {"1877.5 rounds to 1878 and is taken", afterName({"1877.5"}), 0, {{15, kBirthMonthPrompt}}},
+    {"2200 is taken", afterName({"2200"}), 0, {{15, kBirthMonthPrompt}}},
+    {"2200.4 is asked again without a beep", afterName({"2200.4"}), 0, {{15, kBirthYearPrompt}}},
+    {"-1 is asked again without a beep", afterName({"-1"}), 0, {{15, kBirthYearPrompt}}},
+    {"19xx reads as 19 and beeps", afterName({"19xx"}), 1, {{15, kBirthYearPrompt}}},
     // the birth month
-    {"MA is too short and beeps", afterName({"1950", "MA"}), 1, {{16, birthMonthPrompt}}},
-    {"JLY is no month and beeps", afterName({"1950", "JLY"}), 1, {{16, birthMonthPrompt}}},
-    {"MARX counts by its first three letters", afterName({"1950", "marx", "10"}), 0,
+    {"MA is too short and beeps", afterName({"1950", "MA"}), 1, {{16, kBirthMonthPrompt}}},
+    {"JLY is no month and beeps", afterName({"1950", "JLY"}), 1, {{16, kBirthMonthPrompt}}},
+    {"MARX counts by its first three letters",
+     afterName({"1950", "marx", "10"}),
+     0,
      {{7, "                        BIRTH DATE = MARCH 10, 1950"}}},
     // the birth day
-    {"a day of 0 beeps", afterName({"1950", "MAR", "0"}), 1, {{17, birthDayPrompt}}},
-    {"an empty day beeps", afterName({"1950", "MAR", ""}), 1, {{17, birthDayPrompt}}},
-    {"51 is asked again without a beep", afterName({"1950", "MAR", "51"}), 0, {{17, birthDayPrompt}}},
-    {"31 in April", afterName({"1950", "April", "31"}), 1,
-     {{17, "   THERE CAN BE NO MORE THAN 30 DAYS IN APRIL"}, {18, birthDayPrompt}}},
-    {"40 in February gets the 29-day message, not the 31-day one", afterName({"1950", "FEB", "40"}), 1,
-     {{17, "   THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY"}, {18, birthDayPrompt}}},
-    {"32 in January", afterName({"1950", "JAN", "32"}), 1,
-     {{17, "   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH"}, {18, birthDayPrompt}}},
-    {"29 February 1987 goes back to the year", afterName({"1987", "FEB", "29"}), 1,
-     {{17, "   IN THE YEAR 1987 FEBRUARY DID NOT HAVE 29 DAYS."}, {18, ""}, {19, ""}, {20, birthYearPrompt}}},
-    {"29 February 1900 is a date: every fourth year is a leap year", afterName({"1900", "FEB", "29"}), 0,
-     {{7, "                        BIRTH DATE = FEBRUARY 29, 1900"}, {10, targetYearPrompt}}},
-    {"29 February 2100 is a date", afterName({"2100", "FEB", "29"}), 0,
-     {{7, "                        BIRTH DATE = FEBRUARY 29, 2100"}, {10, targetYearPrompt}}},
+    {"a day of 0 beeps", afterName({"1950", "MAR", "0"}), 1, {{17, kBirthDayPrompt}}},
+    {"an empty day beeps", afterName({"1950", "MAR", ""}), 1, {{17, kBirthDayPrompt}}},
+    {"51 is asked again without a beep",
+     afterName({"1950", "MAR", "51"}),
+     0,
+     {{17, kBirthDayPrompt}}},
+    {"31 in April",
+     afterName({"1950", "April", "31"}),
+     1,
+     {{17, "   THERE CAN BE NO MORE THAN 30 DAYS IN APRIL"}, {18, kBirthDayPrompt}}},
+    {"40 in February gets the 29-day message, not the 31-day one",
+     afterName({"1950", "FEB", "40"}),
+     1,
+     {{17, "   THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY"}, {18, kBirthDayPrompt}}},
+    {"32 in January",
+     afterName({"1950", "JAN", "32"}),
+     1,
+     {{17, "   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH"}, {18, kBirthDayPrompt}}},
+    {"29 February 1987 goes back to the year",
+     afterName({"1987", "FEB", "29"}),
+     1,
+     {{17, "   IN THE YEAR 1987 FEBRUARY DID NOT HAVE 29 DAYS."},
+      {18, ""},
+      {19, ""},
+      {20, kBirthYearPrompt}}},
+    {"29 February 1900 is a date: every fourth year is a leap year",
+     afterName({"1900", "FEB", "29"}),
+     0,
+     {{7, "                        BIRTH DATE = FEBRUARY 29, 1900"}, {10, kTargetYearPrompt}}},
+    {"29 February 2100 is a date",
+     afterName({"2100", "FEB", "29"}),
+     0,
+     {{7, "                        BIRTH DATE = FEBRUARY 29, 2100"}, {10, kTargetYearPrompt}}},
     // the target year
-    {"137 years after the birth year is taken", afterJohnDoe({"2087"}), 0, {{11, targetMonthPrompt}}},
-    {"138 years after the birth year beeps", afterJohnDoe({"2088"}), 1, {{11, targetYearPrompt}}},
-    {"a year before the birth year beeps", afterJohnDoe({"1949"}), 1, {{11, targetYearPrompt}}},
-    {"a year above 3000 beeps", afterJohnDoe({"3000.6"}), 1, {{11, targetYearPrompt}}},
+    {"137 years after the birth year is taken",
+     afterJohnDoe({"2087"}),
+     0,
+     {{11, kTargetMonthPrompt}}},
+    {"138 years after the birth year beeps", afterJohnDoe({"2088"}), 1, {{11, kTargetYearPrompt}}},
+    {"a year before the birth year beeps", afterJohnDoe({"1949"}), 1, {{11, kTargetYearPrompt}}},
+    {"a year above 3000 beeps", afterJohnDoe({"3000.6"}), 1, {{11, kTargetYearPrompt}}},
     // the target month
-    {"a target month too short beeps", afterJohnDoe({"1990", "JU"}), 1, {{12, targetMonthPrompt}}},
-    {"a month before the birth month of the birth year starts the page over", afterJohnDoe({"1950", "FEB"}), 1,
-     {{4, datePageTitle}, {7, "                        BIRTH DATE = MARCH 10, 1950"}, {10, targetYearPrompt}, {11, ""},
+    {"a target month too short beeps", afterJohnDoe({"1990", "JU"}), 1, {{12, kTargetMonthPrompt}}},
+    {"a month before the birth month of the birth year starts the page over",
+     afterJohnDoe({"1950", "FEB"}),
+     1,
+     {{4, datePageTitle},
+      {7, "                        BIRTH DATE = MARCH 10, 1950"},
+      {10, kTargetYearPrompt},
+      {11, ""},
       {12, ""}}},
-    {"the birth month of the birth year is taken", afterJohnDoe({"1950", "MAR"}), 0, {{12, targetDayPrompt}}},
+    {"the birth month of the birth year is taken",
+     afterJohnDoe({"1950", "MAR"}),
+     0,
+     {{12, kTargetDayPrompt}}},
     // the target day
-    {"a day before the birth day in the birth month starts the page over", afterJohnDoe({"1950", "MAR", "9"}), 1,
-     {{4, datePageTitle}, {10, targetYearPrompt}, {11, ""}, {12, ""}, {13, ""}}},
-    {"the birth day itself is taken", afterJohnDoe({"1950", "MAR", "10"}), 0,
+    {"a day before the birth day in the birth month starts the page over",
+     afterJohnDoe({"1950", "MAR", "9"}),
+     1,
+     {{4, datePageTitle}, {10, kTargetYearPrompt}, {11, ""}, {12, ""}, {13, ""}}},
+    {"the birth day itself is taken",
+     afterJohnDoe({"1950", "MAR", "10"}),
+     0,
      {{1, "           BIORHYTHM   For : MARCH  10, 1950"}}},
-    {"30 in February", afterJohnDoe({"1990", "FEB", "30"}), 1,
-     {{13, "   FEBRUARY DOES NOT HAVE 30 DAYS !"}, {14, targetDayPrompt}}},
-    {"29 February of a year not divisible by 4", afterJohnDoe({"1991", "FEB", "29"}), 1,
-     {{13, "   FEBRUARY DOES NOT HAVE 29 DAYS !"}, {14, targetDayPrompt}}},
-    {"31 in June", afterJohnDoe({"1990", "JUNE", "31"}), 1, {{13, "   JUNE DOES NOT HAVE 31 DAYS !"}}},
-    {"an empty day shows nothing between the words", afterJohnDoe({"1990", "MAR", ""}), 1,
-     {{13, "   MARCH DOES NOT HAVE  DAYS !"}, {14, targetDayPrompt}}},
-    {"a day rounding to 0 shows the entry", afterJohnDoe({"1990", "MAR", "0.4"}), 1,
+    {"30 in February",
+     afterJohnDoe({"1990", "FEB", "30"}),
+     1,
+     {{13, "   FEBRUARY DOES NOT HAVE 30 DAYS !"}, {14, kTargetDayPrompt}}},
+    {"29 February of a year not divisible by 4",
+     afterJohnDoe({"1991", "FEB", "29"}),
+     1,
+     {{13, "   FEBRUARY DOES NOT HAVE 29 DAYS !"}, {14, kTargetDayPrompt}}},
+    {"31 in June",
+     afterJohnDoe({"1990", "JUNE", "31"}),
+     1,
+     {{13, "   JUNE DOES NOT HAVE 31 DAYS !"}}},
+    {"an empty day shows nothing between the words",
+     afterJohnDoe({"1990", "MAR", ""}),
+     1,
+     {{13, "   MARCH DOES NOT HAVE  DAYS !"}, {14, kTargetDayPrompt}}},
+    {"a day rounding to 0 shows the entry",
+     afterJohnDoe({"1990", "MAR", "0.4"}),
+     1,
      {{13, "   MARCH DOES NOT HAVE 0.4 DAYS !"}}},
-    {"a day above 50 beeps without a message", afterJohnDoe({"1990", "MAR", "51"}), 1,
-     {{13, targetDayPrompt}}},
+    {"a day above 50 beeps without a message",
+     afterJohnDoe({"1990", "MAR", "51"}),
+     1,
+     {{13, kTargetDayPrompt}}},
 };
 
 class Refusals : public QuorvanRun, public ::testing::WithParamInterface<RefusalCase> {};
@@ -257,7 +316,8 @@ TEST_P(Refusals, BeepOrNotAndAskAgain) {
     EXPECT_FALSE(run().has_value());
     EXPECT_EQ(terminal.keysLeft(), 0u);
     EXPECT_EQ(terminal.bells(), c.bells);
-    for (const auto& [r, text] : c.rows) EXPECT_EQ(row(r), testsupport::trimEnd(text)) << "row " << r;
+    for (const auto& [r, text] : c.rows)
+        EXPECT_EQ(row(r), testsupport::trimEnd(text)) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryDialog, Refusals, ::testing::ValuesIn(refusalCases));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "life_area_ratings.hpp"
+#include "singleday/life_area_ratings.hpp"
 
 namespace singleday {
 namespace {
@@ -21,14 +21,22 @@ TEST(CycleScore, FollowsTheRankOfEachLevel) {
         double score;  // to six digits
     };
     const Case cases[] = {
-        {CycleKind::Physical, -6, 9.09091},      {CycleKind::Physical, -1, 54.5455},
-        {CycleKind::Physical, 0, 0},             {CycleKind::Physical, 1, 63.6364},
-        {CycleKind::Physical, 5, 100},           {CycleKind::Emotional, -7, 7.14286},
-        {CycleKind::Emotional, -1, 50},          {CycleKind::Emotional, 0, 0},
-        {CycleKind::Emotional, 1, 57.1429},      {CycleKind::Emotional, 7, 100},
-        {CycleKind::Intellectual, -8, 6.25},     {CycleKind::Intellectual, -1, 50},
-        {CycleKind::Intellectual, 0, 0},         {CycleKind::Intellectual, 1, 56.25},
-        {CycleKind::Intellectual, 8, 100},       {CycleKind::Emotional, 6, 92.8571},
+        {CycleKind::Physical, -6, 9.09091},
+        {CycleKind::Physical, -1, 54.5455},
+        {CycleKind::Physical, 0, 0},
+        {CycleKind::Physical, 1, 63.6364},
+        {CycleKind::Physical, 5, 100},
+        {CycleKind::Emotional, -7, 7.14286},
+        {CycleKind::Emotional, -1, 50},
+        {CycleKind::Emotional, 0, 0},
+        {CycleKind::Emotional, 1, 57.1429},
+        {CycleKind::Emotional, 7, 100},
+        {CycleKind::Intellectual, -8, 6.25},
+        {CycleKind::Intellectual, -1, 50},
+        {CycleKind::Intellectual, 0, 0},
+        {CycleKind::Intellectual, 1, 56.25},
+        {CycleKind::Intellectual, 8, 100},
+        {CycleKind::Emotional, 6, 92.8571},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(cycleScore(c.kind, c.level), c.score, 1e-5 * c.score)
@@ -45,41 +53,52 @@ TEST(CycleScore, HoldsTheQuotientAndTheProductInSinglePrecision) {
         float score;
     };
     const Case cases[] = {
-        {CycleKind::Physical, -2, 45.4545479f},  // rank 5 of 11; 45.4545441 when rounded once
-        {CycleKind::Physical, 4, 90.9090958f},   // rank 10 of 11
+        {CycleKind::Physical, -2, 45.4545479f},   // rank 5 of 11; 45.4545441 when rounded once
+        {CycleKind::Physical, 4, 90.9090958f},    // rank 10 of 11
         {CycleKind::Emotional, -7, 7.14285755f},  // rank 1 of 14
         {CycleKind::Emotional, -6, 14.2857151f},
         {CycleKind::Emotional, -4, 28.5714302f},
         {CycleKind::Emotional, 1, 57.1428604f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cycleScore(c.kind, c.level), c.score) << "cycle " << static_cast<int>(c.kind) << " level " << c.level;
+        EXPECT_EQ(cycleScore(c.kind, c.level), c.score)
+            << "cycle " << static_cast<int>(c.kind) << " level " << c.level;
     }
 }
 
 TEST(LifeAreaRating, WorkedExampleToSevenDigits) {
     // Physical +3, Emotional -2, Intellectual 0.
-    const CycleScores scores{cycleScore(CycleKind::Physical, 3), cycleScore(CycleKind::Emotional, -2),
+    const CycleScores scores{cycleScore(CycleKind::Physical, 3),
+                             cycleScore(CycleKind::Emotional, -2),
                              cycleScore(CycleKind::Intellectual, 0)};
     struct Case {
         LifeArea area;
         double rating;
     };
     const Case cases[] = {
-        {LifeArea::Luck, 1.714286},     {LifeArea::Romance, 4.285714},      {LifeArea::Creativity, 0},
-        {LifeArea::Health, 8.181818},   {LifeArea::Sex, 5.844156},          {LifeArea::Motivation, 4.155803},
-        {LifeArea::Endurance, 7.012987}, {LifeArea::Finances, 2.454545},    {LifeArea::Friendship, 3.0},
+        {LifeArea::Luck, 1.714286},
+        {LifeArea::Romance, 4.285714},
+        {LifeArea::Creativity, 0},
+        {LifeArea::Health, 8.181818},
+        {LifeArea::Sex, 5.844156},
+        {LifeArea::Motivation, 4.155803},
+        {LifeArea::Endurance, 7.012987},
+        {LifeArea::Finances, 2.454545},
+        {LifeArea::Friendship, 3.0},
         {LifeArea::LeisurePlans, 6.233767},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(lifeAreaRating(c.area, scores), c.rating, 6e-7) << "area " << static_cast<int>(c.area);
+        EXPECT_NEAR(lifeAreaRating(c.area, scores), c.rating, 6e-7)
+            << "area " << static_cast<int>(c.area);
     }
 }
 
 TEST(LifeAreaRating, SinglePrecisionResults) {
     const auto friendship = [](core::CycleLevel emotional, core::CycleLevel intellectual) {
         return lifeAreaRating(LifeArea::Friendship,
-                              {0, cycleScore(CycleKind::Emotional, emotional), cycleScore(CycleKind::Intellectual, intellectual)});
+                              {0,
+                               cycleScore(CycleKind::Emotional, emotional),
+                               cycleScore(CycleKind::Intellectual, intellectual)});
     };
     // 7.25 in exact arithmetic, the float just below it in single precision.
     EXPECT_EQ(friendship(6, -5), std::nextafter(7.25f, 0.0f));
@@ -96,9 +115,17 @@ TEST(RatingText, OneDecimalRoundedHalfUpInFiveCharacters) {
         const char* text;
     };
     const Case cases[] = {
-        {6.4f, "  6.4"},  {10.0f, " 10.0"}, {0.9f, "   .9"}, {0.0f, "   .0"}, {9.9999f, " 10.0"},
-        {5.75f, "  5.8"}, {0.05f, "   .1"}, {std::nextafter(7.25f, 0.0f), "  7.2"}, {3.375f, "  3.4"},
-        {0.94f, "   .9"}, {0.96f, "  1.0"},
+        {6.4f, "  6.4"},
+        {10.0f, " 10.0"},
+        {0.9f, "   .9"},
+        {0.0f, "   .0"},
+        {9.9999f, " 10.0"},
+        {5.75f, "  5.8"},
+        {0.05f, "   .1"},
+        {std::nextafter(7.25f, 0.0f), "  7.2"},
+        {3.375f, "  3.4"},
+        {0.94f, "   .9"},
+        {0.96f, "  1.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(ratingText(c.rating), c.text) << c.rating;
 }

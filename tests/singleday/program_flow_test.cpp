@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "day_record.hpp"
-#include "keys.hpp"
-#include "quorvan_run.hpp"
+#include "console/keys.hpp"
+#include "singleday/day_record.hpp"
+#include "tests/singleday/quorvan_run.hpp"
 
 namespace singleday::tests {
 namespace {
 
 const std::string closingQuestion = "                   DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?";
-const std::string namePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) :";
+const std::string kNamePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) :";
 
 class ProgramFlow : public QuorvanRun {
 protected:
@@ -93,7 +93,7 @@ TEST_P(NewPerson, GoesBackToTheTitleScreen) {
     terminal.type(GetParam());
     EXPECT_FALSE(run().has_value());
     EXPECT_EQ(row(1), "                      B I O R H Y T H M    Q U O R V A N");
-    EXPECT_EQ(row(10), namePrompt);
+    EXPECT_EQ(row(10), kNamePrompt);
     EXPECT_EQ(row(11), "");
     EXPECT_EQ(terminal.bells(), 0);
 }
@@ -125,7 +125,8 @@ void PrintTo(const LeavingCase& c, std::ostream* out) { *out << c.what; }
 const LeavingCase leavingCases[] = {
     {"an empty name without the menu file", {""}, false},
     {"a name of blanks only without the menu file", {"    "}, false},
-    {"an empty name after N, without the menu file", {"JOHN DOE", "1950", "MAR", "10", "1990", "MAR", "10", "N", ""},
+    {"an empty name after N, without the menu file",
+     {"JOHN DOE", "1950", "MAR", "10", "1990", "MAR", "10", "N", ""},
      false},
     {"an empty name with the menu file", {""}, true},
     {"a name of blanks only with the menu file", {"   "}, true},
@@ -137,15 +138,18 @@ TEST_P(Leaving, EndsQuietlyOrStartsTheMenu) {
     const LeavingCase& c = GetParam();
     if (c.menuFilePresent) std::ofstream("ZEK.EXE") << "#!/bin/sh\n";
     for (const std::string& text : c.answers) {
-        if (text == "N") terminal.type(text);
-        else answer(text);
+        if (text == "N")
+            terminal.type(text);
+        else
+            answer(text);
     }
     const std::optional<console::Ending> ending = run();
     ASSERT_TRUE(ending.has_value());
 
     console::Grid expected{};
     if (c.menuFilePresent) {
-        EXPECT_EQ(*ending, (console::Ending{console::Ending::Kind::ReplaceProcess, 0, "./ZEK.EXE", 0}));
+        EXPECT_EQ(*ending,
+                  (console::Ending{console::Ending::Kind::ReplaceProcess, 0, "./ZEK.EXE", 0}));
         for (console::Row& r : expected) r.fill(console::Cell{' ', 14, 0});
         const std::string loading = "LOADING MENU.... ";
         for (std::size_t i = 0; i < loading.size(); ++i) expected[0][i].character = loading[i];
@@ -170,10 +174,12 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
 
 const FailureCase failureCases[] = {
-    {"birth year 40000%", {"JOHN DOE", "40000%"}, lines::birthYear},
-    {"birth day 1.5%", {"JOHN DOE", "1950", "MAR", "1.5%"}, lines::birthDay},
-    {"target year 1990.5&", {"JOHN DOE", "1950", "MAR", "10", "1990.5&"}, lines::targetYear},
-    {"target day 99999%", {"JOHN DOE", "1950", "MAR", "10", "1990", "MAR", "99999%"}, lines::targetDay},
+    {"birth year 40000%", {"JOHN DOE", "40000%"}, kBirthYearLine},
+    {"birth day 1.5%", {"JOHN DOE", "1950", "MAR", "1.5%"}, kBirthDayLine},
+    {"target year 1990.5&", {"JOHN DOE", "1950", "MAR", "10", "1990.5&"}, kTargetYearLine},
+    {"target day 99999%",
+     {"JOHN DOE", "1950", "MAR", "10", "1990", "MAR", "99999%"},
+     kTargetDayLine},
 };
 
 class Failures : public QuorvanRun, public ::testing::WithParamInterface<FailureCase> {};

@@ -1,6 +1,6 @@
-#include "quorvan_run.hpp"
+#include "tests/singleday/quorvan_run.hpp"
 
-#include "quorvan.hpp"
+#include "singleday/quorvan.hpp"
 
 namespace singleday::tests {
 

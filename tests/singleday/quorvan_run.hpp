@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cell.hpp"
-#include "ending_printer.hpp"
-#include "program_end.hpp"
-#include "scratch_directory.hpp"
-#include "screen_page.hpp"
-#include "scripted_terminal.hpp"
+#include "console/cell.hpp"
+#include "console/program_end.hpp"
+#include "console/scripted_terminal.hpp"
+#include "tests/support/ending_printer.hpp"
+#include "tests/support/scratch_directory.hpp"
+#include "tests/support/screen_page.hpp"
 
 namespace singleday::tests {
 

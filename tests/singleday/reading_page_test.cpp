@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvan_run.hpp"
+#include "tests/singleday/quorvan_run.hpp"
 
 namespace singleday::tests {
 namespace {
@@ -21,7 +21,8 @@ TEST_F(ReadingPage, WorkedExampleOfJohnDoesBirthday) {
 
     // Colours as in the page files: . grey, # black on grey, C light cyan,
     // g green, M light magenta, y yellow.
-    testsupport::expectPage(shown(), testsupport::parsePage(R"(
+    testsupport::expectPage(shown(),
+                            testsupport::parsePage(R"(
 |           BIORHYTHM   For : MARCH  10, 1990                                    |
 |                                                                                |
 |For: JOHN DOE   >>   Astrological Sign = PISCES                                 |
@@ -72,7 +73,8 @@ TEST_F(ReadingPage, WorkedExampleOfJohnDoesBirthday) {
 |................................................................................|
 |................................................................................|
 |...................yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy....................|
-)", "the worked example"));
+)",
+                                                   "the worked example"));
     EXPECT_EQ(terminal.bells(), 0);
     EXPECT_EQ(terminal.shown().cursor, console::CursorShape::Hidden);
 }
@@ -89,36 +91,66 @@ struct RatingCase {
 const RatingCase ratingCases[] = {
     {"the worked example: Physical +3, Emotional -2, Intellectual 0",
      {1972, "DEC", 29},
-     {" PHYSICAL -------->  +3     (HIGH)", " EMOTIONAL ------->  -2     (LOW)", " INTELLECTUAL ---->   0     CRITICAL"},
-     {"   LUCK ---------->   1.7   (LOW)", "   ROMANCE ------->   4.3   (GOOD)", "   CREATIVITY ---->    .0   (LOW)",
-      "   HEALTH -------->   8.2   (HIGH)", "   SEX ----------->   5.8   (GOOD)", "   MOTIVATION ---->   4.2   (GOOD)",
-      "   ENDURANCE ----->   7.0   (HIGH)", "   FINANCES ------>   2.5   (LOW)", "   FRIENDSHIP ---->   3.0   (LOW)",
+     {" PHYSICAL -------->  +3     (HIGH)",
+      " EMOTIONAL ------->  -2     (LOW)",
+      " INTELLECTUAL ---->   0     CRITICAL"},
+     {"   LUCK ---------->   1.7   (LOW)",
+      "   ROMANCE ------->   4.3   (GOOD)",
+      "   CREATIVITY ---->    .0   (LOW)",
+      "   HEALTH -------->   8.2   (HIGH)",
+      "   SEX ----------->   5.8   (GOOD)",
+      "   MOTIVATION ---->   4.2   (GOOD)",
+      "   ENDURANCE ----->   7.0   (HIGH)",
+      "   FINANCES ------>   2.5   (LOW)",
+      "   FRIENDSHIP ---->   3.0   (LOW)",
       "   LEISURE PLANS ->   6.2   (GOOD)"}},
     {"the highest levels: every rating 10.0, Motivation's 9.9999 included",
      {1981, "MAY", 17},
-     {" PHYSICAL -------->  +5     (HIGH)", " EMOTIONAL ------->  +7     (HIGH)", " INTELLECTUAL ---->  +8     (HIGH)"},
-     {"   LUCK ---------->  10.0   (HIGH)", "   ROMANCE ------->  10.0   (HIGH)", "   CREATIVITY ---->  10.0   (HIGH)",
-      "   HEALTH -------->  10.0   (HIGH)", "   SEX ----------->  10.0   (HIGH)", "   MOTIVATION ---->  10.0   (HIGH)",
-      "   ENDURANCE ----->  10.0   (HIGH)", "   FINANCES ------>  10.0   (HIGH)", "   FRIENDSHIP ---->  10.0   (HIGH)",
+     {" PHYSICAL -------->  +5     (HIGH)",
+      " EMOTIONAL ------->  +7     (HIGH)",
+      " INTELLECTUAL ---->  +8     (HIGH)"},
+     {"   LUCK ---------->  10.0   (HIGH)",
+      "   ROMANCE ------->  10.0   (HIGH)",
+      "   CREATIVITY ---->  10.0   (HIGH)",
+      "   HEALTH -------->  10.0   (HIGH)",
+      "   SEX ----------->  10.0   (HIGH)",
+      "   MOTIVATION ---->  10.0   (HIGH)",
+      "   ENDURANCE ----->  10.0   (HIGH)",
+      "   FINANCES ------>  10.0   (HIGH)",
+      "   FRIENDSHIP ---->  10.0   (HIGH)",
       "   LEISURE PLANS ->  10.0   (HIGH)"}},
     {"the lowest levels rate above a critical day",
      {1958, "FEB", 9},
-     {" PHYSICAL -------->  -6     (LOW)", " EMOTIONAL ------->  -7     (LOW)", " INTELLECTUAL ---->  -8     (LOW)"},
-     {"   LUCK ---------->    .7   (LOW)", "   ROMANCE ------->    .7   (LOW)", "   CREATIVITY ---->    .6   (LOW)",
-      "   HEALTH -------->    .9   (LOW)", "   SEX ----------->    .8   (LOW)", "   MOTIVATION ---->    .7   (LOW)",
-      "   ENDURANCE ----->    .9   (LOW)", "   FINANCES ------>    .7   (LOW)", "   FRIENDSHIP ---->    .7   (LOW)",
+     {" PHYSICAL -------->  -6     (LOW)",
+      " EMOTIONAL ------->  -7     (LOW)",
+      " INTELLECTUAL ---->  -8     (LOW)"},
+     {"   LUCK ---------->    .7   (LOW)",
+      "   ROMANCE ------->    .7   (LOW)",
+      "   CREATIVITY ---->    .6   (LOW)",
+      "   HEALTH -------->    .9   (LOW)",
+      "   SEX ----------->    .8   (LOW)",
+      "   MOTIVATION ---->    .7   (LOW)",
+      "   ENDURANCE ----->    .9   (LOW)",
+      "   FINANCES ------>    .7   (LOW)",
+      "   FRIENDSHIP ---->    .7   (LOW)",
       "   LEISURE PLANS ->    .8   (LOW)"}},
     {"Sex 6.636364 shows 6.6 and is high; Friendship 5.75 rounds up to 5.8",
      {1955, "MAY", 14},
-     {" PHYSICAL -------->  +4     (HIGH)", " EMOTIONAL ------->  -1     (LOW)", " INTELLECTUAL ---->  +4     (HIGH)"},
+     {" PHYSICAL -------->  +4     (HIGH)",
+      " EMOTIONAL ------->  -1     (LOW)",
+      " INTELLECTUAL ---->  +4     (HIGH)"},
      {"   SEX ----------->   6.6   (HIGH)", "   FRIENDSHIP ---->   5.8   (GOOD)"}},
     {"Friendship 3.375 shows 3.4 and is low",
      {1951, "MAR", 20},
-     {" PHYSICAL -------->  +5     (HIGH)", " EMOTIONAL ------->  -5     (LOW)", " INTELLECTUAL ---->  +2     (HIGH)"},
+     {" PHYSICAL -------->  +5     (HIGH)",
+      " EMOTIONAL ------->  -5     (LOW)",
+      " INTELLECTUAL ---->  +2     (HIGH)"},
      {"   FRIENDSHIP ---->   3.4   (LOW)"}},
     {"Friendship 7.25 exactly is 7.2499995 in single precision and shows 7.2",
      {1951, "SEP", 15},
-     {" PHYSICAL -------->  +1     (HIGH)", " EMOTIONAL ------->  +6     (HIGH)", " INTELLECTUAL ---->  -5     (LOW)"},
+     {" PHYSICAL -------->  +1     (HIGH)",
+      " EMOTIONAL ------->  +6     (HIGH)",
+      " INTELLECTUAL ---->  -5     (LOW)"},
      {"   FRIENDSHIP ---->   7.2   (HIGH)"}},
 };
 
@@ -157,9 +189,14 @@ struct GreetingCase {
 
 const GreetingCase greetingCases[] = {
     {"the day of birth itself", {1960, "JUN", 5}, {1960, "JUN", 5}, {"     HAPPY BIRTHDAY"}},
-    {"born at Christmas: the birthday first", {1960, "DEC", 25}, {1999, "DEC", 25},
+    {"born at Christmas: the birthday first",
+     {1960, "DEC", 25},
+     {1999, "DEC", 25},
      {"     HAPPY BIRTHDAY", "     MERRY CHRISTMAS"}},
-    {"born on 29 February, read in a leap year", {1952, "FEB", 29}, {1956, "FEB", 29}, {"     HAPPY BIRTHDAY"}},
+    {"born on 29 February, read in a leap year",
+     {1952, "FEB", 29},
+     {1956, "FEB", 29},
+     {"     HAPPY BIRTHDAY"}},
     {"born on 29 February, read on 28 February", {1952, "FEB", 29}, {1957, "FEB", 28}, {}},
     {"an ordinary day", {1960, "JUN", 5}, {1990, "JUN", 6}, {}},
     {"September 22", {1960, "JUN", 5}, {1990, "SEP", 22}, {"     HAPPY HOBBIT DAY"}},
@@ -216,13 +253,24 @@ struct HeaderCase {
 };
 
 const HeaderCase headerCases[] = {
-        {"a leading zero stays", "ANN LEE", {1960, "JUN", 5}, "07",
-         "           BIORHYTHM   For : JULY  07, 1990", "For: ANN LEE   >>   Astrological Sign = GEMINI"},
-        {"the number at the start is the day, the entry is shown", "ANN LEE", {1960, "JUN", 5}, "  7th ",
-         "           BIORHYTHM   For : JULY  7TH, 1990", "For: ANN LEE   >>   Astrological Sign = GEMINI"},
-        {"35 characters with the longest sign", std::string(35, 'W'), {1960, "DEC", 1}, "7",
-         "           BIORHYTHM   For : JULY  7, 1990",
-         "For: " + std::string(35, 'W') + "   >>   Astrological Sign = SAGITTARIUS"},
+    {"a leading zero stays",
+     "ANN LEE",
+     {1960, "JUN", 5},
+     "07",
+     "           BIORHYTHM   For : JULY  07, 1990",
+     "For: ANN LEE   >>   Astrological Sign = GEMINI"},
+    {"the number at the start is the day, the entry is shown",
+     "ANN LEE",
+     {1960, "JUN", 5},
+     "  7th ",
+     "           BIORHYTHM   For : JULY  7TH, 1990",
+     "For: ANN LEE   >>   Astrological Sign = GEMINI"},
+    {"35 characters with the longest sign",
+     std::string(35, 'W'),
+     {1960, "DEC", 1},
+     "7",
+     "           BIORHYTHM   For : JULY  7, 1990",
+     "For: " + std::string(35, 'W') + "   >>   Astrological Sign = SAGITTARIUS"},
 };
 
 void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.what; }

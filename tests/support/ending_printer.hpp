@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "program_end.hpp"
+#include "console/program_end.hpp"
 
 namespace console {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "run_error.hpp"
+#include "console/run_error.hpp"
 
 namespace testsupport {
 

@@ -14,9 +14,12 @@ namespace testsupport {
 // current one, and on destruction goes back and removes it with its files.
 class ScratchDirectory {
 public:
-    explicit ScratchDirectory(std::string_view prefix) : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+    explicit ScratchDirectory(std::string_view prefix)
+        : previous_(std::filesystem::current_path()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
         std::filesystem::current_path(path_);
     }

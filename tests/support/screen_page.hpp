@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cell.hpp"
+#include "console/cell.hpp"
 
 namespace testsupport {
 
@@ -29,11 +29,20 @@ inline char colourLetter(const console::Cell& cell) {
         char letter;
     };
     static constexpr std::array<Pair, 10> pairs{{
-        {7, 0, '.'}, {0, 7, '#'}, {14, 0, 'y'}, {15, 0, 'w'}, {12, 0, 'r'},
-        {2, 0, 'g'}, {3, 0, 'c'}, {5, 0, 'm'},  {11, 0, 'C'}, {13, 0, 'M'},
+        {7, 0, '.'},
+        {0, 7, '#'},
+        {14, 0, 'y'},
+        {15, 0, 'w'},
+        {12, 0, 'r'},
+        {2, 0, 'g'},
+        {3, 0, 'c'},
+        {5, 0, 'm'},
+        {11, 0, 'C'},
+        {13, 0, 'M'},
     }};
     for (const Pair& pair : pairs) {
-        if (cell.foreground == pair.foreground && cell.background == pair.background) return pair.letter;
+        if (cell.foreground == pair.foreground && cell.background == pair.background)
+            return pair.letter;
     }
     return '?';
 }
@@ -45,12 +54,15 @@ inline std::string trimEnd(std::string_view text) {
 }
 
 // The row's text without its trailing blanks. row: [1, 25]
-inline std::string trimmedRow(const console::Grid& grid, int row) { return trimEnd(console::rowText(grid, row)); }
+inline std::string trimmedRow(const console::Grid& grid, int row) {
+    return trimEnd(console::rowText(grid, row));
+}
 
 // The colour letters of a row, one per cell. row: [1, 25]
 inline std::string colourRow(const console::Grid& grid, int row) {
     std::string letters;
-    for (const console::Cell& cell : grid[static_cast<std::size_t>(row - 1)]) letters += colourLetter(cell);
+    for (const console::Cell& cell : grid[static_cast<std::size_t>(row - 1)])
+        letters += colourLetter(cell);
     return letters;
 }
 
@@ -119,7 +131,8 @@ inline void expectPage(const console::Grid& grid, const Page& expected) {
         EXPECT_EQ(shown.colours[r], expected.colours[r]) << "colours of row " << r + 1;
         same = same && shown.text[r] == expected.text[r] && shown.colours[r] == expected.colours[r];
     }
-    if (!same) ADD_FAILURE() << "shown:\n" << renderPage(shown) << "expected:\n" << renderPage(expected);
+    if (!same)
+        ADD_FAILURE() << "shown:\n" << renderPage(shown) << "expected:\n" << renderPage(expected);
 }
 
 }  // namespace testsupport

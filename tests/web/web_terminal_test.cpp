@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "program_end.hpp"
-#include "text_screen.hpp"
-#include "web_runner.hpp"
-#include "web_terminal.hpp"
+#include "console/program_end.hpp"
+#include "console/text_screen.hpp"
+#include "console/web_runner.hpp"
+#include "console/web_terminal.hpp"
 
 namespace console {
 namespace {
@@ -61,11 +61,13 @@ TEST_F(WebTerminalTest, PresentHandsThePageEveryCellWithItsColoursAndTheCursor) 
     struct Expected {
         int row, column, character, colours;
     };
-    const Expected cells[] = {{1, 1, 'A', 0x0f}, {13, 40, '~', 0x7e}, {25, 80, 'z', 0x70}, {2, 1, ' ', 0x07}};
+    const Expected cells[] = {
+        {1, 1, 'A', 0x0f}, {13, 40, '~', 0x7e}, {25, 80, 'z', 0x70}, {2, 1, ' ', 0x07}};
     for (const Expected& cell : cells) {
         const int at = 2 * ((cell.row - 1) * kColumns + cell.column - 1);
         EXPECT_EQ(shownByte(at), cell.character) << "row " << cell.row << " column " << cell.column;
-        EXPECT_EQ(shownByte(at + 1), cell.colours) << "row " << cell.row << " column " << cell.column;
+        EXPECT_EQ(shownByte(at + 1), cell.colours)
+            << "row " << cell.row << " column " << cell.column;
     }
     EXPECT_EQ(shownCursor(0), 25);
     EXPECT_EQ(shownCursor(1), 80);
@@ -98,8 +100,13 @@ TEST(KeyFromPage, NumbersOutsideBothRangesAreNoKey) {
         int number;
         std::optional<Key> key;
     };
-    const Case cases[] = {{-1, std::nullopt}, {0, std::nullopt}, {1, charKey(1)}, {255, charKey('\xff')},
-                          {256, scanKey(0)}, {511, scanKey(255)}, {512, std::nullopt}};
+    const Case cases[] = {{-1, std::nullopt},
+                          {0, std::nullopt},
+                          {1, charKey(1)},
+                          {255, charKey('\xff')},
+                          {256, scanKey(0)},
+                          {511, scanKey(255)},
+                          {512, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(keyFromPage(c.number), c.key) << c.number;
 }
 
@@ -187,7 +194,8 @@ TEST_F(WebRunnerTest, TheMenuHandOffBlanksTheScreenAndEndsWithStatus0) {
 }
 
 TEST_F(WebRunnerTest, AFailureNoTrapTakesReachesThePageWithItsMessage) {
-    const int status = runInBrowser("TEST", [](TextScreen&) { throw std::runtime_error("no more room"); });
+    const int status =
+        runInBrowser("TEST", [](TextScreen&) { throw std::runtime_error("no more room"); });
     EXPECT_EQ(status, 1);
     ASSERT_EQ(pageEndings(), 1);
     EXPECT_EQ(endingPart(0), static_cast<int>(PageEnding::Kind::Failure));
