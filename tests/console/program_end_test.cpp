@@ -18,10 +18,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "program_end.hpp"
-#include "scratch_directory.hpp"
-#include "scripted_terminal.hpp"
-#include "text_screen.hpp"
+#include "console/program_end.hpp"
+#include "console/scripted_terminal.hpp"
+#include "console/text_screen.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace console {
 namespace {
@@ -67,7 +67,8 @@ protected:
     }
 
     // A program whose step on the given line fails with the given code.
-    static ProgramBody failingProgram(std::int16_t failure, std::int32_t atLine, ReportRunError report) {
+    static ProgramBody failingProgram(std::int16_t failure, std::int32_t atLine,
+                                      ReportRunError report) {
         return [=](TextScreen& screen) {
             ProgramLine line;
             line.enter(10);
@@ -89,7 +90,8 @@ TEST_F(ProgramEndTest, MissingMenuFileEndsQuietlyOnAGreyClearedScreen) {
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
     for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kColumns; ++c) ASSERT_EQ(terminal.shown().grid[r - 1][c - 1], (Cell{' ', 7, 0}));
+        for (int c = 1; c <= kColumns; ++c)
+            ASSERT_EQ(terminal.shown().grid[r - 1][c - 1], (Cell{' ', 7, 0}));
     }
 }
 
@@ -121,21 +123,26 @@ TEST_F(ProgramEndTest, MenuFileShapesEndAsTheirKind) {
     struct Case {
         const char* shape;
         std::function<void()> make;
-        const char* ending;  // "replace", "quiet" or the report's row 2
+        const char* ending;             // "replace", "quiet" or the report's row 2
+        bool needsKernelFiles = false;  // a FIFO or a socket, which node's files under the
+                                        // web edition's tests cannot make
     };
     const char* const accessError = "ERROR # 75 has occured in LINE # 9000 .";
     const Case cases[] = {
         {"regular script", [] { makeMenuFile(); }, "replace"},
         {"empty file", [] { std::ofstream("ZEK.EXE"); }, "replace"},
         {"directory", [] { fs::create_directory("ZEK.EXE"); }, accessError},
-        {"FIFO", [] { ASSERT_EQ(::mkfifo("ZEK.EXE", 0600), 0); }, accessError},
-        {"socket", [] { makeSocket("ZEK.EXE"); }, accessError},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("ZEK.EXE", 0600), 0); }, accessError, true},
+        {"socket", [] { makeSocket("ZEK.EXE"); }, accessError, true},
         {"device", [] { fs::create_symlink("/dev/null", "ZEK.EXE"); }, accessError},
         {"dangling symlink", [] { fs::create_symlink("NOWHERE.EXE", "ZEK.EXE"); }, "quiet"},
         {"symlink loop", [] { fs::create_symlink("ZEK.EXE", "ZEK.EXE"); }, accessError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
+#ifdef __EMSCRIPTEN__
+        if (c.needsKernelFiles) continue;
+#endif
         fs::remove_all("ZEK.EXE");
         c.make();
         ScriptedTerminal shapeTerminal;
@@ -178,8 +185,10 @@ TEST_F(ProgramEndTest, MonthChartReportShowsTwoNumbersOnRow1InTheCurrentColours)
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
     // " 5 " in columns 1-3, blanks to column 14, " 2010 " from column 15.
-    EXPECT_EQ(rowText(terminal.shown().grid, 1).substr(0, 20), " 5" + std::string(12, ' ') + " 2010 ");
-    EXPECT_EQ(terminal.shown().grid[0][0], (Cell{' ', 14, 0})) << "cleared in the colours of the failure";
+    EXPECT_EQ(rowText(terminal.shown().grid, 1).substr(0, 20),
+              " 5" + std::string(12, ' ') + " 2010 ");
+    EXPECT_EQ(terminal.shown().grid[0][0], (Cell{' ', 14, 0}))
+        << "cleared in the colours of the failure";
     EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "");
 }
 
@@ -190,7 +199,8 @@ TEST_F(ProgramEndTest, Code53AwayFromTheHandOffLineIsReported) {
 }
 
 TEST_F(ProgramEndTest, Code53OnTheHandOffLineEndsQuietly) {
-    const auto ending = runHeadless(terminal, "TEST", failingProgram(53, kHandOffLine, reportCodeAndLine));
+    const auto ending =
+        runHeadless(terminal, "TEST", failingProgram(53, kHandOffLine, reportCodeAndLine));
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
     EXPECT_EQ(rowTrimmed(terminal.shown(), 1), "");
@@ -201,7 +211,8 @@ TEST_F(ProgramEndTest, OutOfMemoryIsTrappedAsCode7) {
     const auto ending = runHeadless(terminal, "TEST", [](TextScreen& screen) {
         ProgramLine line;
         line.enter(40);
-        runUnderErrorTrap(screen, line, kHandOffLine, reportCodeAndLine, [] { throw std::bad_alloc(); });
+        runUnderErrorTrap(
+            screen, line, kHandOffLine, reportCodeAndLine, [] { throw std::bad_alloc(); });
     });
     ASSERT_TRUE(ending);
     EXPECT_EQ(rowTrimmed(terminal.shown(), 1), " 7" + std::string(12, ' ') + " 40");
@@ -221,7 +232,8 @@ TEST_F(ProgramEndTest, FailureInsideTheTrapGetsTheFatalReport) {
     EXPECT_EQ(terminal.keysLeft(), 0u);
     const ScreenImage& shown = terminal.shown();
     EXPECT_EQ(rowTrimmed(shown, 1), "before");
-    EXPECT_EQ(rowTrimmed(shown, 2), "Illegal function call in line 100 of module QUORVAN at address 0064");
+    EXPECT_EQ(rowTrimmed(shown, 2),
+              "Illegal function call in line 100 of module QUORVAN at address 0064");
     EXPECT_EQ(rowTrimmed(shown, 3), "");
     EXPECT_EQ(rowTrimmed(shown, 4), "Hit any key to return to system");
     EXPECT_EQ(shown.cursorRow, 5);
@@ -230,10 +242,12 @@ TEST_F(ProgramEndTest, FailureInsideTheTrapGetsTheFatalReport) {
 TEST_F(ProgramEndTest, FailureBeforeTheTrapIsArmedGetsTheFatalReport) {
     terminal.pause();
     terminal.type("k");
-    const auto ending = runHeadless(terminal, "TALMERIS", [](TextScreen& screen) { screen.clearFunctionKeyText(0); });
+    const auto ending = runHeadless(
+        terminal, "TALMERIS", [](TextScreen& screen) { screen.clearFunctionKeyText(0); });
     ASSERT_TRUE(ending);
     EXPECT_EQ(ending->status, 1);
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), "Illegal function call in line 0 of module TALMERIS at address 0000");
+    EXPECT_EQ(rowTrimmed(terminal.shown(), 1),
+              "Illegal function call in line 0 of module TALMERIS at address 0000");
 }
 
 // Both runners take the same failures as run-time errors: the trap, and the
@@ -245,7 +259,8 @@ TEST_F(ProgramEndTest, StorageFailuresBeforeTheTrapGetTheFatalReportWithTheirNam
     };
     const Case cases[] = {
         {[] { throw std::bad_alloc(); }, "Out of memory in line 0 of module TEST at address 0000"},
-        {[] { throw std::length_error("long"); }, "Out of string space in line 0 of module TEST at address 0000"},
+        {[] { throw std::length_error("long"); },
+         "Out of string space in line 0 of module TEST at address 0000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row1);
@@ -268,8 +283,11 @@ TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
         std::int16_t code;
     };
     const Case cases[] = {
-        {"OTHER", "./OTHER.EXE", 0},  {"TOOL.COM", "./TOOL.COM", 0}, {"MISSING", "", 53},
-        {"../OTHER", "", 64},          {"/bin/sh", "", 64},
+        {"OTHER", "./OTHER.EXE", 0},
+        {"TOOL.COM", "./TOOL.COM", 0},
+        {"MISSING", "", 53},
+        {"../OTHER", "", 64},
+        {"/bin/sh", "", 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
