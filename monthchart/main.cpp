@@ -1,8 +1,8 @@
 // talmeris, the month chart biorhythm program.
 
-#include "build_settings.hpp"
 #include "console/command_line.hpp"
 #include "console/terminal_main.hpp"
+#include "generated/build_settings.hpp"
 #include "monthchart/talmeris.hpp"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr console::ProgramIdentity kTalmeris{
     "talmeris",
     "talmeris charts a person's three biorhythm cycles (physical, emotional,\n"
     "intellectual) over one month, as a character chart of the days and levels.\n",
-    settings::versionNumber,
+    settings::kVersionNumber,
 };
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "build_settings.hpp"
 #include "console/dialog.hpp"
 #include "core/zodiac.hpp"
+#include "generated/build_settings.hpp"
 #include "monthchart/entry_dialog.hpp"
 #include "monthchart/month_chart.hpp"
 
@@ -43,9 +43,9 @@ void setUpConsole(TextScreen& screen) {
 
 State startUp(console::ProgramLine& line, ChartState& chart) {
     line.enter(kStartUpLine);
-    chart.versionLabel = settings::versionLabel;
-    chart.updatedLabel = settings::updatedLabel;
-    chart.noticeLine = settings::noticeLine;
+    chart.versionLabel = settings::kVersionLabel;
+    chart.updatedLabel = settings::kUpdatedLabel;
+    chart.noticeLine = settings::kNoticeLine;
     return State::TitleScreen;
 }
 

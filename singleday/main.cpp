@@ -1,8 +1,8 @@
 // quorvan, the single-day biorhythm program.
 
-#include "build_settings.hpp"
 #include "console/command_line.hpp"
 #include "console/terminal_main.hpp"
+#include "generated/build_settings.hpp"
 #include "singleday/quorvan.hpp"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr console::ProgramIdentity kQuorvan{
     "quorvan",
     "quorvan reads one day of a person's biorhythm: the levels of the physical,\n"
     "emotional and intellectual cycles, holiday greetings and ten life-area ratings.\n",
-    settings::versionNumber,
+    settings::kVersionNumber,
 };
 
 }  // namespace

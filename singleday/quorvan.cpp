@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "build_settings.hpp"
 #include "console/dialog.hpp"
 #include "console/program_end.hpp"
 #include "core/calendar.hpp"
 #include "core/zodiac.hpp"
+#include "generated/build_settings.hpp"
 #include "singleday/day_reading.hpp"
 #include "singleday/day_record.hpp"
 #include "singleday/entry_dialog.hpp"
@@ -90,13 +90,13 @@ State askAnotherDayOrPerson(TextScreen& screen, ProgramLine& line) {
 void showTitleScreen(TextScreen& screen) {
     screen.setColor(0, 7);
     screen.moveCursor(25, 1);
-    screen.printText(settings::noticeLine);
+    screen.printText(settings::kNoticeLine);
     screen.moveCursor(1, 21);
     screen.printLine("  B I O R H Y T H M    Q U O R V A N  ");
     screen.setColor(3, 0);
-    screen.printText(settings::versionLabel);
-    screen.advanceToColumn(settings::updatedLabelColumn(settings::updatedLabel));
-    screen.printLine(settings::updatedLabel);
+    screen.printText(settings::kVersionLabel);
+    screen.advanceToColumn(settings::updatedLabelColumn(settings::kUpdatedLabel));
+    screen.printLine(settings::kUpdatedLabel);
     screen.printLine();
     screen.setColor(14, 0);
     screen.printLine("                WHY WASTE 25 CENTS IN A BIORHYTHM QUORVAN WHEN");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.hpp"
 #include "console/text_ops.hpp"
+#include "generated/build_settings.hpp"
 #include "monthchart/chart_state.hpp"
 #include "monthchart/talmeris.hpp"
 #include "tests/monthchart/talmeris_run.hpp"
@@ -47,9 +47,9 @@ protected:
 
 TEST_F(Dialog, TitleScreenShowsTheBuildSettingsAndAsksForTheName) {
     run();
-    const std::string version(settings::versionLabel);
-    const std::string updated(settings::updatedLabel);
-    const std::string notice(settings::noticeLine);
+    const std::string version(settings::kVersionLabel);
+    const std::string updated(settings::kUpdatedLabel);
+    const std::string notice(settings::kNoticeLine);
     EXPECT_EQ(row(1), std::string(29, ' ') + "  B I O R H Y T H M  " + std::string(30, ' '));
     EXPECT_EQ(colourRow(1), std::string(29, '.') + std::string(21, '#') + std::string(30, '.'));
     EXPECT_EQ(row(2).substr(0, 49),

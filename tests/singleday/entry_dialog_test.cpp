@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "build_settings.hpp"
+#include "generated/build_settings.hpp"
 #include "tests/singleday/quorvan_run.hpp"
 
 namespace singleday::tests {
@@ -31,12 +31,12 @@ TEST_F(EntryDialog, TitleScreenAndBirthDialogWithARefusedDay) {
 
     // Row 2: the version at column 1 and the last-updated label ending in
     // column 80 (at column 60, where a label of 21 characters stands).
-    const std::string version(settings::versionLabel);
-    const std::string updated(settings::updatedLabel);
+    const std::string version(settings::kVersionLabel);
+    const std::string updated(settings::kUpdatedLabel);
     std::string row2 = version;
     row2.resize(80 - updated.size(), ' ');
     row2 += updated;
-    const std::string notice(settings::noticeLine);
+    const std::string notice(settings::kNoticeLine);
 
     // Rows 2 and 25 come from the build settings and are filled in below.
     testsupport::Page expected = testsupport::parsePage(R"(
