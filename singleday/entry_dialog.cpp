@@ -24,6 +24,10 @@ constexpr std::string_view kTargetMonthPrompt =
     " WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC) : ";
 constexpr std::string_view kTargetDayPrompt = " WHAT DAY DO YOU WANT BIORHYTHM FOR      (1-31) : ";
 
+constexpr std::string_view kAtMost29Days = "   THERE CAN BE NO MORE THAN 29 DAYS IN ";
+constexpr std::string_view kAtMost30Days = "   THERE CAN BE NO MORE THAN 30 DAYS IN ";
+constexpr std::string_view kAtMost31Days = "   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH";
+
 constexpr std::size_t kLongestName = 35;
 
 // Answers outside these ranges are refused before they are rounded, so the
@@ -81,15 +85,15 @@ std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
             case core::BirthDayCheck::BelowOne: screen.beep(); break;
             case core::BirthDayCheck::OverFebruary:
                 screen.beep();
-                screen.printLine("   THERE CAN BE NO MORE THAN 29 DAYS IN " + monthName);
+                screen.printLine(std::string(kAtMost29Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
                 screen.beep();
-                screen.printLine("   THERE CAN BE NO MORE THAN 30 DAYS IN " + monthName);
+                screen.printLine(std::string(kAtMost30Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
                 screen.beep();
-                screen.printLine("   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH");
+                screen.printLine(kAtMost31Days);
                 break;
             case core::BirthDayCheck::NoLeapDay:
                 screen.beep();
