@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the console's fuzz targets with clang and runs each for a bounded
+# Builds the fuzz targets (tests/fuzz/CMakeLists.txt lists them) with clang and runs each for a bounded
 # time. Fails when a target reports a finding; the input that caused it is
 # kept in <build>/fuzz-findings/.
 #
@@ -7,21 +7,18 @@
 #
 # Each target first runs a few thousand inputs from nothing, without the
 # seeds, as it must find its way from an empty corpus too. One input that
-# takes over 10 s counts as a hang. FUZZ_BUILD_JOBS limits the build's jobs.
+# takes over 10 s counts as a hang. SUITE_JOBS limits the build's jobs.
 set -euo pipefail
 
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${2:-"$root/build-fuzz"}
-targets=(fuzz_text_to_number fuzz_number_text fuzz_line_editor fuzz_key_decoding)
 
 CXX=clang++ cmake -S "$root" -B "$build" -DSUITE_FUZZ=ON -DSUITE_BUILD_BENCHMARKS=OFF >/dev/null
-# Both whole programs on the scripted terminal; on a line of its own so
-# that additions to the list above merge apart.
-targets+=(fuzz_programs)
 # Absolute: fuzz_programs changes directory while a program runs.
 build=$(cd "$build" && pwd)
-cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
+mapfile -t targets < "$build/tests/fuzz/targets.txt"
+cmake --build "$build" --parallel "${SUITE_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
