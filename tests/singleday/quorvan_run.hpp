@@ -18,6 +18,11 @@
 
 namespace singleday::tests {
 
+// A page kept beside the tests, in the page format of screen_page.hpp.
+inline testsupport::Page loadPage(const std::string& fileName) {
+    return testsupport::loadPage(std::string(SINGLEDAY_TEST_PAGES) + "/" + fileName);
+}
+
 struct Date {
     int year;
     std::string month;  // as typed
