@@ -43,7 +43,7 @@ protected:
     std::optional<console::Ending> run();
 
     const console::Grid& shown() const { return terminal.shown().grid; }
-    std::string row(int r) const { return testsupport::trimmedRow(shown(), r); }
+    std::string trimmedRow(int r) const { return testsupport::trimmedRow(shown(), r); }
     std::string colourRow(int r) const { return testsupport::colourRow(shown(), r); }
 
     testsupport::ScratchDirectory directory{"quorvan_test"};
