@@ -181,18 +181,28 @@ TEST_F(KeyDecoding, OneKeyForEachKeyPressed) {
     }
 }
 
-// The terminal feeds the decoder one piece at a time as it reads them; the
-// keys come out the same as from the whole input.
-TEST_F(KeyDecoding, PieceByPieceGivesTheSameKeys) {
+// The terminal reads whatever has come and, when the decoder awaits nothing,
+// waits for the next key without a delay; a slow line may stop at any point.
+// So wherever the decoder says it awaits nothing it must hold nothing back: a
+// pause there gives no key, and the keys of the whole input stay the same.
+// Elsewhere the terminal gives the rest its delay to come (no pause at all).
+TEST_F(KeyDecoding, HoldsNothingBackWhenItAwaitsNothing) {
     for (const DecodingCase& c : decodingCases()) {
-        KeyDecoder decoder;
-        std::vector<Key> keys;
-        for (const KeyInput& input : c.input) {
-            for (const Key& key : decoder.take(input)) keys.push_back(key);
+        for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
+            KeyDecoder decoder;
+            std::vector<Key> keys;
+            for (std::size_t i = 0; i < c.input.size(); ++i) {
+                if (i == cut && decoder.awaiting() == KeyDecoder::Awaiting::Nothing) {
+                    EXPECT_EQ(describe(decoder.take(kPause)), "")
+                        << c.name << ", a pause before piece " << cut;
+                }
+                for (const Key& key : decoder.take(c.input[i])) keys.push_back(key);
+            }
+            for (const Key& key : decoder.take(kPause)) keys.push_back(key);
+            EXPECT_EQ(describe(keys), describe(c.expected))
+                << c.name << ", cut before piece " << cut;
+            EXPECT_EQ(decoder.awaiting(), KeyDecoder::Awaiting::Nothing) << c.name;
         }
-        for (const Key& key : decoder.take(kPause)) keys.push_back(key);
-        EXPECT_EQ(describe(keys), describe(c.expected)) << c.name;
-        EXPECT_EQ(decoder.awaiting(), KeyDecoder::Awaiting::Nothing) << c.name;
     }
 }
 

@@ -22,19 +22,16 @@
 #include "console/scripted_terminal.hpp"
 #include "console/text_screen.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/screen_page.hpp"
 
 namespace console {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kHandOffLine = 9000;
+using testsupport::trimmedRow;
 
-std::string rowTrimmed(const ScreenImage& image, int r) {
-    std::string text = rowText(image.grid, r);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
+constexpr std::int32_t kHandOffLine = 9000;
 
 // Each test runs in a fresh empty directory, as the menu file is looked for
 // in the current one.
@@ -112,7 +109,7 @@ TEST_F(ProgramEndTest, UnreadableMenuFileIsReportedOnTheHandOffLine) {
     fs::permissions("ZEK.EXE", fs::perms::none);
     terminal.type("x");
     runHeadless(terminal, "TEST", leavingProgram(reportWithNotice));
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "ERROR # 75 has occured in LINE # 9000 .");
+    EXPECT_EQ(trimmedRow(terminal.shown().grid, 2), "ERROR # 75 has occured in LINE # 9000 .");
 }
 
 // Every shape the menu file can take: only a regular file is a program to
@@ -153,10 +150,10 @@ TEST_F(ProgramEndTest, MenuFileShapesEndAsTheirKind) {
             EXPECT_EQ(ending->kind, Ending::Kind::ReplaceProcess);
         } else if (std::string_view(c.ending) == "quiet") {
             EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
-            EXPECT_EQ(rowTrimmed(shapeTerminal.shown(), 1), "");
+            EXPECT_EQ(trimmedRow(shapeTerminal.shown().grid, 1), "");
         } else {
             EXPECT_EQ(ending->kind, Ending::Kind::Exit);
-            EXPECT_EQ(rowTrimmed(shapeTerminal.shown(), 2), c.ending);
+            EXPECT_EQ(trimmedRow(shapeTerminal.shown().grid, 2), c.ending);
         }
     }
 }
@@ -167,17 +164,17 @@ TEST_F(ProgramEndTest, SingleDayReportNamesCodeAndLineAndWaitsForAKey) {
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
     const ScreenImage& shown = terminal.shown();
-    EXPECT_EQ(rowTrimmed(shown, 1), "");
-    EXPECT_EQ(rowTrimmed(shown, 2), "ERROR # 6 has occured in LINE # 100 .");
-    EXPECT_EQ(rowTrimmed(shown, 3), "");
-    EXPECT_EQ(rowTrimmed(shown, 4), "Notify programmer of this error.");
+    EXPECT_EQ(trimmedRow(shown.grid, 1), "");
+    EXPECT_EQ(trimmedRow(shown.grid, 2), "ERROR # 6 has occured in LINE # 100 .");
+    EXPECT_EQ(trimmedRow(shown.grid, 3), "");
+    EXPECT_EQ(trimmedRow(shown.grid, 4), "Notify programmer of this error.");
     EXPECT_EQ(shown.grid[1][0], (Cell{'E', 7, 0}));
     EXPECT_EQ(terminal.keysLeft(), 0u) << "the report waits for one key";
 }
 
 TEST_F(ProgramEndTest, SingleDayReportWaitsUntilAKeyComes) {
     EXPECT_FALSE(runHeadless(terminal, "TEST", failingProgram(5, 2010, reportWithNotice)));
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "ERROR # 5 has occured in LINE # 2010 .");
+    EXPECT_EQ(trimmedRow(terminal.shown().grid, 2), "ERROR # 5 has occured in LINE # 2010 .");
 }
 
 TEST_F(ProgramEndTest, MonthChartReportShowsTwoNumbersOnRow1InTheCurrentColours) {
@@ -189,13 +186,13 @@ TEST_F(ProgramEndTest, MonthChartReportShowsTwoNumbersOnRow1InTheCurrentColours)
               " 5" + std::string(12, ' ') + " 2010 ");
     EXPECT_EQ(terminal.shown().grid[0][0], (Cell{' ', 14, 0}))
         << "cleared in the colours of the failure";
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 2), "");
+    EXPECT_EQ(trimmedRow(terminal.shown().grid, 2), "");
 }
 
 TEST_F(ProgramEndTest, Code53AwayFromTheHandOffLineIsReported) {
     const auto ending = runHeadless(terminal, "TEST", failingProgram(53, 300, reportCodeAndLine));
     ASSERT_TRUE(ending);
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), " 53" + std::string(11, ' ') + " 300");
+    EXPECT_EQ(trimmedRow(terminal.shown().grid, 1), " 53" + std::string(11, ' ') + " 300");
 }
 
 TEST_F(ProgramEndTest, Code53OnTheHandOffLineEndsQuietly) {
@@ -203,7 +200,7 @@ TEST_F(ProgramEndTest, Code53OnTheHandOffLineEndsQuietly) {
         runHeadless(terminal, "TEST", failingProgram(53, kHandOffLine, reportCodeAndLine));
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), "");
+    EXPECT_EQ(trimmedRow(terminal.shown().grid, 1), "");
     EXPECT_EQ(terminal.shown().grid[0][0], (Cell{' ', 7, 0}));
 }
 
@@ -215,7 +212,7 @@ TEST_F(ProgramEndTest, OutOfMemoryIsTrappedAsCode7) {
             screen, line, kHandOffLine, reportCodeAndLine, [] { throw std::bad_alloc(); });
     });
     ASSERT_TRUE(ending);
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 1), " 7" + std::string(12, ' ') + " 40");
+    EXPECT_EQ(trimmedRow(terminal.shown().grid, 1), " 7" + std::string(12, ' ') + " 40");
 }
 
 // A report that fails itself: the trap is busy, so the fatal report follows.
@@ -231,11 +228,11 @@ TEST_F(ProgramEndTest, FailureInsideTheTrapGetsTheFatalReport) {
     EXPECT_EQ(ending->status, 1);
     EXPECT_EQ(terminal.keysLeft(), 0u);
     const ScreenImage& shown = terminal.shown();
-    EXPECT_EQ(rowTrimmed(shown, 1), "before");
-    EXPECT_EQ(rowTrimmed(shown, 2),
+    EXPECT_EQ(trimmedRow(shown.grid, 1), "before");
+    EXPECT_EQ(trimmedRow(shown.grid, 2),
               "Illegal function call in line 100 of module QUORVAN at address 0064");
-    EXPECT_EQ(rowTrimmed(shown, 3), "");
-    EXPECT_EQ(rowTrimmed(shown, 4), "Hit any key to return to system");
+    EXPECT_EQ(trimmedRow(shown.grid, 3), "");
+    EXPECT_EQ(trimmedRow(shown.grid, 4), "Hit any key to return to system");
     EXPECT_EQ(shown.cursorRow, 5);
 }
 
@@ -246,7 +243,7 @@ TEST_F(ProgramEndTest, FailureBeforeTheTrapIsArmedGetsTheFatalReport) {
         terminal, "TALMERIS", [](TextScreen& screen) { screen.clearFunctionKeyText(0); });
     ASSERT_TRUE(ending);
     EXPECT_EQ(ending->status, 1);
-    EXPECT_EQ(rowTrimmed(terminal.shown(), 1),
+    EXPECT_EQ(trimmedRow(terminal.shown().grid, 1),
               "Illegal function call in line 0 of module TALMERIS at address 0000");
 }
 
@@ -270,7 +267,7 @@ TEST_F(ProgramEndTest, StorageFailuresBeforeTheTrapGetTheFatalReportWithTheirNam
         const auto ending = runHeadless(failing, "TEST", [&](TextScreen&) { c.fail(); });
         ASSERT_TRUE(ending);
         EXPECT_EQ(ending->status, 1);
-        EXPECT_EQ(rowTrimmed(failing.shown(), 1), c.row1);
+        EXPECT_EQ(trimmedRow(failing.shown().grid, 1), c.row1);
     }
 }
 

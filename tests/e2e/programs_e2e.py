@@ -27,8 +27,8 @@ import sys
 import termios
 import time
 
-from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Page, TestFailure, TmuxPane, UsageError, check,
-                       check_idle, look_8_colours, look_16_colours, page_differences, process_state, row_text,
+from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Answering, Page, TestFailure, TmuxPane, UsageError,
+                       check, check_ended, check_idle, check_no_stderr, look_8_colours, look_16_colours, page_differences, process_state, row_text,
                        run_cases, screen_of, wait_until, window_notice)
 
 # Longer than the programs' escape delay (25 ms) with room for a loaded machine.
@@ -125,7 +125,7 @@ def title_page(program, settings):
 # --- driving a program and its model -------------------------------------------
 
 
-class Driver:
+class Driver(Answering):
     """Sends keys to the pane and keeps them for the screen model. A wait for
     the screen puts a mark among the keys: in the model the keys after it are
     typed only when the program waits for a key, as they were here."""
@@ -144,8 +144,7 @@ class Driver:
         self.keys.extend(" ".join(str(c) for c in codes) for codes in codes_list)
 
     def type(self, text):
-        # tmux takes a ";" that ends an argument for the end of its command.
-        self.pane.send("-l", text[:-1] + "\\;" if text.endswith(";") else text)
+        self.pane.type(text)
         self._sent([[ord(c)] for c in text])
 
     def press(self, *names):
@@ -163,14 +162,6 @@ class Driver:
         self.pane.tmux("load-buffer", self.pane.path("paste.txt"))
         self.pane.tmux("paste-buffer", "-d")
         self._sent([[ord(c)] for c in text])
-
-    def answer(self, text):
-        self.type(text)
-        self.press("Enter")
-
-    def answers(self, texts):
-        for text in texts:
-            self.answer(text)
 
     def wait_for_text(self, row, text, column=1):
         self.pane.wait_for_text(row, text, column)
@@ -241,13 +232,6 @@ def wait_for_bells(pane, count):
     wait_for(lambda: pane.bells() == count, "%d bells" % count, lambda: "%d" % pane.bells())
 
 
-def check_ended(pane, status):
-    got = pane.wait_for_status()
-    check(got == status, "exit status %d, want %d" % (got, status))
-    check(pane.stty_restored(), "stty -g differs after the end")
-    wait_until(lambda: pane.cursor()[2], "the cursor to show after the end")
-
-
 def check_prompt(driver, hand_off=False):
     """The shell's prompt, printed after the end, stands at column 1 of the
     row below the program's cursor, the page scrolled up by one when that
@@ -277,10 +261,6 @@ def check_prompt(driver, hand_off=False):
     wait_for(lambda: not shown(), "the prompt at row %d, column %d" % at,
              lambda: "%s\n%s" % (shown()[:5], pane.screen_text()))
     return ending
-
-
-def check_no_stderr(pane):
-    check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
 
 
 def wait_for_title(pane, program, settings, look, blank_by_background=False):

@@ -274,7 +274,20 @@ def kill_server(tmux, server, socket):
             pass
 
 
-class TmuxPane:
+class Answering:
+    """Answers typed as a user does, the text and then Enter, by whatever
+    types and presses keys: a pane or a driver that also keeps the keys."""
+
+    def answer(self, text):
+        self.type(text)
+        self.press("Enter")
+
+    def answers(self, texts):
+        for text in texts:
+            self.answer(text)
+
+
+class TmuxPane(Answering):
     """A private tmux server with one window running program under term."""
 
     def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane",
@@ -383,6 +396,13 @@ class TmuxPane:
     def send(self, *keys):
         self.tmux("send-keys", *keys)
 
+    def type(self, text):
+        # tmux takes a ";" that ends an argument for the end of its command.
+        self.send("-l", text[:-1] + "\\;" if text.endswith(";") else text)
+
+    def press(self, *names):
+        self.send(*names)
+
     def resize(self, width, height):
         self.tmux("resize-window", "-x", str(width), "-y", str(height))
 
@@ -455,6 +475,19 @@ class TmuxPane:
                     os.unlink(socket)
                 except FileNotFoundError:
                     pass
+
+
+def check_ended(pane, status):
+    """The program ended with the status, the terminal's modes restored and
+    its cursor shown."""
+    got = pane.wait_for_status()
+    check(got == status, "exit status %d, want %d" % (got, status))
+    check(pane.stty_restored(), "stty -g differs after the end")
+    wait_until(lambda: pane.cursor()[2], "the cursor to show after the end")
+
+
+def check_no_stderr(pane):
+    check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
 
 
 def child_pid(parent):

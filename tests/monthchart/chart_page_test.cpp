@@ -256,7 +256,7 @@ TEST_P(EscapeKey, StopsTheDrawingBetweenTwoDays) {
     EXPECT_EQ(trimmedRow(25), "               JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ?");
     for (int r = 1; r <= console::kRows; ++r) {
         if (isMarkRow(r)) continue;
-        EXPECT_EQ(row(r), kWorkedExample.text[r - 1]) << "row " << r;
+        EXPECT_EQ(rowText(r), kWorkedExample.text[r - 1]) << "row " << r;
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(ChartPage, CtrlCWhileTheChartIsDrawnBreaksOffTheProgram) {
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (console::Ending{console::Ending::Kind::Exit, 0, {}, 0}));
     EXPECT_EQ(markedDays(), (std::vector<int>{10, 11}));
-    EXPECT_EQ(row(11).substr(26, 8), "3*Break*");
+    EXPECT_EQ(rowText(11).substr(26, 8), "3*Break*");
     EXPECT_EQ(terminal.keysLeft(), 1u);
 }
 

@@ -33,14 +33,14 @@ constexpr std::string_view kQuestion = " DO YOU WISH TO CHECK ANOTHER PERIOD ?";
 class Dialog : public TalmerisRun {
 protected:
     bool startsWith(int r, std::string_view text) const {
-        return row(r).substr(0, text.size()) == text;
+        return rowText(r).substr(0, text.size()) == text;
     }
     bool rowIsBlank(int r) const { return trimmedRow(r).empty(); }
     bool chartIsShown() const { return trimmedRow(25).ends_with(kQuestion); }
     bool titleWithNamePromptIsShown() const {
         bool restBlank = true;
         for (int r = 7; r <= 24; ++r) restBlank = restBlank && rowIsBlank(r);
-        return row(1).substr(29, 21) == "  B I O R H Y T H M  " &&
+        return rowText(1).substr(29, 21) == "  B I O R H Y T H M  " &&
                trimmedRow(6) + " " == kNamePrompt && restBlank;
     }
 };
@@ -50,17 +50,17 @@ TEST_F(Dialog, TitleScreenShowsTheBuildSettingsAndAsksForTheName) {
     const std::string version(settings::kVersionLabel);
     const std::string updated(settings::kUpdatedLabel);
     const std::string notice(settings::kNoticeLine);
-    EXPECT_EQ(row(1), std::string(29, ' ') + "  B I O R H Y T H M  " + std::string(30, ' '));
+    EXPECT_EQ(rowText(1), std::string(29, ' ') + "  B I O R H Y T H M  " + std::string(30, ' '));
     EXPECT_EQ(colourRow(1), std::string(29, '.') + std::string(21, '#') + std::string(30, '.'));
-    EXPECT_EQ(row(2).substr(0, 49),
+    EXPECT_EQ(rowText(2).substr(0, 49),
               version + std::string(30 - version.size(), ' ') + "     TALMERIS      ");
     EXPECT_EQ(colourRow(2).substr(0, 49), std::string(30, 'c') + std::string(19, 'w'));
-    EXPECT_TRUE(row(2).ends_with(updated)) << row(2);
+    EXPECT_TRUE(rowText(2).ends_with(updated)) << rowText(2);
     EXPECT_EQ(colourRow(2).substr(49), std::string(31, 'c'));
     for (int r = 3; r <= 5; ++r) EXPECT_TRUE(rowIsBlank(r)) << "row " << r;
-    EXPECT_EQ(row(6), std::string(kNamePrompt) + std::string(31, ' '));
+    EXPECT_EQ(rowText(6), std::string(kNamePrompt) + std::string(31, ' '));
     EXPECT_EQ(colourRow(6).substr(0, 49), std::string(49, 'g'));
-    EXPECT_EQ(row(25), " " + notice + std::string(79 - notice.size(), ' '));
+    EXPECT_EQ(rowText(25), " " + notice + std::string(79 - notice.size(), ' '));
     EXPECT_EQ(colourRow(25),
               "." + std::string(notice.size(), '#') + std::string(79 - notice.size(), '.'));
     EXPECT_EQ(terminal.shown().cursorRow, 6);
@@ -191,7 +191,7 @@ TEST_P(Refusals, BeepAndAskTheSameFieldAgain) {
     const std::string typed = std::string(test.prompt) + std::string(test.refused);
     const int typedRows = static_cast<int>(typed.size() + 79) / 80;
     std::string shown;
-    for (int r = test.row; r < test.row + typedRows; ++r) shown += row(r);
+    for (int r = test.row; r < test.row + typedRows; ++r) shown += rowText(r);
     EXPECT_EQ(shown, typed + std::string(shown.size() - typed.size(), ' '));
     int next = test.row + typedRows;
     if (!test.message.empty()) {
@@ -265,9 +265,9 @@ TEST_P(Acceptances, ReachTheChart) {
     run();
     ASSERT_TRUE(chartIsShown()) << console::renderGrid(grid());
     EXPECT_EQ(terminal.bells(), 0);
-    EXPECT_EQ(console::trimBlanks(row(1)), test.header1);
-    EXPECT_EQ(console::trimBlanks(row(2)), test.header2);
-    EXPECT_EQ(console::trimBlanks(row(3)), test.header3);
+    EXPECT_EQ(console::trimBlanks(rowText(1)), test.header1);
+    EXPECT_EQ(console::trimBlanks(rowText(2)), test.header2);
+    EXPECT_EQ(console::trimBlanks(rowText(3)), test.header3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, Acceptances, ::testing::ValuesIn(kAcceptances));
@@ -275,10 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Dialog, Acceptances, ::testing::ValuesIn(kAcceptances))
 TEST_F(Dialog, LongestNameFillsHeaderLine2AndCentresTheQuestion) {
     answers({"ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF", "1950", "DEC", "1", "1950", "DEC"});
     run();
-    EXPECT_EQ(row(2),
+    EXPECT_EQ(rowText(2),
               "For : ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF    >>    Astrological Sign = SAGITTARIUS");
     EXPECT_EQ(trimmedRow(3), "                  Date of Birth : FRIDAY - DECEMBER 1, 1950");
-    EXPECT_EQ(row(25),
+    EXPECT_EQ(rowText(25),
               "   ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEF DO YOU WISH TO CHECK ANOTHER PERIOD ?      ");
 }
 
@@ -369,7 +369,7 @@ TEST_P(Headers, NameThePersonAndThePeriodAsked) {
     run();
     ASSERT_TRUE(chartIsShown()) << console::renderGrid(grid());
     for (int r = 1; r <= 3; ++r)
-        EXPECT_EQ(console::trimBlanks(row(r)), test.rows[r - 1]) << "row " << r;
+        EXPECT_EQ(console::trimBlanks(rowText(r)), test.rows[r - 1]) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, Headers, ::testing::ValuesIn(kChartHeaders));
@@ -497,7 +497,7 @@ TEST_P(EmptyName, WithoutMenuProgramEndsQuietly) {
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
     for (int r = 1; r <= console::kRows; ++r) {
-        EXPECT_EQ(row(r), std::string(80, ' ')) << "row " << r;
+        EXPECT_EQ(rowText(r), std::string(80, ' ')) << "row " << r;
         EXPECT_EQ(colourRow(r), std::string(80, '.')) << "row " << r;
     }
 }
@@ -540,7 +540,7 @@ TEST_P(TypeMismatches, EndInTheErrorReport) {
     ASSERT_TRUE(ending);
     EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
     const std::string line = " " + std::to_string(test.line) + " ";
-    EXPECT_EQ(row(1), " 13" + std::string(11, ' ') + line + std::string(66 - line.size(), ' '));
+    EXPECT_EQ(rowText(1), " 13" + std::string(11, ' ') + line + std::string(66 - line.size(), ' '));
     for (int r = 2; r <= console::kRows; ++r) EXPECT_TRUE(rowIsBlank(r)) << "row " << r;
     EXPECT_EQ(colourRow(1), std::string(80, 'M')) << "cleared in the colours of the failure";
 }

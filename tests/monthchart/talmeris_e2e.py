@@ -13,15 +13,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from tmux_pane import TmuxPane, check, check_page, load_page, run_cases, wait_until  # noqa: E402
+from tmux_pane import (TmuxPane, check, check_ended, check_no_stderr, check_page, load_page,  # noqa: E402
+                       run_cases, wait_until)
 
 TERM = "tmux-256color"
 WORKED_EXAMPLE = os.path.join(HERE, "worked_example.page")
-
-
-def answer(pane, text):
-    pane.send("-l", text)
-    pane.send("Enter")
 
 
 def start(pane):
@@ -30,10 +26,8 @@ def start(pane):
 
 
 def check_regular_end(pane):
-    status = pane.wait_for_status()
-    check(status == 0, "exit status %d, want 0" % status)
-    check(pane.stty_restored(), "stty -g differs after the end")
-    check(pane.read("stderr.txt") == b"", "stderr: %r" % pane.read("stderr.txt"))
+    check_ended(pane, 0)
+    check_no_stderr(pane)
 
 
 def case_worked_example(tmux, talmeris):
@@ -42,7 +36,7 @@ def case_worked_example(tmux, talmeris):
     with TmuxPane(tmux, talmeris, TERM, name="talmeris-chart") as pane:
         start(pane)
         for text in ("John Doe", "1950", "MAR", "10", "1950", "MAR"):
-            answer(pane, text)
+            pane.answer(text)
         pane.wait_for_text(25, "JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ? ", column=16)
         check_page(pane, load_page(WORKED_EXAMPLE))
         check(pane.cursor()[2] is False, "cursor visible at the question")
@@ -65,8 +59,8 @@ def case_error_report(tmux, talmeris):
     the code, and at column 15 the line of the birth year."""
     with TmuxPane(tmux, talmeris, TERM, name="talmeris-error") as pane:
         start(pane)
-        answer(pane, "ANN")
-        answer(pane, "40000%")
+        pane.answer("ANN")
+        pane.answer("40000%")
         check_regular_end(pane)
         check(pane.text(1).rstrip() == " 13" + " " * 11 + " 300",
               "row 1: %r\n%s" % (pane.text(1), pane.screen_text()))

@@ -49,7 +49,7 @@ protected:
     void run() { ending = console::runHeadless(terminal, "TALMERIS", runTalmeris); }
 
     const console::Grid& grid() const { return terminal.shown().grid; }
-    std::string row(int r) const { return console::rowText(grid(), r); }
+    std::string rowText(int r) const { return console::rowText(grid(), r); }
     std::string trimmedRow(int r) const { return testsupport::trimmedRow(grid(), r); }
     std::string colourRow(int r) const { return testsupport::colourRow(grid(), r); }
     const console::Cell& cell(int r, int c) const { return grid()[r - 1][c - 1]; }

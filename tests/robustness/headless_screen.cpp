@@ -23,6 +23,7 @@
 #include "console/scripted_terminal.hpp"
 #include "monthchart/talmeris.hpp"
 #include "singleday/quorvan.hpp"
+#include "tests/support/ending_printer.hpp"
 
 namespace {
 
@@ -68,16 +69,6 @@ std::string_view shapeName(console::CursorShape shape) {
     return "?";
 }
 
-std::string endingText(const std::optional<console::Ending>& ending) {
-    if (!ending) return "none";
-    switch (ending->kind) {
-        case console::Ending::Kind::Exit: return "exit " + std::to_string(ending->status);
-        case console::Ending::Kind::ReplaceProcess: return "replace " + ending->path;
-        case console::Ending::Kind::Signal: return "signal " + std::to_string(ending->signal);
-    }
-    return "?";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +103,6 @@ int main(int argc, char** argv) {
         std::cout << console::rowColours(shown.grid, row) << "\n";
     std::cout << "cursor " << shown.cursorRow << " " << shown.cursorColumn << " "
               << shapeName(shown.cursor) << "\n";
-    std::cout << "ending " << endingText(ending) << "\n";
+    std::cout << "ending " << (ending ? testsupport::endingText(*ending) : "none") << "\n";
     return 0;
 }

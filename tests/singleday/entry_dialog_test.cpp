@@ -317,7 +317,7 @@ TEST_P(Refusals, BeepOrNotAndAskAgain) {
     EXPECT_EQ(terminal.keysLeft(), 0u);
     EXPECT_EQ(terminal.bells(), c.bells);
     for (const auto& [r, text] : c.rows)
-        EXPECT_EQ(row(r), testsupport::trimEnd(text)) << "row " << r;
+        EXPECT_EQ(trimmedRow(r), testsupport::trimEnd(text)) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryDialog, Refusals, ::testing::ValuesIn(refusalCases));

@@ -37,8 +37,8 @@ TEST_F(ProgramFlow, EveryOtherKeyAtTheClosingQuestionBeepsAndLeavesIt) {
     terminal.press(console::scanKey(console::scan::Up));
     EXPECT_FALSE(run().has_value());
     EXPECT_EQ(terminal.bells(), 7);
-    EXPECT_EQ(row(1), "           BIORHYTHM   For : MARCH  10, 1990");
-    EXPECT_EQ(row(25), closingQuestion);
+    EXPECT_EQ(trimmedRow(1), "           BIORHYTHM   For : MARCH  10, 1990");
+    EXPECT_EQ(trimmedRow(25), closingQuestion);
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
@@ -51,8 +51,8 @@ TEST_F(ProgramFlow, CtrlCAtTheClosingQuestionBreaksOffTheProgram) {
     const std::optional<console::Ending> ending = run();
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(*ending, (console::Ending{console::Ending::Kind::Exit, 0, {}, 0}));
-    EXPECT_EQ(row(25), closingQuestion + " *Break*");
-    EXPECT_EQ(row(1), "           BIORHYTHM   For : MARCH  10, 1990");
+    EXPECT_EQ(trimmedRow(25), closingQuestion + " *Break*");
+    EXPECT_EQ(trimmedRow(1), "           BIORHYTHM   For : MARCH  10, 1990");
     EXPECT_EQ(terminal.bells(), 1);
     EXPECT_EQ(terminal.keysLeft(), 1u);
 }
@@ -63,11 +63,11 @@ TEST_P(AnotherDay, DrawsTheDatePageAfresh) {
     readJohnDoesBirthday();
     terminal.type(GetParam());
     EXPECT_FALSE(run().has_value());
-    EXPECT_EQ(row(4), "                      ENTER INFORMATION FOR DATE DESIRED.");
-    EXPECT_EQ(row(7), "                        BIRTH DATE = MARCH 10, 1950");
-    EXPECT_EQ(row(10), " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  :");
-    EXPECT_EQ(row(11), "");
-    EXPECT_EQ(row(25), "");
+    EXPECT_EQ(trimmedRow(4), "                      ENTER INFORMATION FOR DATE DESIRED.");
+    EXPECT_EQ(trimmedRow(7), "                        BIRTH DATE = MARCH 10, 1950");
+    EXPECT_EQ(trimmedRow(10), " WHAT YEAR DO YOU WANT BIOTHYTHM FOR    (19xx)  :");
+    EXPECT_EQ(trimmedRow(11), "");
+    EXPECT_EQ(trimmedRow(25), "");
     EXPECT_EQ(terminal.bells(), 0);
 }
 
@@ -76,11 +76,11 @@ TEST_P(AnotherDay, ReadsTheSamePerson) {
     terminal.type(GetParam());
     enterTargetDate({1990, "DEC", 25});
     EXPECT_FALSE(run().has_value());
-    EXPECT_EQ(row(1), "           BIORHYTHM   For : DECEMBER  25, 1990");
-    EXPECT_EQ(row(3), "For: JOHN DOE   >>   Astrological Sign = PISCES");
-    EXPECT_EQ(row(4), "     Date of Birth : FRIDAY - MARCH 10, 1950");
-    EXPECT_EQ(row(10), "     MERRY CHRISTMAS");
-    EXPECT_EQ(row(25), closingQuestion);
+    EXPECT_EQ(trimmedRow(1), "           BIORHYTHM   For : DECEMBER  25, 1990");
+    EXPECT_EQ(trimmedRow(3), "For: JOHN DOE   >>   Astrological Sign = PISCES");
+    EXPECT_EQ(trimmedRow(4), "     Date of Birth : FRIDAY - MARCH 10, 1950");
+    EXPECT_EQ(trimmedRow(10), "     MERRY CHRISTMAS");
+    EXPECT_EQ(trimmedRow(25), closingQuestion);
     EXPECT_EQ(terminal.bells(), 0);
 }
 
@@ -92,9 +92,9 @@ TEST_P(NewPerson, GoesBackToTheTitleScreen) {
     readJohnDoesBirthday();
     terminal.type(GetParam());
     EXPECT_FALSE(run().has_value());
-    EXPECT_EQ(row(1), "                      B I O R H Y T H M    Q U O R V A N");
-    EXPECT_EQ(row(10), kNamePrompt);
-    EXPECT_EQ(row(11), "");
+    EXPECT_EQ(trimmedRow(1), "                      B I O R H Y T H M    Q U O R V A N");
+    EXPECT_EQ(trimmedRow(10), kNamePrompt);
+    EXPECT_EQ(trimmedRow(11), "");
     EXPECT_EQ(terminal.bells(), 0);
 }
 
@@ -104,9 +104,9 @@ TEST_P(NewPerson, IsReadAfresh) {
     enterPerson("ann lee", {1972, "DEC", 1});
     enterTargetDate({1990, "JUL", 4});
     EXPECT_FALSE(run().has_value());
-    EXPECT_EQ(row(3), "For: ANN LEE   >>   Astrological Sign = SAGITTARIUS");
-    EXPECT_EQ(row(4), "     Date of Birth : FRIDAY - DECEMBER 1, 1972");
-    EXPECT_EQ(row(10), "     INDEPENDENCE DAY");
+    EXPECT_EQ(trimmedRow(3), "For: ANN LEE   >>   Astrological Sign = SAGITTARIUS");
+    EXPECT_EQ(trimmedRow(4), "     Date of Birth : FRIDAY - DECEMBER 1, 1972");
+    EXPECT_EQ(trimmedRow(10), "     INDEPENDENCE DAY");
     EXPECT_EQ(terminal.bells(), 0);
 }
 

@@ -21,11 +21,6 @@ WORKED_EXAMPLE = os.path.join(HERE, "worked_example.page")
 NAME_PROMPT = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : "
 
 
-def answer(pane, text):
-    pane.send("-l", text)
-    pane.send("Enter")
-
-
 def case_worked_example(tmux, quorvan):
     """JOHN DOE's 40th birthday cell for cell with the cursor hidden at the
     question; N goes back to the title screen and an empty name then ends
@@ -34,10 +29,10 @@ def case_worked_example(tmux, quorvan):
         pane.start()
         pane.wait_for_text(10, NAME_PROMPT)
         for text in ("john doe", "1950", "mar", "10"):
-            answer(pane, text)
+            pane.answer(text)
         pane.wait_for_screen("WHAT YEAR DO YOU WANT BIOTHYTHM FOR")
         for text in ("1990", "MARCH", "10"):
-            answer(pane, text)
+            pane.answer(text)
         pane.wait_for_text(25, "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ? ", column=20)
         check_page(pane, load_page(WORKED_EXAMPLE))
         check(pane.cursor()[2] is False, "the cursor shows at the closing question")

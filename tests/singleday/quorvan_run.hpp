@@ -18,6 +18,11 @@
 
 namespace singleday::tests {
 
+// A page kept beside the tests, in the page format of screen_page.hpp.
+inline testsupport::Page loadPage(const std::string& fileName) {
+    return testsupport::loadPage(std::string(SINGLEDAY_TEST_PAGES) + "/" + fileName);
+}
+
 struct Date {
     int year;
     std::string month;  // as typed
@@ -38,7 +43,7 @@ protected:
     std::optional<console::Ending> run();
 
     const console::Grid& shown() const { return terminal.shown().grid; }
-    std::string row(int r) const { return testsupport::trimmedRow(shown(), r); }
+    std::string trimmedRow(int r) const { return testsupport::trimmedRow(shown(), r); }
     std::string colourRow(int r) const { return testsupport::colourRow(shown(), r); }
 
     testsupport::ScratchDirectory directory{"quorvan_test"};

@@ -19,62 +19,7 @@ TEST_F(ReadingPage, WorkedExampleOfJohnDoesBirthday) {
     enterTargetDate({1990, "MAR", 10});
     EXPECT_FALSE(run().has_value());  // waiting at the closing question
 
-    // Colours as in the page files: . grey, # black on grey, C light cyan,
-    // g green, M light magenta, y yellow.
-    testsupport::expectPage(shown(),
-                            testsupport::parsePage(R"(
-|           BIORHYTHM   For : MARCH  10, 1990                                    |
-|                                                                                |
-|For: JOHN DOE   >>   Astrological Sign = PISCES                                 |
-|     Date of Birth : FRIDAY - MARCH 10, 1950                                    |
-|                                                                                |
-| PHYSICAL -------->  +5     (HIGH)                                              |
-| EMOTIONAL ------->  -6     (LOW)                                               |
-| INTELLECTUAL ---->  -8     (LOW)                                               |
-|                                                                                |
-|     HAPPY BIRTHDAY                                                             |
-|                                                                                |
-|   LUCK ---------->    .9   (LOW)                                               |
-|   ROMANCE ------->   1.4   (LOW)                                               |
-|   CREATIVITY ---->    .6   (LOW)                                               |
-|   HEALTH -------->  10.0   (HIGH)                                              |
-|   SEX ----------->   4.9   (GOOD)                                              |
-|   MOTIVATION ---->   4.0   (GOOD)                                              |
-|   ENDURANCE ----->   7.4   (HIGH)                                              |
-|   FINANCES ------>   3.4   (GOOD)                                              |
-|   FRIENDSHIP ---->   1.2   (LOW)                                               |
-|   LEISURE PLANS ->   5.7   (GOOD)                                              |
-|                                                                                |
-|                                                                                |
-|                                                                                |
-|                   DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?                     |
-|..........###################################...................................|
-|................................................................................|
-|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC.................................|
-|CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC....................................|
-|................................................................................|
-|gggggggggggggggggggggggggggggggggg..............................................|
-|ggggggggggggggggggggggggggggggggg...............................................|
-|ggggggggggggggggggggggggggggggggg...............................................|
-|................................................................................|
-|MMMMMMMMMMMMMMMMMMM.............................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|................................................................................|
-|...................yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy....................|
-)",
-                                                   "the worked example"));
+    testsupport::expectPage(shown(), loadPage("worked_example.page"));
     EXPECT_EQ(terminal.bells(), 0);
     EXPECT_EQ(terminal.shown().cursor, console::CursorShape::Hidden);
 }
@@ -163,19 +108,20 @@ TEST_P(Ratings, FollowTheSinglePrecisionRules) {
     enterPerson("ANN LEE", {1950, "JAN", 1});
     enterTargetDate(c.target);
     run();
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(row(6 + r), c.cycleLines[static_cast<std::size_t>(r)]);
-    EXPECT_EQ(row(10), "");
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(trimmedRow(6 + r), c.cycleLines[static_cast<std::size_t>(r)]);
+    EXPECT_EQ(trimmedRow(10), "");
     for (const std::string& line : c.ratingLines) {
         int found = 0;
         for (int r = 11; r <= 20; ++r) {
-            if (row(r).substr(0, 20) == line.substr(0, 20)) {
-                EXPECT_EQ(row(r), line);
+            if (trimmedRow(r).substr(0, 20) == line.substr(0, 20)) {
+                EXPECT_EQ(trimmedRow(r), line);
                 ++found;
             }
         }
         EXPECT_EQ(found, 1) << line;
     }
-    EXPECT_EQ(row(21), "");
+    EXPECT_EQ(trimmedRow(21), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadingPage, Ratings, ::testing::ValuesIn(ratingCases));
@@ -219,16 +165,16 @@ TEST_P(Greetings, StandBetweenTheCycleLinesAndTheRatings) {
     enterPerson("ANN LEE", c.birth);
     enterTargetDate(c.target);
     run();
-    EXPECT_EQ(row(9), "");
+    EXPECT_EQ(trimmedRow(9), "");
     const int greetings = static_cast<int>(c.greetings.size());
     for (int g = 0; g < greetings; ++g) {
-        EXPECT_EQ(row(10 + g), c.greetings[static_cast<std::size_t>(g)]);
+        EXPECT_EQ(trimmedRow(10 + g), c.greetings[static_cast<std::size_t>(g)]);
         EXPECT_EQ(colourRow(10 + g).substr(0, 2), "MM");
     }
-    EXPECT_EQ(row(10 + greetings), "");
-    EXPECT_EQ(row(11 + greetings).substr(0, 20), "   LUCK ----------> ");
-    EXPECT_EQ(row(20 + greetings).substr(0, 20), "   LEISURE PLANS -> ");
-    EXPECT_EQ(row(21 + greetings), "");
+    EXPECT_EQ(trimmedRow(10 + greetings), "");
+    EXPECT_EQ(trimmedRow(11 + greetings).substr(0, 20), "   LUCK ----------> ");
+    EXPECT_EQ(trimmedRow(20 + greetings).substr(0, 20), "   LEISURE PLANS -> ");
+    EXPECT_EQ(trimmedRow(21 + greetings), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadingPage, Greetings, ::testing::ValuesIn(greetingCases));
@@ -237,10 +183,11 @@ TEST_F(ReadingPage, OnTheDayOfBirthEveryCycleIsCriticalAndEveryRatingZero) {
     enterPerson("ANN LEE", {1960, "JUN", 5});
     enterTargetDate({1960, "JUNE", 5});
     run();
-    EXPECT_EQ(row(6), " PHYSICAL -------->   0     CRITICAL");
-    EXPECT_EQ(row(7), " EMOTIONAL ------->   0     CRITICAL");
-    EXPECT_EQ(row(8), " INTELLECTUAL ---->   0     CRITICAL");
-    for (int r = 12; r <= 21; ++r) EXPECT_EQ(row(r).substr(20), "   .0   (LOW)") << "row " << r;
+    EXPECT_EQ(trimmedRow(6), " PHYSICAL -------->   0     CRITICAL");
+    EXPECT_EQ(trimmedRow(7), " EMOTIONAL ------->   0     CRITICAL");
+    EXPECT_EQ(trimmedRow(8), " INTELLECTUAL ---->   0     CRITICAL");
+    for (int r = 12; r <= 21; ++r)
+        EXPECT_EQ(trimmedRow(r).substr(20), "   .0   (LOW)") << "row " << r;
 }
 
 struct HeaderCase {
@@ -282,13 +229,13 @@ TEST_P(Header, ShowsTheDayAsEnteredAndTheLongestNameFits) {
     enterPerson(c.name, c.birth);
     answers({"1990", "JUL", c.dayEntry});
     run();
-    EXPECT_EQ(row(1), c.header);
+    EXPECT_EQ(trimmedRow(1), c.header);
     const std::size_t headerEnd = c.header.size() + 1;  // with the closing blank, reversed too
     EXPECT_EQ(colourRow(1).substr(headerEnd - 1, 2), "#.");
-    EXPECT_EQ(row(2), "");
-    EXPECT_EQ(row(3), c.person);
-    EXPECT_EQ(row(4).substr(0, 21), "     Date of Birth : ");
-    EXPECT_EQ(row(5), "");
+    EXPECT_EQ(trimmedRow(2), "");
+    EXPECT_EQ(trimmedRow(3), c.person);
+    EXPECT_EQ(trimmedRow(4).substr(0, 21), "     Date of Birth : ");
+    EXPECT_EQ(trimmedRow(5), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadingPage, Header, ::testing::ValuesIn(headerCases));

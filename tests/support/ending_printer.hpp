@@ -1,20 +1,30 @@
 #pragma once
-// How a failing expectation shows an Ending: "exit 0", "replace process with
-// ./ZEK.EXE", "signal 15", instead of its bytes.
+// An Ending as text: "exit 0", "replace ./ZEK.EXE", "signal 15", for a
+// failing expectation to show instead of its bytes and for the headless
+// screen to print.
 
 #include <ostream>
+#include <string>
 
 #include "console/program_end.hpp"
+
+namespace testsupport {
+
+inline std::string endingText(const console::Ending& ending) {
+    switch (ending.kind) {
+        case console::Ending::Kind::Exit: return "exit " + std::to_string(ending.status);
+        case console::Ending::Kind::ReplaceProcess: return "replace " + ending.path;
+        case console::Ending::Kind::Signal: return "signal " + std::to_string(ending.signal);
+    }
+    return "?";
+}
+
+}  // namespace testsupport
 
 namespace console {
 
 inline void PrintTo(const Ending& ending, std::ostream* out) {
-    switch (ending.kind) {
-        case Ending::Kind::Exit: *out << "exit " << ending.status; return;
-        case Ending::Kind::ReplaceProcess: *out << "replace process with " << ending.path; return;
-        case Ending::Kind::Signal: *out << "signal " << ending.signal; return;
-    }
-    *out << "unknown ending";
+    *out << testsupport::endingText(ending);
 }
 
 }  // namespace console

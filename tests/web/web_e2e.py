@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "monthchart"))
 from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
 from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_ANSWERS, RANDOM_BATCHES,  # noqa: E402
                           RANDOM_SEED, TALMERIS, Page, title_page)
-from tmux_pane import COLUMNS, ROWS, TestFailure, UsageError, check, run_cases  # noqa: E402
+from tmux_pane import COLUMNS, ROWS, Answering, TestFailure, UsageError, check, run_cases  # noqa: E402
 
 PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
            "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"]
@@ -119,7 +119,7 @@ class Snapshot:
 SHAPES = {"underline": 1 / 8, "half-block": 1 / 2}
 
 
-class Driver:
+class Driver(Answering):
     """The browser page with one program, and the keys typed so far for the
     screen model; a wait for the screen marks the keys, as in the terminal
     tests, so that the model types the rest only once the program waits."""
@@ -165,14 +165,6 @@ class Driver:
             presses.append((key, code, "\r" if name == "Enter" else None, key_code, modifiers))
             self._sent(model)
         self.browser.keys_at_once(presses)
-
-    def answer(self, text):
-        self.type(text)
-        self.press("Enter")
-
-    def answers(self, texts):
-        for text in texts:
-            self.answer(text)
 
     def wait_for(self, predicate, what):
         last = []
