@@ -250,11 +250,17 @@ void stopProcess() {
     sigemptyset(&stopping.sa_mask);
     struct sigaction ours {};
     sigaction(SIGTSTP, &stopping, &ours);
-    // SIGCONT is let in too, so that its note is taken here and not later.
+    // Raised while blocked, the SIGTSTP merges with one that came while the
+    // notes were blocked and is still pending: letting it in stops the
+    // process once, not once for each. SIGCONT is let in too, so that its
+    // note is taken here and not later. A process group without a
+    // job-control shell is not stopped.
+    const sigset_t stop = signalSet({SIGTSTP});
     const sigset_t stopAndContinue = signalSet({SIGTSTP, SIGCONT});
     sigset_t before;
-    sigprocmask(SIG_UNBLOCK, &stopAndContinue, &before);
-    std::raise(SIGTSTP);  // a process group without a job-control shell is not stopped
+    sigprocmask(SIG_BLOCK, &stop, &before);
+    std::raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopAndContinue, nullptr);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     sigaction(SIGTSTP, &ours, nullptr);
     gStopRequested = 0;
