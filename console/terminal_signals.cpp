@@ -244,7 +244,6 @@ bool takeContinueNote() { return takeNote(gContinued); }
 bool stopAllowed() { return !gStopIgnored; }
 
 void stopProcess() {
-    if (gStopIgnored) return;
     struct sigaction stopping {};
     stopping.sa_handler = SIG_DFL;
     sigemptyset(&stopping.sa_mask);

@@ -47,7 +47,8 @@ bool takeContinueNote();
 // start (a parent that wants no stops).
 bool stopAllowed();
 // Stops the process as SIGTSTP does by default, and returns once it is
-// continued. The caller has put the terminal back first.
+// continued. The caller has checked stopAllowed and put the terminal back
+// first.
 void stopProcess();
 
 // Blocks until the keyboard has input or a signal arrived (any note above, or
