@@ -27,7 +27,6 @@ namespace console {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
-constexpr int kTypedAheadPauseMs = 300;
 const Key kInterruptKey = ctrlKey('c');
 const Key kSuspendKey = ctrlKey('z');
 // Cancels an escape sequence the terminal may be in the middle of, when an
