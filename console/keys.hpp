@@ -46,6 +46,7 @@ inline constexpr char Enter = 13;
 inline constexpr char Escape = 27;
 inline constexpr char CtrlBackslash = 28;
 inline constexpr char CtrlRightBracket = 29;
+inline constexpr char Delete = 127;  // many terminals send it for Backspace
 }  // namespace ascii
 
 // The key text of an ordinary key.
