@@ -27,8 +27,6 @@ namespace console {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
-const Key kInterruptKey = ctrlKey('c');
-const Key kSuspendKey = ctrlKey('z');
 // Cancels an escape sequence the terminal may be in the middle of, when an
 // ending signal cut the output short.
 constexpr char kCancelSequence = '\030';
@@ -484,7 +482,7 @@ void CursesTerminal::applyWindowSize() {
 
 bool CursesTerminal::takesKey(const Key& key) {
     if (noticeRows_ == 0) return true;
-    if (key == kInterruptKey) endProgram(0);
+    if (key == charKey(ascii::CtrlC)) endProgram(0);
     ::beep();
     return false;
 }
@@ -569,7 +567,7 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
             decode(code);
             continue;
         }
-        if (*key == kSuspendKey) {
+        if (*key == charKey(ascii::CtrlZ)) {
             suspend();
             continue;
         }

@@ -51,7 +51,7 @@ constexpr Action controlAction(unsigned char c) {
         case 'E' & 0x1f: return Action::DeleteToEnd;
         case 'R' & 0x1f: return Action::ToggleInsert;
         case 'U' & 0x1f: return Action::EraseLine;
-        case 'C' & 0x1f: return Action::Break;
+        case ascii::CtrlC: return Action::Break;
         case 'T' & 0x1f: return Action::Ignore;  // the key-label toggle: the labels stay off
         default: return Action::Refuse;
     }
