@@ -3,7 +3,6 @@
 // --version. Read and answered before the terminal is touched, so that a
 // script or a shell gets plain text and a plain exit status.
 
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>

@@ -27,9 +27,6 @@ namespace console {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
-constexpr int kTypedAheadPauseMs = 300;
-const Key kInterruptKey = ctrlKey('c');
-const Key kSuspendKey = ctrlKey('z');
 // Cancels an escape sequence the terminal may be in the middle of, when an
 // ending signal cut the output short.
 constexpr char kCancelSequence = '\030';
@@ -136,12 +133,11 @@ void sendCapability(const char* string) {
     std::fflush(stdout);
 }
 
-// Ss and Se, and the restore of the terminal's own style at the end.
-CursorStyles lookUpCursorStyles(RestoreSteps& restore) {
+// Ss and Se, where the terminal has both.
+CursorStyles lookUpCursorStyles() {
     const char* set = tigetstr("Ss");
     const char* reset = tigetstr("Se");
     if (!isCapability(set) || !isCapability(reset)) return {};
-    restore.add([reset] { sendCapability(reset); });
     return {set, reset};
 }
 
@@ -176,9 +172,9 @@ std::string belowRowMove(int row) { return cursorTo(row - 1, 0) + "\n"; }
 // What an ending signal writes before the cursor move: endwin's undoing of
 // attributes, cursor visibility and keypad mode, and the terminal's own
 // cursor style.
-std::string undoOutputModes() {
+std::string undoOutputModes(const CursorStyles& cursorStyles) {
     return kCancelSequence + capability(exit_attribute_mode) + capability(cursor_normal) +
-           capability(keypad_local) + capability(tigetstr("Se"));
+           capability(keypad_local) + capability(cursorStyles.reset);
 }
 
 // The size the terminal reports now; 0 where it reports none.
@@ -333,7 +329,8 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     // Before any mode changes, so that an ending signal from here on finds
     // what it needs to undo them.
     for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
-    if (modesRead) prepareEmergencyRestore(STDOUT_FILENO, modes, undoOutputModes());
+    const CursorStyles cursorStyles = lookUpCursorStyles();
+    if (modesRead) prepareEmergencyRestore(STDOUT_FILENO, modes, undoOutputModes(cursorStyles));
 
     CursesStart start;
     // A dimension the terminal leaves at 0 takes the one curses found.
@@ -351,7 +348,11 @@ CursesStartResult startCurses(RestoreSteps& restore) {
     timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
-    start.cursorStyles = lookUpCursorStyles(restore);  // undone before the visibility
+    start.cursorStyles = cursorStyles;
+    // The terminal's own style comes back before the visibility.
+    if (cursorStyles.reset != nullptr) {
+        restore.add([cursorStyles] { sendCapability(cursorStyles.reset); });
+    }
     def_prog_mode();  // the modes a continue after a stop puts back
     return {std::move(start), {}};
 }
@@ -481,7 +482,7 @@ void CursesTerminal::applyWindowSize() {
 
 bool CursesTerminal::takesKey(const Key& key) {
     if (noticeRows_ == 0) return true;
-    if (key == kInterruptKey) endProgram(0);
+    if (key == charKey(ascii::CtrlC)) endProgram(0);
     ::beep();
     return false;
 }
@@ -566,7 +567,7 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
             decode(code);
             continue;
         }
-        if (*key == kSuspendKey) {
+        if (*key == charKey(ascii::CtrlZ)) {
             suspend();
             continue;
         }

@@ -60,6 +60,11 @@ class CursesTerminal final : public Terminal {
 public:
     // curses must be running (startCurses).
     explicit CursesTerminal(CursesStart start);
+    // keyDecoder_ holds a view of the object's own extendedKeys_.
+    CursesTerminal(const CursesTerminal&) = delete;
+    CursesTerminal& operator=(const CursesTerminal&) = delete;
+    CursesTerminal(CursesTerminal&&) = delete;
+    CursesTerminal& operator=(CursesTerminal&&) = delete;
 
     void present(const ScreenImage& image) override;
     std::optional<Key> pollKey() override;

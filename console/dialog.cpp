@@ -19,7 +19,7 @@ bool waitForYesOrNo(TextScreen& screen) {
         const std::string key = upperCase(screen.waitForKey());
         if (key == "Y") return true;
         if (key == "N") return false;
-        if (key == ctrlKey('C')) breakProgram(screen);
+        if (key == charKey(ascii::CtrlC)) breakProgram(screen);
         screen.beep();
     }
 }

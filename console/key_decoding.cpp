@@ -9,7 +9,6 @@
 namespace console {
 namespace {
 
-constexpr unsigned char kEscapeByte = 27;
 constexpr unsigned char kFirstNonAscii = 128;
 constexpr wchar_t kFirstPrintable = 32;
 constexpr wchar_t kLastPrintable = 126;
@@ -29,7 +28,7 @@ enum class ByteClass {
 constexpr int kByteClasses = 8;
 
 constexpr ByteClass classOf(unsigned char byte) {
-    if (byte == kEscapeByte) return ByteClass::Escape;
+    if (byte == ascii::Escape) return ByteClass::Escape;
     if (byte == '[') return ByteClass::ControlSequenceIntroducer;
     if (byte == 'O') return ByteClass::SingleShiftIntroducer;
     if (byte >= kFirstNonAscii) return ByteClass::NonAscii;
@@ -138,7 +137,7 @@ KeyDecoder::CharacterStep KeyDecoder::addToCharacter(unsigned char byte, wchar_t
 
 void KeyDecoder::takeInGround(unsigned char byte, std::vector<Key>& keys) {
     if (!inCharacter_ && byte < kFirstNonAscii) {
-        if (byte == kEscapeByte) {
+        if (byte == ascii::Escape) {
             state_ = State::Escape;
         } else if (std::optional<Key> key = translateKey(byte)) {
             keys.push_back(std::move(*key));

@@ -8,8 +8,6 @@
 namespace console {
 namespace {
 
-constexpr int kDelete = 127;  // many terminals send it for Backspace
-
 // Curses key codes of keys without a character, to PC scan codes. The
 // shifted cursor keys give the plain keys' codes, as on the PC keyboard.
 constexpr KeyCodeScan kScanCodes[] = {
@@ -35,7 +33,7 @@ struct KeyCodeCharacter {
 constexpr KeyCodeCharacter kCharacters[] = {
     {KEY_BACKSPACE, ascii::Backspace},
     {KEY_ENTER, ascii::Enter},
-    {kDelete, ascii::Backspace},
+    {ascii::Delete, ascii::Backspace},
 };
 
 // Codes that report an event rather than a key press.

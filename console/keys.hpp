@@ -39,13 +39,16 @@ inline constexpr int Unknown = 255;
 }  // namespace scan
 
 namespace ascii {
+inline constexpr char CtrlC = 3;  // breaks the program off
 inline constexpr char Backspace = 8;
 inline constexpr char Tab = 9;
 inline constexpr char LineFeed = 10;  // Ctrl+J
 inline constexpr char Enter = 13;
+inline constexpr char CtrlZ = 26;  // stops the program, as SIGTSTP does
 inline constexpr char Escape = 27;
 inline constexpr char CtrlBackslash = 28;
 inline constexpr char CtrlRightBracket = 29;
+inline constexpr char Delete = 127;  // many terminals send it for Backspace
 }  // namespace ascii
 
 // The key text of an ordinary key.

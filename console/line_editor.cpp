@@ -51,7 +51,7 @@ constexpr Action controlAction(unsigned char c) {
         case 'E' & 0x1f: return Action::DeleteToEnd;
         case 'R' & 0x1f: return Action::ToggleInsert;
         case 'U' & 0x1f: return Action::EraseLine;
-        case 'C' & 0x1f: return Action::Break;
+        case ascii::CtrlC: return Action::Break;
         case 'T' & 0x1f: return Action::Ignore;  // the key-label toggle: the labels stay off
         default: return Action::Refuse;
     }
@@ -78,9 +78,9 @@ Action actionFor(const Key& key) {
     if (isScanKey(key)) return scanAction(scanCode(key));
     if (key.size() != 1) return Action::Refuse;
     const auto c = static_cast<unsigned char>(key[0]);
-    if (c < 32 || c == 127) return controlAction(c);
+    if (c < 32 || c == ascii::Delete) return controlAction(c);
     // The screen holds only printable characters.
-    return c < 127 ? Action::Character : Action::Refuse;
+    return c < ascii::Delete ? Action::Character : Action::Refuse;
 }
 
 constexpr bool movesCursor(Action action) {

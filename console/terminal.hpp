@@ -8,6 +8,9 @@
 
 namespace console {
 
+// The pause of discardTypedAhead: keys typed during it are thrown away too.
+inline constexpr int kTypedAheadPauseMs = 300;
+
 class Terminal {
 public:
     virtual ~Terminal() = default;

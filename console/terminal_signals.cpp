@@ -49,7 +49,7 @@ EmergencyRestore gEmergency;
 // The self-pipe: the note handler writes a byte, the key wait watches the
 // read end beside the keyboard, so a signal just before the wait wakes it.
 int gWakeRead = -1;
-int gWakeWrite = -1;
+volatile std::sig_atomic_t gWakeWrite = -1;
 #else
 // The mask the key wait lets the note signals in under; they are blocked
 // everywhere else, so none can arrive between looking at the notes and
@@ -144,6 +144,22 @@ void openWakePipe() {
     gWakeWrite = ends[1];
 }
 
+// The handlers stay installed: with the notes blocked, none can be writing
+// to the pipe while it closes, and none writes to it afterwards (a later
+// descriptor with the same number must not get its byte).
+void closeWakePipe() {
+    if (gWakeRead < 0) return;
+    const sigset_t notes = signalSet({SIGWINCH, SIGTSTP, SIGCONT});
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &notes, &before);
+    const int writeEnd = gWakeWrite;
+    gWakeWrite = -1;
+    close(writeEnd);
+    close(gWakeRead);
+    gWakeRead = -1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void drainWakePipe() {
     char bytes[64];
     while (read(gWakeRead, bytes, sizeof bytes) > 0) {
@@ -181,6 +197,9 @@ void catchTerminalSignals(RestoreSteps& restore) {
     for (const int signal : kNoteSignals) sigdelset(&gWaitMask, signal);
 #endif
     restore.add([previous] { sigprocmask(SIG_SETMASK, &previous, nullptr); });
+#if SUITE_KEY_WAIT_SELF_PIPE
+    restore.add(closeWakePipe);
+#endif
 }
 
 void prepareEmergencyRestore(int terminalFd, const termios& modes, std::string_view undoOutput) {
@@ -225,17 +244,22 @@ bool takeContinueNote() { return takeNote(gContinued); }
 bool stopAllowed() { return !gStopIgnored; }
 
 void stopProcess() {
-    if (gStopIgnored) return;
     struct sigaction stopping {};
     stopping.sa_handler = SIG_DFL;
     sigemptyset(&stopping.sa_mask);
     struct sigaction ours {};
     sigaction(SIGTSTP, &stopping, &ours);
-    // SIGCONT is let in too, so that its note is taken here and not later.
+    // Raised while blocked, the SIGTSTP merges with one that came while the
+    // notes were blocked and is still pending: letting it in stops the
+    // process once, not once for each. SIGCONT is let in too, so that its
+    // note is taken here and not later. A process group without a
+    // job-control shell is not stopped.
+    const sigset_t stop = signalSet({SIGTSTP});
     const sigset_t stopAndContinue = signalSet({SIGTSTP, SIGCONT});
     sigset_t before;
-    sigprocmask(SIG_UNBLOCK, &stopAndContinue, &before);
-    std::raise(SIGTSTP);  // a process group without a job-control shell is not stopped
+    sigprocmask(SIG_BLOCK, &stop, &before);
+    std::raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopAndContinue, nullptr);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     sigaction(SIGTSTP, &ours, nullptr);
     gStopRequested = 0;

@@ -20,7 +20,9 @@ namespace console {
 
 // Installs the handlers; must run before curses starts, which then leaves
 // these signals alone. Ending signals the parent left ignored stay ignored.
-// Registers the restore of the previous handlers and signal mask.
+// Registers the restore of the signal mask (and the closing of the wake
+// pipe, where the wait uses one); the handlers stay installed, so that a
+// signal after the restore still ends the process or is noted.
 void catchTerminalSignals(RestoreSteps& restore);
 
 // What the ending-signal handler needs to put the terminal back: its modes
@@ -45,7 +47,8 @@ bool takeContinueNote();
 // start (a parent that wants no stops).
 bool stopAllowed();
 // Stops the process as SIGTSTP does by default, and returns once it is
-// continued. The caller has put the terminal back first.
+// continued. The caller has checked stopAllowed and put the terminal back
+// first.
 void stopProcess();
 
 // Blocks until the keyboard has input or a signal arrived (any note above, or

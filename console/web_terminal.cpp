@@ -5,7 +5,6 @@
 namespace console {
 namespace {
 
-constexpr int kTypedAheadPauseMs = 300;
 constexpr int kFirstScanKeyNumber = 256;
 
 // The page's side, an object the page hands to the module as Module.page.

@@ -254,7 +254,7 @@ TEST_F(LineEditorTest, EmptyLineAtAPendingWrapEndsOneRowDown) {
 TEST(LineEditorBreak, CtrlCPrintsBreakAndEndsWithStatus0) {
     ScriptedTerminal terminal;
     terminal.type("ab");
-    terminal.press(ctrlKey('c'));
+    terminal.press(charKey(ascii::CtrlC));
     terminal.type("more\r");
     const auto ending = runHeadless(terminal, "TEST", [](TextScreen& screen) {
         screen.printText("? ");

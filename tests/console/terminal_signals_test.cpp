@@ -1,6 +1,7 @@
 // The signal plumbing in a child process each: the key wait wakes for a
 // signal that came just before it, an ending signal ends the process by
-// that signal and puts the terminal's modes back without waiting on output.
+// that signal and puts the terminal's modes back without waiting on output,
+// and a stop stops the process once.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,63 @@ TEST(KeyWait, AHungUpKeyboardEndsTheWait) {
     });
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// The child in a process group of its own, which the kernel lets stop
+// (the group of a process whose parent is in another group of the session).
+// Counts its stops, continuing it after each, and returns its end status.
+struct StopsAndEnd {
+    int stops = 0;
+    std::optional<int> status;
+};
+
+StopsAndEnd stopsOfChild(const std::function<void()>& step) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        step();
+        std::_Exit(0);
+    }
+    StopsAndEnd result;
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    for (;;) {
+        int status = 0;
+        const pid_t changed = waitpid(child, &status, WNOHANG | WUNTRACED);
+        if (changed == child && WIFSTOPPED(status)) {
+            ++result.stops;
+            kill(child, SIGCONT);
+        } else if (changed == child) {
+            result.status = status;
+            return result;
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return result;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+TEST(Stop, StopsOnceForEachRequest) {
+    struct Case {
+        const char* name;
+        bool signalBefore;  // a SIGTSTP comes between the key loop's look and the stop
+    };
+    const Case cases[] = {{"Ctrl+Z alone", false}, {"a SIGTSTP just before", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StopsAndEnd result = stopsOfChild([&c] {
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            if (c.signalBefore) std::raise(SIGTSTP);
+            stopProcess();
+        });
+        ASSERT_TRUE(result.status) << "the child did not end";
+        EXPECT_TRUE(WIFEXITED(*result.status) && WEXITSTATUS(*result.status) == 0)
+            << *result.status;
+        EXPECT_EQ(result.stops, 1);
+    }
 }
 
 // A pseudo-terminal's far end that reads nothing, and its near end.

@@ -167,7 +167,7 @@ constexpr std::array<char, 16> kControlKeys{
     console::ascii::Tab,
     console::ascii::Escape,
     console::ascii::LineFeed,
-    127,
+    console::ascii::Delete,
     'B' & 0x1f,
     'F' & 0x1f,
     'K' & 0x1f,
@@ -178,7 +178,7 @@ constexpr std::array<char, 16> kControlKeys{
     'T' & 0x1f,
     console::ascii::CtrlBackslash,
     console::ascii::CtrlRightBracket,
-    'C' & 0x1f,
+    console::ascii::CtrlC,
 };
 
 void answer(console::ScriptedTerminal& terminal, std::string_view text) {

@@ -509,7 +509,7 @@ private:
     void typeAtPrompt(Where where) {
         if (below(200) == 0) {
             queueText(letters(below(6)));
-            queue(console::ctrlKey('C'));
+            queue(console::charKey(console::ascii::CtrlC));
             return;
         }
         const std::uint64_t roll = below(100);
