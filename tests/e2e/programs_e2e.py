@@ -130,10 +130,14 @@ class Driver(Answering):
     the screen puts a mark among the keys: in the model the keys after it are
     typed only when the program waits for a key, as they were here."""
 
-    def __init__(self, pane, program, headless):
+    def __init__(self, pane, program, headless, look=look_16_colours, blank_by_background=False):
         self.pane = pane
         self.program = program
         self.headless = headless
+        # How the pane shows the model's colours under its TERM; on a bce
+        # terminal the cells are read through a viewer (TmuxPane.view).
+        self.look = look
+        self.blank_by_background = blank_by_background
         self.keys = []
         self.waited = False
 
@@ -199,8 +203,8 @@ class Driver(Answering):
         last = []
 
         def shows_page():
-            grid = self.pane.capture()
-            last[:] = [page_differences(grid, page, look_16_colours, rows), grid]
+            grid = self.pane.view() if self.blank_by_background else self.pane.capture()
+            last[:] = [page_differences(grid, page, self.look, rows, self.blank_by_background), grid]
             if last[0] or not cursor:
                 return not last[0]
             row, column, visible = self.pane.cursor()
@@ -251,7 +255,8 @@ def check_prompt(driver, hand_off=False):
     rows = [r for r in range(1, ROWS + 1) if r != at[0]]
 
     def shown():
-        differences = page_differences(pane.capture(), page, look_16_colours, rows)
+        grid = pane.view() if driver.blank_by_background else pane.capture()
+        differences = page_differences(grid, page, driver.look, rows, driver.blank_by_background)
         text = pane.text(at[0])
         if text[at[1] - 1:at[1] - 1 + len(PROMPT)] != PROMPT or text[at[1] - 1 + len(PROMPT):].strip():
             differences.append("row %d: %r, want the prompt at column %d" % (at[0], text, at[1]))
@@ -670,13 +675,14 @@ SIGNAL_WORDS = {signal.SIGTERM: b"Terminated", signal.SIGHUP: b"Hangup", signal.
                 signal.SIGINT: b"Interrupt"}
 
 
-def signal_case(signal_number, where):
+def signal_case(signal_number, where, term="tmux-256color", look=look_16_colours,
+                blank_by_background=False):
     """An ending signal while the program waits at a prompt or at the closing
     question: the process ends by it, the modes are restored, the screen stays."""
     def case(tmux, program, headless, settings):
-        with TmuxPane(tmux, program.path, "tmux-256color",
+        with TmuxPane(tmux, program.path, term,
                       name="%s-sig%d" % (program.kind, signal_number), prompt=True) as pane:
-            driver = Driver(pane, program, headless)
+            driver = Driver(pane, program, headless, look, blank_by_background)
             if where == "prompt":
                 driver.start()
                 driver.type("JO")
@@ -960,26 +966,28 @@ def case_idle_cpu(tmux, program, headless, settings):
         check_idle(pane, "at the closing question")
 
 
-def case_starts_80x24(tmux, program, headless, settings):
+def starts_80x24_case(term, look, blank_by_background=False):
     """Started in the usual 80x24 window: the notice; an Enter typed at it
     sounds the bell and is dropped, so the name prompt still waits once the
     window is 80x25; Ctrl+C at the notice then ends with status 0."""
-    with TmuxPane(tmux, program.path, "tmux-256color", width=80, height=24,
-                  name="%s-80x24" % program.kind) as pane:
-        pane.start()
-        pane.wait_for_notice(80, 24)
-        pane.send("Enter")
-        wait_for_bells(pane, 1)
-        pane.resize(COLUMNS, ROWS)
-        driver = Driver(pane, program, headless)
-        driver.wait_for_text(program.name_prompt_row, program.name_prompt)
-        wait_for_title(pane, program, settings, look_16_colours)
-        check(not pane.has("status"), "the program ended")
-        pane.resize(80, 24)
-        pane.wait_for_notice(80, 24)
-        pane.send("C-c")
-        check_ended(pane, 0)
-        check_no_stderr(pane)
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, term, width=80, height=24,
+                      name="%s-80x24" % program.kind) as pane:
+            pane.start()
+            pane.wait_for_notice(80, 24)
+            pane.send("Enter")
+            wait_for_bells(pane, 1)
+            pane.resize(COLUMNS, ROWS)
+            driver = Driver(pane, program, headless)
+            driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+            wait_for_title(pane, program, settings, look, blank_by_background)
+            check(not pane.has("status"), "the program ended")
+            pane.resize(80, 24)
+            pane.wait_for_notice(80, 24)
+            pane.send("C-c")
+            check_ended(pane, 0)
+            check_no_stderr(pane)
+    return case
 
 
 def resize_case(where):
@@ -1169,6 +1177,11 @@ CASES = {
     "sigquit-prompt": signal_case(signal.SIGQUIT, "prompt"),
     "sigint-prompt": signal_case(signal.SIGINT, "prompt"),
     "sigterm-question": signal_case(signal.SIGTERM, "question"),
+    # The end on row 25 under the other two terminal types: the line feed
+    # scrolls there too, and nothing the program drew is lost.
+    "sigterm-question-xterm": signal_case(signal.SIGTERM, "question", "xterm-256color", look_16_colours,
+                                          blank_by_background=True),
+    "sigterm-question-screen": signal_case(signal.SIGTERM, "question", "screen", look_8_colours),
     "sighup-question": signal_case(signal.SIGHUP, "question"),
     "sigquit-question": signal_case(signal.SIGQUIT, "question"),
     "sigint-question": signal_case(signal.SIGINT, "question"),
@@ -1195,7 +1208,9 @@ CASES = {
     "menu-file-dangling-symlink": menu_file_case("dangling-symlink"),
     "menu-file-symlink-loop": menu_file_case("symlink-loop"),
     "huge-window": case_huge_window,
-    "starts-80x24": case_starts_80x24,
+    "starts-80x24-tmux": starts_80x24_case("tmux-256color", look_16_colours),
+    "starts-80x24-xterm": starts_80x24_case("xterm-256color", look_16_colours, blank_by_background=True),
+    "starts-80x24-screen": starts_80x24_case("screen", look_8_colours),
     "idle-cpu": case_idle_cpu,
     "resize-prompt": resize_case("prompt"),
     "resize-page": resize_case("page"),

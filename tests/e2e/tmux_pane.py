@@ -405,6 +405,7 @@ class TmuxPane(Answering):
 
     def resize(self, width, height):
         self.tmux("resize-window", "-x", str(width), "-y", str(height))
+        self.size = (width, height)  # a viewer (view) opens at the window's size
 
     def program_pid(self):
         """The program's process: the wrapper's shell's child, found with ps."""
