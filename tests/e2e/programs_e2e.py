@@ -590,6 +590,26 @@ def case_break(tmux, program, headless, settings):
               "no \"195*Break*\" after the prompt:\n" + pane.screen_text())
 
 
+def break_at_question_case(term, look, blank_by_background=False):
+    """Ctrl+C at the closing question ends the program as in the line editor:
+    "*Break*" after the question, status 0, the page kept, and the shell's
+    prompt on the row below the program's cursor."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, term, name="%s-break-question" % program.kind, prompt=True) as pane:
+            driver = Driver(pane, program, headless, look, blank_by_background)
+            reach_question(driver, program.to_question)
+            driver.wait_for_model()
+            driver.press("C-c")
+            check_ended(pane, 0)
+            check_no_stderr(pane)
+            ending = check_prompt(driver)
+            check(ending == "exit 0", "the model ended by %s" % ending)
+            broken = program.question.rstrip() + " *Break*"
+            check(any(pane.text(r).rstrip().endswith(broken) for r in range(1, ROWS + 1)),
+                  "no %r on the screen:\n%s" % (broken, pane.screen_text()))
+    return case
+
+
 def case_error_report(tmux, program, headless, settings):
     """A year typed as 40000% is a type mismatch, code 13: quorvan reports it
     and waits for a key, talmeris shows the code and the line at once; both
@@ -1169,6 +1189,9 @@ CASES = {
     "editor-keys": case_editor_keys,
     "question": case_question,
     "break": case_break,
+    "break-question-tmux": break_at_question_case("tmux-256color", look_16_colours),
+    "break-question-xterm": break_at_question_case("xterm-256color", look_16_colours, blank_by_background=True),
+    "break-question-screen": break_at_question_case("screen", look_8_colours),
     "error-report": case_error_report,
     "hand-off": case_hand_off,
     "quiet-end": case_quiet_end,
