@@ -1151,6 +1151,25 @@ RANDOM_ANSWERS = ["ann lee", "1950", "mar", "10", "1990", "jul", "4", "y", "n", 
                   "1951", "2087", "dec", "25", "40", "1878", "2200", "sep", "31"]
 
 
+def send_random_batch(driver, generator, editing_keys, escape_share=0.15, answer_share=0.45):
+    """One batch of seeded random input through a driver of the pane or of the
+    browser: a lone Escape, a whole answer, or up to 12 editing keys and
+    printable characters, perhaps ended by Enter."""
+    roll = generator.random()
+    if roll < escape_share:
+        driver.press("Escape")  # alone, so that it cannot join the keys after it
+    elif roll < escape_share + answer_share:
+        driver.answer(generator.choice(RANDOM_ANSWERS))
+    else:
+        for _ in range(generator.randint(1, 12)):
+            if generator.random() < 0.5:
+                driver.press(generator.choice(editing_keys))
+            else:
+                driver.type(chr(generator.randint(33, 126)))
+        if generator.random() < 0.5:
+            driver.press("Enter")
+
+
 def case_random_keys(tmux, program, headless, settings):
     """Seeded random answers and editing keys, a batch at a time: after each
     batch the pane must show the model's page for the same keys."""
@@ -1160,19 +1179,7 @@ def case_random_keys(tmux, program, headless, settings):
         driver = Driver(pane, program, headless)
         driver.start()
         for _ in range(RANDOM_BATCHES):
-            roll = generator.random()
-            if roll < 0.15:
-                driver.press("Escape")  # alone, so that it cannot join the keys after it
-            elif roll < 0.6:
-                driver.answer(generator.choice(RANDOM_ANSWERS))
-            else:
-                for _ in range(generator.randint(1, 12)):
-                    if generator.random() < 0.5:
-                        driver.press(generator.choice(editing_keys))
-                    else:
-                        driver.type(chr(generator.randint(33, 126)))
-                if generator.random() < 0.5:
-                    driver.press("Enter")
+            send_random_batch(driver, generator, editing_keys)
             _, ending = driver.model()
             if ending != "none":  # the keys led to an end, the same here
                 check_ended(pane, 0)

@@ -22,8 +22,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "monthchart"))
 
 from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
-from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_ANSWERS, RANDOM_BATCHES,  # noqa: E402
-                          RANDOM_SEED, TALMERIS, Page, title_page)
+from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_BATCHES, RANDOM_SEED, TALMERIS,  # noqa: E402
+                          Page, send_random_batch, title_page)
 from tmux_pane import COLUMNS, ROWS, Answering, TestFailure, UsageError, check, run_cases  # noqa: E402
 
 PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
@@ -468,19 +468,7 @@ def case_random_keys(driver, settings):
     generator = random.Random(RANDOM_SEED + len(driver.program.kind))
     driver.start()
     for _ in range(RANDOM_BATCHES):
-        roll = generator.random()
-        if roll < 0.1:
-            driver.press("Escape")
-        elif roll < 0.55:
-            driver.answer(generator.choice(RANDOM_ANSWERS))
-        else:
-            for _ in range(generator.randint(1, 12)):
-                if generator.random() < 0.5:
-                    driver.press(generator.choice(RANDOM_KEYS))
-                else:
-                    driver.type(chr(generator.randint(33, 126)))
-            if generator.random() < 0.5:
-                driver.press("Enter")
+        send_random_batch(driver, generator, RANDOM_KEYS, escape_share=0.1)
         _, ending = driver.model()
         if ending != "none":
             driver.wait_for_end(0)
