@@ -42,4 +42,9 @@ std::string rowColours(const Grid& grid, int row);
 // The whole grid as 25 text rows followed by 25 colour rows, for test messages.
 std::string renderGrid(const Grid& grid);
 
+// The row the text runs down to from the cursor's row, up to the first row
+// with no character on it; mostly the cursor's own row. What follows the
+// program in the terminal starts below it, so that it covers nothing drawn.
+int lastTextRowFromCursor(const ScreenImage& image);
+
 }  // namespace console

@@ -461,7 +461,7 @@ void CursesTerminal::repaintAll() {
 
 int CursesTerminal::endRow() const {
     if (noticeRows_ != 0) return noticeRows_;
-    return shown_ ? std::clamp(shown_->cursorRow, 1, kRows) : 1;
+    return shown_ ? lastTextRowFromCursor(*shown_) : 1;
 }
 
 std::string CursesTerminal::endCursorMove(EndCursor where) const {

@@ -47,7 +47,7 @@ CursesStartResult startCurses(RestoreSteps& restore);
 
 // Where the terminal's cursor is left once the program is done with it.
 enum class EndCursor {
-    BelowPage,  // column 1 of the row below the program's cursor, for the shell
+    BelowPage,  // column 1 of the first empty row below the program's cursor, for the shell
     Kept,       // where the program left it, for the program started next
 };
 
@@ -98,6 +98,7 @@ private:
     void placeCursor(const ScreenImage& image);
     void showCursor(CursorShape shape);
     void showEnlargeNotice();
+    // The row whose next one the shell gets (lastTextRowFromCursor).
     int endRow() const;
 
     ColourSupport colours_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/number_format.hpp"
 #include "console/run_error.hpp"
@@ -328,6 +329,36 @@ TEST(GridRendering, ShowsTextAndColoursOfEveryRow) {
     const std::string dump = renderGrid(screen.grid());
     EXPECT_EQ(dump.substr(0, 3), "Hi ");
     EXPECT_NE(dump.find("E0E070"), std::string::npos);
+}
+
+// Where the shell's prompt may start after the end: below the text that runs
+// down from the cursor's row. A coloured blank is not text; an empty row ends
+// the run, even with text below it (the title's notice line on row 25).
+struct TextBelowCursor {
+    const char* what;
+    std::vector<int> textRows;
+    int cursorRow;
+    int lastRow;
+};
+
+const TextBelowCursor kTextBelowCursor[] = {
+    {"an empty screen", {}, 1, 1},
+    {"text on the cursor's row only", {10}, 10, 10},
+    {"text right below the cursor runs on", {21, 22, 23, 24}, 22, 24},
+    {"an empty row ends the run", {10, 25}, 10, 10},
+    {"text down to row 25", {23, 24, 25}, 23, 25},
+    {"the cursor on row 25", {25}, 25, 25},
+    {"text above the cursor does not count", {1, 2, 3}, 2, 3},
+};
+
+TEST(LastTextRowFromCursor, EndsAtTheFirstRowWithoutText) {
+    for (const TextBelowCursor& test : kTextBelowCursor) {
+        ScreenImage image;
+        for (Row& row : image.grid) row[0].background = 1;  // coloured blanks everywhere
+        for (int row : test.textRows) image.grid[row - 1][40].character = 'x';
+        image.cursorRow = test.cursorRow;
+        EXPECT_EQ(lastTextRowFromCursor(image), test.lastRow) << test.what;
+    }
 }
 
 }  // namespace

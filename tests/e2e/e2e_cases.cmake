@@ -3,10 +3,11 @@
 #
 #   add_e2e_cases(<test prefix> <script> [NO_TMUX] [TIMEOUT <seconds>]
 #                 [LABELS <label>...] [ENVIRONMENT <name=value>...]
-#                 ARGUMENTS <argument>...)
+#                 [PROGRAM <program>] ARGUMENTS <argument>...)
 #
 # registers one CTest test <test prefix>.<case> per case that `<script> list`
-# prints, running `python3 <script> <tmux> <argument>... <case>`, labelled e2e
+# prints (`<script> list <program>` with PROGRAM: the cases of that program),
+# running `python3 <script> <tmux> <argument>... <case>`, labelled e2e
 # (or LABELS), with the sanitizers' settings and the ENVIRONMENT given.
 # NO_TMUX: the script needs no tmux and is not given one. The names come from
 # the script alone: a new case is a new test at the next configure.
@@ -19,7 +20,7 @@ endif()
 set(E2E_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt)
 
 function(add_e2e_cases prefix script)
-  cmake_parse_arguments(PARSE_ARGV 2 E2E "NO_TMUX" "TIMEOUT" "LABELS;ENVIRONMENT;ARGUMENTS")
+  cmake_parse_arguments(PARSE_ARGV 2 E2E "NO_TMUX" "TIMEOUT;PROGRAM" "LABELS;ENVIRONMENT;ARGUMENTS")
   if(NOT Python3_Interpreter_FOUND OR (NOT E2E_NO_TMUX AND NOT TMUX_PROGRAM))
     return()
   endif()
@@ -36,7 +37,7 @@ function(add_e2e_cases prefix script)
   set(environment "LSAN_OPTIONS=suppressions=${E2E_LSAN_SUPPRESSIONS}:print_suppressions=0")
   list(APPEND environment ${E2E_ENVIRONMENT})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} list
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} list ${E2E_PROGRAM}
     OUTPUT_VARIABLE cases RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT listed EQUAL 0 OR cases STREQUAL "")
     message(FATAL_ERROR "${script} list gave no cases (status ${listed})")

@@ -28,8 +28,8 @@ import termios
 import time
 
 from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Answering, Page, TestFailure, TmuxPane, UsageError,
-                       check, check_ended, check_idle, check_no_stderr, look_8_colours, look_16_colours, page_differences, process_state, row_text,
-                       run_cases, screen_of, wait_until, window_notice)
+                       check, check_ended, check_idle, check_no_stderr, look_8_colours, look_16_colours, only_for,
+                       page_differences, process_state, row_text, run_cases, screen_of, wait_until, window_notice)
 
 # Longer than the programs' escape delay (25 ms) with room for a loaded machine.
 ESCAPE_PAUSE_SECONDS = 0.15
@@ -238,12 +238,14 @@ def wait_for_bells(pane, count):
 
 def check_prompt(driver, hand_off=False):
     """The shell's prompt, printed after the end, stands at column 1 of the
-    row below the program's cursor, the page scrolled up by one when that
-    cursor is on row 25; after the hand-off it stands where the program left
-    the cursor. The rest of the pane is the model's last page. Returns the
-    model's ending."""
+    first row without text below the program's cursor (mostly the row right
+    below it), the page scrolled up by one when the text runs down to row 25;
+    after the hand-off it stands where the program left the cursor. The rest
+    of the pane is the model's last page. Returns the model's ending."""
     page, ending = driver.model()
     row, column, _ = page.cursor
+    while not hand_off and row < ROWS and page.text(row + 1).strip():
+        row += 1
     if hand_off:
         at = (row, column)
     elif row < ROWS:
@@ -608,6 +610,27 @@ def break_at_question_case(term, look, blank_by_background=False):
             check(any(pane.text(r).rstrip().endswith(broken) for r in range(1, ROWS + 1)),
                   "no %r on the screen:\n%s" % (broken, pane.screen_text()))
     return case
+
+
+@only_for("talmeris")
+def case_break_chart(tmux, program, headless, settings):
+    """Ctrl+C typed while the month is charted ends talmeris as in the line
+    editor: "*Break*" where the drawing stands, status 0, the chart kept and
+    the shell's prompt below the program's cursor."""
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break-chart" % program.kind,
+                  prompt=True) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        driver.answers(program.to_question[:-1])
+        driver.type(program.to_question[-1])
+        driver.press("Enter", "C-c")  # Ctrl+C typed ahead: the chart's first look at the keys finds it
+        check_ended(pane, 0)
+        check_no_stderr(pane)
+        ending = check_prompt(driver)
+        check(ending == "exit 0", "the model ended by %s" % ending)
+        rows = "".join(pane.text(r).ljust(COLUMNS) for r in range(1, ROWS + 1))  # *Break* may wrap
+        check("*Break*" in rows, "no \"*Break*\" on the screen:\n" + pane.screen_text())
+        check(not pane.screen_text().count(program.question.strip()), "the closing question was asked")
 
 
 def case_error_report(tmux, program, headless, settings):
@@ -1199,6 +1222,7 @@ CASES = {
     "break-question-tmux": break_at_question_case("tmux-256color", look_16_colours),
     "break-question-xterm": break_at_question_case("xterm-256color", look_16_colours, blank_by_background=True),
     "break-question-screen": break_at_question_case("screen", look_8_colours),
+    "break-chart": case_break_chart,
     "error-report": case_error_report,
     "hand-off": case_hand_off,
     "quiet-end": case_quiet_end,
