@@ -617,6 +617,7 @@ def case_break_chart(tmux, program, headless, settings):
     """Ctrl+C typed while the month is charted ends talmeris as in the line
     editor: "*Break*" where the drawing stands, status 0, the chart kept and
     the shell's prompt below the program's cursor."""
+    check(program is TALMERIS, "only talmeris draws a chart")
     with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break-chart" % program.kind,
                   prompt=True) as pane:
         driver = Driver(pane, program, headless)
@@ -630,7 +631,7 @@ def case_break_chart(tmux, program, headless, settings):
         check(ending == "exit 0", "the model ended by %s" % ending)
         rows = "".join(pane.text(r).ljust(COLUMNS) for r in range(1, ROWS + 1))  # *Break* may wrap
         check("*Break*" in rows, "no \"*Break*\" on the screen:\n" + pane.screen_text())
-        check(not pane.screen_text().count(program.question.strip()), "the closing question was asked")
+        check(program.question.strip() not in pane.screen_text(), "the closing question was asked")
 
 
 def case_error_report(tmux, program, headless, settings):
