@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 
 #include "console/cell.hpp"
 
@@ -103,18 +104,24 @@ extern "C" void noteSignal(int signal) {
     errno = savedErrno;
 }
 
-sigset_t signalSet(std::initializer_list<int> signals) {
+void addSignals(sigset_t& set, std::span<const int> signals) {
+    for (const int signal : signals) sigaddset(&set, signal);
+}
+
+sigset_t signalSet(std::span<const int> signals) {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : signals) sigaddset(&set, signal);
+    addSignals(set, signals);
     return set;
 }
 
+sigset_t signalSet(std::initializer_list<int> signals) {
+    return signalSet(std::span<const int>(signals.begin(), signals.size()));
+}
+
 sigset_t handledSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kEndingSignals) sigaddset(&set, signal);
-    for (const int signal : kNoteSignals) sigaddset(&set, signal);
+    sigset_t set = signalSet(kEndingSignals);
+    addSignals(set, kNoteSignals);
     return set;
 }
 
@@ -149,7 +156,7 @@ void openWakePipe() {
 // descriptor with the same number must not get its byte).
 void closeWakePipe() {
     if (gWakeRead < 0) return;
-    const sigset_t notes = signalSet({SIGWINCH, SIGTSTP, SIGCONT});
+    const sigset_t notes = signalSet(kNoteSignals);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &notes, &before);
     const int writeEnd = gWakeWrite;
@@ -191,7 +198,7 @@ void catchTerminalSignals(RestoreSteps& restore) {
     sigset_t previous;
     sigprocmask(SIG_UNBLOCK, &ending, &previous);
 #if !SUITE_KEY_WAIT_SELF_PIPE
-    const sigset_t notes = signalSet({SIGWINCH, SIGTSTP, SIGCONT});
+    const sigset_t notes = signalSet(kNoteSignals);
     sigprocmask(SIG_BLOCK, &notes, nullptr);
     sigprocmask(SIG_SETMASK, nullptr, &gWaitMask);
     for (const int signal : kNoteSignals) sigdelset(&gWaitMask, signal);
@@ -293,9 +300,7 @@ void reraiseWithDefaultAction(int signal) {
     uncaught.sa_handler = SIG_DFL;
     sigemptyset(&uncaught.sa_mask);
     sigaction(signal, &uncaught, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
+    const sigset_t only = signalSet({signal});
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     std::raise(signal);
     // The default action of every ending signal ends the process; this is

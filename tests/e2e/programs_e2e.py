@@ -125,6 +125,23 @@ def title_page(program, settings):
 # --- driving a program and its model -------------------------------------------
 
 
+def run_model(headless, kind, keys, directory=None):
+    """The screen model's last page for the keys (headless_screen, run in
+    directory): the page, the cursor as (row, column, shape name) and how the
+    program ended."""
+    result = subprocess.run([headless, kind], input="\n".join(keys) + "\n", capture_output=True,
+                            text=True, cwd=directory, timeout=30)
+    check(result.returncode == 0, "headless_screen failed: %s" % result.stderr)
+    lines = result.stdout.split("\n")
+    page = Page(7, 0)
+    for r in range(ROWS):
+        colours = lines[ROWS + r]
+        for c in range(COLUMNS):
+            page.cells[r][c] = (lines[r][c], int(colours[2 * c], 16), int(colours[2 * c + 1], 16))
+    _, row, column, shape = lines[2 * ROWS].split()
+    return page, (int(row), int(column), shape), lines[2 * ROWS + 1].split(" ", 1)[1]
+
+
 class Driver(Answering):
     """Sends keys to the pane and keeps them for the screen model. A wait for
     the screen puts a mark among the keys: in the model the keys after it are
@@ -183,18 +200,10 @@ class Driver(Answering):
 
     def model(self):
         """The model's last page for the keys so far, and how it ended."""
-        result = subprocess.run([self.headless, self.program.kind], input="\n".join(self.keys) + "\n",
-                                capture_output=True, text=True, cwd=self.pane.dir, timeout=30)
-        check(result.returncode == 0, "headless_screen failed: %s" % result.stderr)
-        lines = result.stdout.split("\n")
-        page = Page(7, 0)
-        for r in range(ROWS):
-            colours = lines[ROWS + r]
-            for c in range(COLUMNS):
-                page.cells[r][c] = (lines[r][c], int(colours[2 * c], 16), int(colours[2 * c + 1], 16))
-        _, row, column, shape = lines[2 * ROWS].split()
-        page.cursor = (int(row), int(column), shape != "hidden")
-        return page, lines[2 * ROWS + 1].split(" ", 1)[1]
+        page, (row, column, shape), ending = run_model(self.headless, self.program.kind, self.keys,
+                                                       self.pane.dir)
+        page.cursor = (row, column, shape != "hidden")
+        return page, ending
 
     def wait_for_model(self, rows=range(1, ROWS + 1), cursor=True):
         """Waits until the pane shows the model's page, cursor included.
@@ -299,6 +308,30 @@ def reach_question(driver, answers):
     driver.start()
     driver.answers(answers)
     wait_for_question(driver)
+
+
+def reach_wait(driver, where):
+    """The program waiting where a case acts: at the name prompt with "JO"
+    typed, or at the closing question; the pane shows the model's page."""
+    if where == "prompt":
+        driver.start()
+        driver.type("JO")
+    else:
+        reach_question(driver, driver.program.to_question)
+    driver.wait_for_model()
+
+
+def finish_wait(driver, where, rest_of_name):
+    """The program carries on where it waited: the name finished at the
+    prompt, or N at the closing question; the pane shows the model's page."""
+    program = driver.program
+    if where == "prompt":
+        driver.answer(rest_of_name)
+        driver.wait_for_text(*program.after_name)
+    else:
+        driver.type("n")
+        driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+    driver.wait_for_model()
 
 
 # --- cases -----------------------------------------------------------------------
@@ -727,12 +760,7 @@ def signal_case(signal_number, where, term="tmux-256color", look=look_16_colours
         with TmuxPane(tmux, program.path, term,
                       name="%s-sig%d" % (program.kind, signal_number), prompt=True) as pane:
             driver = Driver(pane, program, headless, look, blank_by_background)
-            if where == "prompt":
-                driver.start()
-                driver.type("JO")
-            else:
-                reach_question(driver, program.to_question)
-            driver.wait_for_model()
+            reach_wait(driver, where)
             pane.signal_program(signal_number)
             check_ended(pane, 128 + signal_number)
             # Nothing of the program's own; the wrapper's shell may name the signal.
@@ -881,13 +909,7 @@ def stop_case(how, where):
             pane.send("Enter")
             driver.waited = True
             driver.wait_for_model()
-            if where == "prompt":
-                driver.answer("N")
-                driver.wait_for_text(*program.after_name)
-            else:
-                driver.type("n")
-                driver.wait_for_text(program.name_prompt_row, program.name_prompt)
-            driver.wait_for_model()
+            finish_wait(driver, where, "N")
     return case
 
 
@@ -1040,12 +1062,7 @@ def resize_case(where):
     def case(tmux, program, headless, settings):
         with TmuxPane(tmux, program.path, "tmux-256color", name="%s-resize" % program.kind) as pane:
             driver = Driver(pane, program, headless)
-            if where == "prompt":
-                driver.start()
-                driver.type("JO")
-            else:
-                reach_question(driver, program.to_question)
-            driver.wait_for_model()
+            reach_wait(driver, where)
             before = (pane.capture(), pane.cursor())
             pane.resize(60, 20)
             pane.wait_for_notice(60, 20)
@@ -1055,13 +1072,7 @@ def resize_case(where):
                 return same_cells(pane.capture(), before[0]) and pane.cursor() == before[1]
             wait_for(as_before, "the screen as before the resize",
                      lambda: "cursor %s and:\n%s" % (pane.cursor(), pane.screen_text()))
-            if where == "prompt":
-                driver.answer("HN")
-                driver.wait_for_text(*program.after_name)
-            else:
-                driver.type("n")
-                driver.wait_for_text(program.name_prompt_row, program.name_prompt)
-            driver.wait_for_model()
+            finish_wait(driver, where, "HN")
             check(pane.bells() == 0, "bells: %d" % pane.bells())
     return case
 

@@ -14,7 +14,6 @@ Usage: web_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
 
 import os
 import random
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "monthchart"))
 
 from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
 from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_BATCHES, RANDOM_SEED, TALMERIS,  # noqa: E402
-                          Page, send_random_batch, title_page)
+                          Page, run_model, send_random_batch, title_page)
 from tmux_pane import COLUMNS, ROWS, Answering, TestFailure, UsageError, check, run_cases  # noqa: E402
 
 PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
@@ -197,18 +196,9 @@ class Driver(Answering):
         return shot
 
     def model(self):
-        result = subprocess.run([self.headless, self.program.kind], input="\n".join(self.keys) + "\n",
-                                capture_output=True, text=True, timeout=30)
-        check(result.returncode == 0, "headless_screen failed: %s" % result.stderr)
-        lines = result.stdout.split("\n")
-        page = Page(7, 0)
-        for r in range(ROWS):
-            colours = lines[ROWS + r]
-            for c in range(COLUMNS):
-                page.cells[r][c] = (lines[r][c], int(colours[2 * c], 16), int(colours[2 * c + 1], 16))
-        _, row, column, shape = lines[2 * ROWS].split()
-        page.cursor = None if shape == "hidden" else (int(row), int(column), shape)
-        return page, lines[2 * ROWS + 1].split(" ", 1)[1]
+        page, (row, column, shape), ending = run_model(self.headless, self.program.kind, self.keys)
+        page.cursor = None if shape == "hidden" else (row, column, shape)
+        return page, ending
 
     def wait_for_model(self, cursor=True):
         """Waits until the page shows the model's page and cursor; returns the
