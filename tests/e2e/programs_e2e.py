@@ -142,19 +142,12 @@ def run_model(headless, kind, keys, directory=None):
     return page, (int(row), int(column), shape), lines[2 * ROWS + 1].split(" ", 1)[1]
 
 
-class Driver(Answering):
-    """Sends keys to the pane and keeps them for the screen model. A wait for
-    the screen puts a mark among the keys: in the model the keys after it are
-    typed only when the program waits for a key, as they were here."""
+class ModelKeys:
+    """The keys sent to a program, kept for the screen model. A wait for the
+    screen (waited) puts a mark among them: in the model the keys after it are
+    typed only when the program waits for a key, as they were in the run."""
 
-    def __init__(self, pane, program, headless, look=look_16_colours, blank_by_background=False):
-        self.pane = pane
-        self.program = program
-        self.headless = headless
-        # How the pane shows the model's colours under its TERM; on a bce
-        # terminal the cells are read through a viewer (TmuxPane.view).
-        self.look = look
-        self.blank_by_background = blank_by_background
+    def __init__(self):
         self.keys = []
         self.waited = False
 
@@ -163,6 +156,20 @@ class Driver(Answering):
             self.keys.append("wait")
             self.waited = False
         self.keys.extend(" ".join(str(c) for c in codes) for codes in codes_list)
+
+
+class Driver(ModelKeys, Answering):
+    """Sends keys to the pane and keeps them for the screen model."""
+
+    def __init__(self, pane, program, headless, look=look_16_colours, blank_by_background=False):
+        ModelKeys.__init__(self)
+        self.pane = pane
+        self.program = program
+        self.headless = headless
+        # How the pane shows the model's colours under its TERM; on a bce
+        # terminal the cells are read through a viewer (TmuxPane.view).
+        self.look = look
+        self.blank_by_background = blank_by_background
 
     def type(self, text):
         self.pane.type(text)

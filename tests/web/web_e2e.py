@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "monthchart"))
 
 from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
 from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_BATCHES, RANDOM_SEED, TALMERIS,  # noqa: E402
-                          Page, run_model, send_random_batch, title_page)
+                          ModelKeys, Page, run_model, send_random_batch, title_page)
 from tmux_pane import COLUMNS, ROWS, Answering, TestFailure, UsageError, check, run_cases  # noqa: E402
 
 PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
@@ -118,15 +118,13 @@ class Snapshot:
 SHAPES = {"underline": 1 / 8, "half-block": 1 / 2}
 
 
-class Driver(Answering):
+class Driver(ModelKeys, Answering):
     """The browser page with one program, and the keys typed so far for the
-    screen model; a wait for the screen marks the keys, as in the terminal
-    tests, so that the model types the rest only once the program waits."""
+    screen model, kept as in the terminal tests."""
 
     def __init__(self, browser, site, program, headless):
+        ModelKeys.__init__(self)
         self.browser, self.site, self.program, self.headless = browser, site, program, headless
-        self.keys = []
-        self.waited = False
 
     def snapshot(self):
         return Snapshot(self.browser.evaluate(SNAPSHOT))
@@ -135,25 +133,19 @@ class Driver(Answering):
         self.browser.navigate(self.site.url("index.html#" + self.program.kind))
         self.wait_for_text(self.program.name_prompt_row, self.program.name_prompt)
 
-    def _sent(self, codes):
-        if self.waited:
-            self.keys.append("wait")
-            self.waited = False
-        self.keys.append(" ".join(str(c) for c in codes))
-
     def type(self, text):
         for c in text:
             code = ("Key" + c.upper()) if c.isalpha() else ("Digit" + c) if c.isdigit() else ""
             key_code = ord(c.upper()) if c.isalnum() else 0
             self.browser.key(c, code, text=c, key_code=key_code, modifiers=SHIFT if c.isupper() else 0)
-            self._sent([ord(c)])
+            self._sent([[ord(c)]])
 
     def press(self, *names):
         for name in names:
             key, code, key_code, modifiers, model = KEYS[name]
             text = "\r" if name == "Enter" else None
             self.browser.key(key, code, text=text, key_code=key_code, modifiers=modifiers)
-            self._sent(model)
+            self._sent([model])
 
     def press_at_once(self, *names):
         """The keys sent one right after the other, without waiting for the
@@ -162,7 +154,7 @@ class Driver(Answering):
         for name in names:
             key, code, key_code, modifiers, model = KEYS[name]
             presses.append((key, code, "\r" if name == "Enter" else None, key_code, modifiers))
-            self._sent(model)
+            self._sent([model])
         self.browser.keys_at_once(presses)
 
     def wait_for(self, predicate, what):
