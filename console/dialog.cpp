@@ -19,14 +19,9 @@ bool waitForYesOrNo(TextScreen& screen) {
         const std::string key = upperCase(screen.waitForKey());
         if (key == "Y") return true;
         if (key == "N") return false;
-        if (key == charKey(ascii::CtrlC)) breakProgram(screen);
+        if (isBreakKey(key)) breakProgram(screen);
         screen.beep();
     }
-}
-
-void breakProgram(TextScreen& screen) {
-    screen.writeAtCursor("*Break*");
-    endProgram(0);
 }
 
 }  // namespace console

@@ -17,7 +17,4 @@ std::string readAnswer(TextScreen& screen, std::string_view prompt);
 // as it does in the line editor; every other key beeps.
 bool waitForYesOrNo(TextScreen& screen);
 
-// "*Break*" at the cursor, then the program ends with status 0.
-[[noreturn]] void breakProgram(TextScreen& screen);
-
 }  // namespace console

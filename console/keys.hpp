@@ -58,6 +58,10 @@ inline Key scanKey(int code) { return Key{'\0', static_cast<char>(code)}; }
 // The key text of Ctrl and a letter a..z: characters 1..26.
 inline Key ctrlKey(char letter) { return Key(1, static_cast<char>(letter & 0x1f)); }
 
+// Ctrl+C breaks the program off wherever it waits for a key: "*Break*" at
+// the cursor, status 0.
+inline bool isBreakKey(std::string_view key) { return key.size() == 1 && key[0] == ascii::CtrlC; }
+
 inline bool isScanKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
 inline int scanCode(std::string_view key) {
     return isScanKey(key) ? static_cast<unsigned char>(key[1]) : -1;

@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/dialog.hpp"
+#include "console/line_editor.hpp"
+#include "console/program_end.hpp"
 #include "console/text_screen.hpp"
 
 namespace console {
@@ -51,7 +52,6 @@ constexpr Action controlAction(unsigned char c) {
         case 'E' & 0x1f: return Action::DeleteToEnd;
         case 'R' & 0x1f: return Action::ToggleInsert;
         case 'U' & 0x1f: return Action::EraseLine;
-        case ascii::CtrlC: return Action::Break;
         case 'T' & 0x1f: return Action::Ignore;  // the key-label toggle: the labels stay off
         default: return Action::Refuse;
     }
@@ -75,6 +75,7 @@ constexpr Action scanAction(int code) {
 }
 
 Action actionFor(const Key& key) {
+    if (isBreakKey(key)) return Action::Break;
     if (isScanKey(key)) return scanAction(scanCode(key));
     if (key.size() != 1) return Action::Refuse;
     const auto c = static_cast<unsigned char>(key[0]);
@@ -282,8 +283,8 @@ private:
     std::vector<int> segmentRows_;  // the screen row of each segment; below 1 when scrolled off
 };
 
-std::string TextScreen::readLine() {
-    LineEditor editor(*this);
+std::string editLine(TextScreen& screen) {
+    LineEditor editor(screen);
     return editor.run();
 }
 

@@ -100,7 +100,12 @@ std::string stepAddress(std::int32_t line) {
 void endProgram(int status) { throw ProgramEnds{Ending{Ending::Kind::Exit, status, {}, 0}}; }
 
 void endBySignal(int signal) {
-    throw ProgramEnds{Ending{Ending::Kind::Signal, 128 + signal, {}, signal}};
+    throw ProgramEnds{Ending{Ending::Kind::Signal, signalExitStatus(signal), {}, signal}};
+}
+
+void breakProgram(TextScreen& screen) {
+    screen.writeAtCursor("*Break*");
+    endProgram(0);
 }
 
 void menuFileExists() { probeFile(programFileName(kMenuProgramName)); }

@@ -31,6 +31,11 @@ struct ProgramEnds {
 
 [[noreturn]] void endProgram(int status);
 [[noreturn]] void endBySignal(int signal);
+// "*Break*" at the cursor, then the program ends with status 0.
+[[noreturn]] void breakProgram(TextScreen& screen);
+
+// The exit status a shell reports for a process that a signal ended.
+constexpr int signalExitStatus(int signal) { return 128 + signal; }
 
 // The program line the running step belongs to. Each program numbers its
 // steps with named, ascending constants and records the line as it goes; the

@@ -1,5 +1,6 @@
 #include "console/text_screen.hpp"
 
+#include "console/line_editor.hpp"
 #include "console/run_error.hpp"
 
 namespace console {
@@ -124,6 +125,8 @@ void TextScreen::advanceToNextZone() {
     }
     for (int i = 0; i < blanks; ++i) putCharacter(' ');
 }
+
+std::string TextScreen::readLine() { return editLine(*this); }
 
 void TextScreen::waitForEnter() {
     for (;;) {

@@ -139,7 +139,7 @@ void drawMonthChart(TextScreen& screen, console::ProgramLine& line, const ChartS
         // program, as in the line editor.
         const console::Key key = screen.pollKey();
         if (key == console::charKey(console::ascii::Escape)) return;
-        if (key == console::charKey(console::ascii::CtrlC)) console::breakProgram(screen);
+        if (console::isBreakKey(key)) console::breakProgram(screen);
         plotDay(screen, dayColumn, levels, marks);
     }
 }

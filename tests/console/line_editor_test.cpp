@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/program_end.hpp"
-#include "console/scripted_terminal.hpp"
 #include "console/text_screen.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
 #include "tests/support/screen_page.hpp"
 

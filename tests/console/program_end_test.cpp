@@ -19,8 +19,8 @@
 #include <string_view>
 
 #include "console/program_end.hpp"
-#include "console/scripted_terminal.hpp"
 #include "console/text_screen.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/screen_page.hpp"
 

@@ -10,8 +10,8 @@
 
 #include "console/number_format.hpp"
 #include "console/run_error.hpp"
-#include "console/scripted_terminal.hpp"
 #include "console/text_screen.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/run_error_code.hpp"
 #include "tests/support/screen_page.hpp"
 

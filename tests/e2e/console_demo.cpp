@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "console/program_end.hpp"
-#include "console/terminal_main.hpp"
 #include "console/text_screen.hpp"
+#include "terminals/curses/terminal_main.hpp"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoding.hpp"
-#include "console/key_translation.hpp"
+#include "terminals/curses/key_decoding.hpp"
+#include "terminals/curses/key_translation.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "console/cell.hpp"
 #include "console/keys.hpp"
 #include "console/program_end.hpp"
-#include "console/scripted_terminal.hpp"
 #include "console/text_screen.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/fuzz_screen.hpp"
 

@@ -48,9 +48,9 @@
 #include "console/cell.hpp"
 #include "console/keys.hpp"
 #include "console/program_end.hpp"
-#include "console/scripted_terminal.hpp"
 #include "monthchart/talmeris.hpp"
 #include "singleday/quorvan.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/fuzz_screen.hpp"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scripted_terminal.hpp"
 #include "monthchart/talmeris.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/screen_page.hpp"

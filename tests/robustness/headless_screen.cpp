@@ -20,9 +20,9 @@
 
 #include "console/keys.hpp"
 #include "console/program_end.hpp"
-#include "console/scripted_terminal.hpp"
 #include "monthchart/talmeris.hpp"
 #include "singleday/quorvan.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_translation.hpp"
+#include "terminals/curses/key_translation.hpp"
 
 namespace console {
 namespace {

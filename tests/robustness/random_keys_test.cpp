@@ -32,10 +32,10 @@
 
 #include "console/keys.hpp"
 #include "console/program_end.hpp"
-#include "console/scripted_terminal.hpp"
 #include "console/text_screen.hpp"
 #include "monthchart/talmeris.hpp"
 #include "singleday/quorvan.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
 #include "tests/support/scratch_directory.hpp"
 

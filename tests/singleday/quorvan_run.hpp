@@ -11,7 +11,7 @@
 
 #include "console/cell.hpp"
 #include "console/program_end.hpp"
-#include "console/scripted_terminal.hpp"
+#include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/screen_page.hpp"

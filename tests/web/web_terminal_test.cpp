@@ -11,8 +11,8 @@
 
 #include "console/program_end.hpp"
 #include "console/text_screen.hpp"
-#include "console/web_runner.hpp"
-#include "console/web_terminal.hpp"
+#include "terminals/web/web_runner.hpp"
+#include "terminals/web/web_terminal.hpp"
 
 namespace console {
 namespace {

@@ -1,0 +1,606 @@
+#include "terminals/curses/curses_terminal.hpp"
+
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/program_end.hpp"
+#include "terminals/curses/curses_capability.hpp"
+#include "terminals/curses/terminal_signals.hpp"
+
+namespace console {
+namespace {
+
+constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
+// Cancels an escape sequence the terminal may be in the middle of, when an
+// ending signal cut the output short.
+constexpr char kCancelSequence = '\030';
+
+// The sequences xterm sends for the PC's keys; tmux sends them too, whatever
+// TERM says inside it. Where the terminfo entry leaves one undefined (xterm's
+// entry inside tmux: Home and End; vt100: F5-F12, Ins, Del, PgUp, PgDn;
+// linux: F1-F4; tmux's and screen's: the keypad) or binds it to a code that
+// stands for no PC key (xterm's: the keypad's digits and operators), it is
+// taught to curses, so that the key does not arrive as Esc and a few
+// characters (of which Esc erases the line being typed).
+struct KeySequence {
+    const char* sequence;
+    int code;  // a curses key code, or a character
+};
+constexpr KeySequence kXtermKeySequences[] = {
+    {"\033OP", KEY_F(1)},
+    {"\033OQ", KEY_F(2)},
+    {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},
+    {"\033[15~", KEY_F(5)},
+    {"\033[17~", KEY_F(6)},
+    {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)},
+    {"\033[21~", KEY_F(10)},
+    {"\033[23~", KEY_F(11)},
+    {"\033[24~", KEY_F(12)},
+    {"\033[1~", KEY_HOME},
+    {"\033[4~", KEY_END},
+    {"\033[H", KEY_HOME},
+    {"\033[F", KEY_END},
+    {"\033OH", KEY_HOME},
+    {"\033OF", KEY_END},
+    {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},
+    {"\033[5~", KEY_PPAGE},
+    {"\033[6~", KEY_NPAGE},
+    {"\033[A", KEY_UP},
+    {"\033[B", KEY_DOWN},
+    {"\033[C", KEY_RIGHT},
+    {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},
+    {"\033OB", KEY_DOWN},
+    {"\033OC", KEY_RIGHT},
+    {"\033OD", KEY_LEFT},
+    // The keypad in application mode, which keypad transmit turns on: the
+    // PC keypad with NumLock off, its Enter the ENTER key, its operators
+    // their characters.
+    {"\033OM", KEY_ENTER},
+    {"\033Oj", '*'},
+    {"\033Ok", '+'},
+    {"\033Ol", ','},
+    {"\033Om", '-'},
+    {"\033Oo", '/'},
+    {"\033OX", '='},
+    {"\033Ow", KEY_A1},
+    {"\033Ox", KEY_UP},
+    {"\033Oy", KEY_A3},
+    {"\033Ot", KEY_LEFT},
+    {"\033Ou", KEY_B2},
+    {"\033Ov", KEY_RIGHT},
+    {"\033Oq", KEY_C1},
+    {"\033Or", KEY_DOWN},
+    {"\033Os", KEY_C3},
+    {"\033Op", KEY_IC},
+    {"\033On", KEY_DC},
+    {"\033OE", KEY_B2},
+};
+
+// Key codes for sequences we define ourselves: far above the codes curses
+// hands out for terminfo's extended keys, and within the 16 bits it keeps.
+constexpr int kFirstOwnKeyCode = 0x2000;
+
+// Curses' cursor visibility for each shape, where the terminal has no
+// cursor styles: the normal cursor and the very visible one.
+constexpr int cursorVisibility(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Hidden: return 0;
+        case CursorShape::Underline: return 1;
+        case CursorShape::HalfBlock: return 2;
+    }
+    return 0;
+}
+
+// The cursor style (DECSCUSR's numbers, as terminfo's Ss takes them) for
+// each visible shape: an underline for overwrite, a block for insert, both
+// blinking as on the PC.
+constexpr int kBlinkingBlockStyle = 1;
+constexpr int kBlinkingUnderlineStyle = 3;
+constexpr int cursorStyle(CursorShape shape) {
+    return shape == CursorShape::HalfBlock ? kBlinkingBlockStyle : kBlinkingUnderlineStyle;
+}
+
+bool isCapability(const char* string) {
+    return string != nullptr && string != reinterpret_cast<char*>(-1);
+}
+
+// putp goes through stdout's own buffer, not curses' output: flushed at
+// once, it stays in order with what curses sends.
+void sendCapability(const char* string) {
+    if (string == nullptr) return;
+    putp(string);
+    std::fflush(stdout);
+}
+
+// Ss and Se, where the terminal has both.
+CursorStyles lookUpCursorStyles() {
+    const char* set = tigetstr("Ss");
+    const char* reset = tigetstr("Se");
+    if (!isCapability(set) || !isCapability(reset)) return {};
+    return {set, reset};
+}
+
+std::string terminalTypeName() {
+    const char* type = std::getenv("TERM");
+    return type != nullptr ? type : "";
+}
+
+// A terminfo string capability without its padding ("$<5>"), or empty where
+// the entry has none. These bytes are written without tputs, after curses
+// has ended or from a signal handler; the delays mean nothing to a terminal
+// emulator.
+std::string capability(const char* value) {
+    if (!isCapability(value)) return {};
+    std::string bytes = value;
+    for (std::size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+        const std::size_t end = bytes.find('>', at);
+        if (end == std::string::npos) break;
+        bytes.erase(at, end + 1 - at);
+    }
+    return bytes;
+}
+
+std::string cursorTo(int row, int column) {
+    return capability(tparm(cursor_address, row, column, 0, 0, 0, 0, 0, 0, 0));
+}
+
+// Column 1 of the row below row (1-based); below row 25 of a 25-row window
+// the line feed scrolls, so the shell gets a fresh line.
+std::string belowRowMove(int row) { return cursorTo(row - 1, 0) + "\n"; }
+
+// What an ending signal writes before the cursor move: endwin's undoing of
+// attributes, cursor visibility and keypad mode, and the terminal's own
+// cursor style.
+std::string undoOutputModes(const CursorStyles& cursorStyles) {
+    return kCancelSequence + capability(exit_attribute_mode) + capability(cursor_normal) +
+           capability(keypad_local) + capability(cursorStyles.reset);
+}
+
+// The size the terminal reports now; 0 where it reports none.
+WindowSize reportedWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_row, size.ws_col};
+}
+
+// Sets an environment variable for a while, and puts it back as it was.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, int value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        setenv(name, std::to_string(value).c_str(), 1);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+    ~EnvironmentValue() {
+        if (before_) {
+            setenv(name_, before_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+// newterm takes its size from LINES and COLUMNS where they are set, else from
+// the terminal. Set to the part of the window curses is told, they keep a
+// stale value a shell exported from deciding, and a huge window from costing
+// curses its copies of every cell.
+SCREEN* startScreenSized(WindowSize reported) {
+    if (reported.height <= 0 || reported.width <= 0) return newterm(nullptr, stdout, stdin);
+    const WindowSize usable = cursesWindowSize(reported);
+    const EnvironmentValue rowsSetting("LINES", usable.height);
+    const EnvironmentValue columnsSetting("COLUMNS", usable.width);
+    return newterm(nullptr, stdout, stdin);
+}
+
+void tellCursesTheSize(WindowSize window) {
+    const WindowSize usable = cursesWindowSize(window);
+    if (usable.height != LINES || usable.width != COLS) resize_term(usable.height, usable.width);
+}
+
+void writeToTerminal(const std::string& bytes) {
+    std::fputs(bytes.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+chtype cellLook(const Cell& cell, ColourSupport support) {
+    const CellColours colours = cellColours(cell.foreground, cell.background, support);
+    const char shown = colours.hideCharacter ? ' ' : shownCharacter(cell.character);
+    chtype look = static_cast<unsigned char>(shown) | COLOR_PAIR(colours.pair);
+    if (colours.bold) look |= A_BOLD;
+    if (colours.reverse) look |= A_REVERSE;
+    return look;
+}
+
+// Leaves the alternate screen that newterm's first refresh entered and makes
+// sure curses never enters it again, so the last screen stays in the
+// terminal's normal screen after the end.
+void stayOnNormalScreen() {
+    refresh();
+    if (exit_ca_mode != nullptr) putp(exit_ca_mode);
+    std::fflush(stdout);
+    enter_ca_mode = nullptr;
+    exit_ca_mode = nullptr;
+    clearok(curscr, TRUE);
+}
+
+// Binds the sequence to the code where the entry leaves it undefined or
+// binds it to a code that stands for no PC key; `known` holds the extended
+// keys found so far.
+bool teachKey(const char* sequence, int code, std::span<const KeyCodeScan> known) {
+    const int bound = key_defined(sequence);
+    if (bound < 0) return false;  // the start of a longer sequence the entry defines
+    if (bound > 0 && translateKey(bound, known) != scanKey(scan::Unknown)) return false;
+    return define_key(sequence, code) == OK;
+}
+
+void defineMissingKeys(std::span<const KeyCodeScan> extendedKeys) {
+    for (const KeySequence& key : kXtermKeySequences)
+        teachKey(key.sequence, key.code, extendedKeys);
+}
+
+// The codes the extended keys come with: terminfo's where it names them,
+// codes of our own for the xterm sequences it leaves without a meaning.
+std::vector<KeyCodeScan> lookUpExtendedKeys() {
+    std::vector<KeyCodeScan> found;
+    for (const ExtendedKeyName& key : kExtendedKeyNames) {
+        const std::string name(key.terminfoName);
+        const char* sequence = tigetstr(name.c_str());
+        if (!isCapability(sequence)) continue;
+        const int code = key_defined(sequence);
+        if (code > 0) found.push_back({code, key.scanCode});
+    }
+    int ownCode = kFirstOwnKeyCode;
+    for (const ExtendedKeySequence& key : xtermModifiedKeys()) {
+        if (!teachKey(key.sequence.c_str(), ownCode, found)) continue;
+        found.push_back({ownCode, key.scanCode});
+        ++ownCode;
+    }
+    return found;
+}
+
+// Pair 0 stays the terminal's default colours (so endwin leaves the bottom
+// row alone); the palette's pairs come after it.
+ColourSupport startColours() {
+    if (!has_colors() || start_color() == ERR) return {};
+    use_default_colors();
+    const ColourSupport support{COLORS, COLOR_PAIRS};
+    const int lastPair = palettePairCount(support);
+    for (int fg = 0; fg < 16; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+            const CellColours colours = cellColours(fg, bg, support);
+            if (colours.pair > 0 && colours.pair <= lastPair) {
+                init_pair(colours.pair, colours.terminalForeground, colours.terminalBackground);
+            }
+        }
+    }
+    return support;
+}
+
+}  // namespace
+
+CursesStartResult startCurses(RestoreSteps& restore) {
+    termios modes{};
+    const bool modesRead = tcgetattr(STDOUT_FILENO, &modes) == 0;
+    const WindowSize reported = reportedWindowSize();
+    // The user's character set, so that a character beyond ASCII is read as
+    // one key; the rest of the locale stays C, which number reading needs.
+    std::setlocale(LC_CTYPE, "");
+    SCREEN* screen = startScreenSized(reported);
+    if (screen == nullptr) {
+        return {std::nullopt, "unknown terminal type \"" + terminalTypeName() + "\" (check TERM)"};
+    }
+    // endwin restores the modes the terminal had before newterm: cooked
+    // keyboard with echo, keypad transmit off, cursor visible.
+    restore.add([screen] {
+        endwin();
+        delscreen(screen);
+    });
+    if (cursor_address == nullptr) {
+        return {std::nullopt,
+                "terminal type \"" + terminalTypeName() + "\" cannot place the cursor"};
+    }
+
+    // Before any mode changes, so that an ending signal from here on finds
+    // what it needs to undo them.
+    for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
+    const CursorStyles cursorStyles = lookUpCursorStyles();
+    if (modesRead) prepareEmergencyRestore(STDOUT_FILENO, modes, undoOutputModes(cursorStyles));
+
+    CursesStart start;
+    // A dimension the terminal leaves at 0 takes the one curses found.
+    start.window = effectiveWindowSize(reported, {LINES, COLS});
+    tellCursesTheSize(start.window);
+    start.colours = startColours();
+    stayOnNormalScreen();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMs);
+    start.extendedKeys = lookUpExtendedKeys();
+    defineMissingKeys(start.extendedKeys);
+    timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
+    const int cursorBefore = curs_set(0);
+    if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
+    start.cursorStyles = cursorStyles;
+    // The terminal's own style comes back before the visibility.
+    if (cursorStyles.reset != nullptr) {
+        restore.add([cursorStyles] { sendCapability(cursorStyles.reset); });
+    }
+    def_prog_mode();  // the modes a continue after a stop puts back
+    return {std::move(start), {}};
+}
+
+// startCurses has hidden the cursor.
+CursesTerminal::CursesTerminal(CursesStart start)
+    : colours_(start.colours),
+      cursorStyles_(start.cursorStyles),
+      extendedKeys_(std::move(start.extendedKeys)),
+      window_(start.window),
+      cursorShown_(CursorShape::Hidden) {}
+
+void CursesTerminal::present(const ScreenImage& image) {
+    const std::optional<ScreenImage> before = std::exchange(shown_, image);
+    if (!holdsPage(window_)) {
+        if (noticeRows_ == 0) showEnlargeNotice();
+        return;
+    }
+    if (noticeRows_ != 0 || !before) {
+        repaintAll();
+        return;
+    }
+    paintChangedCells(before->grid, image.grid);
+    placeCursor(image);
+    refresh();
+    setEndCursorRow(endRow());
+}
+
+void CursesTerminal::paintChangedCells(const Grid& before, const Grid& after) {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns;) {
+            if (before[row][column] == after[row][column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            std::array<chtype, kColumns + 1> run{};  // ends in 0, as curses wants
+            for (; column < kColumns && !(before[row][column] == after[row][column]); ++column) {
+                run[column - first] = cellLook(after[row][column], colours_);
+            }
+            mvaddchnstr(row, first, run.data(), column - first);
+        }
+    }
+}
+
+void CursesTerminal::paintAllCells(const Grid& grid) {
+    for (int row = 0; row < kRows; ++row) {
+        std::array<chtype, kColumns + 1> line{};
+        for (int column = 0; column < kColumns; ++column) {
+            line[column] = cellLook(grid[row][column], colours_);
+        }
+        mvaddchnstr(row, 0, line.data(), kColumns);
+    }
+}
+
+void CursesTerminal::placeCursor(const ScreenImage& image) {
+    move(std::clamp(image.cursorRow, 1, kRows) - 1,
+         std::clamp(image.cursorColumn, 1, kColumns) - 1);
+    showCursor(image.cursor);
+}
+
+// With cursor styles the visible shapes differ by style; without, by
+// visibility, which many terminals show alike.
+void CursesTerminal::showCursor(CursorShape shape) {
+    if (cursorShown_ == shape) return;
+    if (shape == CursorShape::Hidden || cursorStyles_.set == nullptr) {
+        curs_set(cursorVisibility(shape));
+    } else {
+        curs_set(1);
+        sendCapability(tparm(
+            const_cast<char*>(cursorStyles_.set), cursorStyle(shape), 0, 0, 0, 0, 0, 0, 0, 0));
+    }
+    cursorShown_ = shape;
+}
+
+// On a cleared window, in light grey on black like the page's own text.
+void CursesTerminal::showEnlargeNotice() {
+    erase();
+    const std::vector<std::string> notice = windowNoticeLines(window_);
+    for (std::size_t row = 0; row < notice.size(); ++row) {
+        for (std::size_t column = 0; column < notice[row].size(); ++column) {
+            const Cell cell{notice[row][column], 7, 0};
+            mvaddch(static_cast<int>(row), static_cast<int>(column), cellLook(cell, colours_));
+        }
+    }
+    showCursor(CursorShape::Hidden);
+    refresh();
+    noticeRows_ = std::max<int>(1, static_cast<int>(notice.size()));
+    setEndCursorRow(endRow());
+}
+
+void CursesTerminal::repaintAll() {
+    if (!holdsPage(window_)) {
+        showEnlargeNotice();
+        return;
+    }
+    noticeRows_ = 0;
+    erase();
+    if (shown_) {
+        paintAllCells(shown_->grid);
+        placeCursor(*shown_);
+    }
+    refresh();
+    setEndCursorRow(endRow());
+}
+
+int CursesTerminal::endRow() const {
+    if (noticeRows_ != 0) return noticeRows_;
+    return shown_ ? lastTextRowFromCursor(*shown_) : 1;
+}
+
+std::string CursesTerminal::endCursorMove(EndCursor where) const {
+    if (where == EndCursor::Kept && shown_ && noticeRows_ == 0) {
+        return cursorTo(std::clamp(shown_->cursorRow, 1, kRows) - 1,
+                        std::clamp(shown_->cursorColumn, 1, kColumns) - 1);
+    }
+    return belowRowMove(endRow());
+}
+
+// The size as the terminal reports it now; curses is told the part the page
+// can use, and the next refresh clears the whole window.
+void CursesTerminal::applyWindowSize() {
+    window_ = effectiveWindowSize(reportedWindowSize(), window_);
+    tellCursesTheSize(window_);
+    clearok(curscr, TRUE);
+}
+
+bool CursesTerminal::takesKey(const Key& key) {
+    if (noticeRows_ == 0) return true;
+    if (key == charKey(ascii::CtrlC)) endProgram(0);
+    ::beep();
+    return false;
+}
+
+// getch gives the bytes curses did not recognise as 0..255, the sequences it
+// did as key codes above that.
+void CursesTerminal::decode(int code) {
+    const KeyInput input =
+        code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
+    for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
+}
+
+// A key begun but not finished stays in the decoder for the next read.
+void CursesTerminal::holdTypedAhead() {
+    for (int code = getch(); code != ERR; code = getch()) decode(code);
+    for (; !decodedKeys_.empty(); decodedKeys_.pop_front()) {
+        if (takesKey(decodedKeys_.front())) heldKeys_.push_back(std::move(decodedKeys_.front()));
+    }
+}
+
+void CursesTerminal::attendToSignals() {
+    letSignalsIn();  // also while the program is busy and only polls
+    if (takeStopNote()) suspend();
+    // A stop by SIGSTOP cannot be caught: the modes may have changed meanwhile.
+    if (takeContinueNote()) {
+        endwin();
+        comeBackAfterStop();
+    }
+    if (takeResizeNote()) {
+        holdTypedAhead();  // typed before the change, they keep their place
+        applyWindowSize();
+        repaintAll();
+    }
+}
+
+// The terminal is left as at the end while the program is stopped; the keys
+// it held are read first, so that neither the shell nor the stop loses them.
+void CursesTerminal::suspend() {
+    if (!stopAllowed()) return;
+    holdTypedAhead();
+    const std::string move = endCursorMove(EndCursor::BelowPage);
+    sendCapability(cursorStyles_.reset);
+    endwin();
+    writeToTerminal(move);
+    stopProcess();
+    comeBackAfterStop();
+}
+
+// The first refresh after endwin puts curses' modes back; the page is
+// painted again in full, in the size the window has now, the cursor's
+// shape sent again.
+void CursesTerminal::comeBackAfterStop() {
+    applyWindowSize();
+    cursorShown_.reset();
+    repaintAll();
+}
+
+std::optional<Key> CursesTerminal::nextKey(Wait wait) {
+    for (;;) {
+        attendToSignals();
+        std::optional<Key> key;
+        if (noticeRows_ == 0 && !heldKeys_.empty()) {
+            key = std::move(heldKeys_.front());
+            heldKeys_.pop_front();
+        } else if (!decodedKeys_.empty()) {
+            key = std::move(decodedKeys_.front());
+            decodedKeys_.pop_front();
+            if (!takesKey(*key)) continue;
+        } else {
+            const int code = getch();
+            if (code == ERR) {
+                if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) {
+                    finishBegunKey();
+                    continue;
+                }
+                if (wait == Wait::No) return std::nullopt;
+                // A hung-up terminal: no key will ever come.
+                if (!waitForInputOrSignal(STDIN_FILENO)) endBySignal(SIGHUP);
+                continue;
+            }
+            waitedForRestOfKey_ = false;
+            decode(code);
+            continue;
+        }
+        if (*key == charKey(ascii::CtrlZ)) {
+            suspend();
+            continue;
+        }
+        return key;
+    }
+}
+
+// curses hands an Esc on only once its escape delay has passed or more
+// input came, so nothing after an Esc means a lone Esc at once. The rest of
+// a sequence or a character may still be on its way (a slow line splits
+// writes): it gets the escape delay once to come; input that curses then
+// finds no byte in (end of file) ends the key too.
+void CursesTerminal::finishBegunKey() {
+    if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
+        waitedForRestOfKey_ = true;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, kEscapeDelayMs) > 0 && (input.revents & POLLIN) != 0) return;
+    }
+    for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
+}
+
+std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }
+
+Key CursesTerminal::waitForKey() { return *nextKey(Wait::Yes); }
+
+void CursesTerminal::beep() { ::beep(); }
+
+void CursesTerminal::discardTypedAhead() {
+    napms(kTypedAheadPauseMs);
+    flushinp();
+    heldKeys_.clear();
+    decodedKeys_.clear();
+    keyDecoder_.reset();
+}
+
+}  // namespace console

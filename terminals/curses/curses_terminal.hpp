@@ -1,0 +1,117 @@
+#pragma once
+// The real terminal through ncurses: the screen model painted on explicit
+// colour pairs at the terminal's top left, keys read in raw mode and turned
+// into PC key texts, and every terminal mode undone on the way out. The
+// ncurses and terminal behaviour this relies on: docs/terminal_facts.md.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/cell.hpp"
+#include "console/terminal.hpp"
+#include "terminals/curses/colour_mapping.hpp"
+#include "terminals/curses/key_decoding.hpp"
+#include "terminals/curses/key_translation.hpp"
+#include "terminals/curses/restore_steps.hpp"
+#include "terminals/curses/window_size.hpp"
+
+namespace console {
+
+// The terminal's cursor-style capabilities (terminfo's Ss and Se, which
+// xterm, tmux and most emulators have): both set, or neither.
+struct CursorStyles {
+    const char* set = nullptr;    // Ss: the style numbered by its parameter
+    const char* reset = nullptr;  // Se: the terminal's own style
+};
+
+// What curses found out about the terminal at start-up.
+struct CursesStart {
+    ColourSupport colours;
+    CursorStyles cursorStyles;
+    std::vector<KeyCodeScan> extendedKeys;
+    WindowSize window;  // as the terminal reports it
+};
+
+// Starts curses on stdin/stdout: raw keyboard, no echo, keypad, a short Esc
+// delay, the PC palette on colour pairs, and no alternate screen, so that the
+// last screen stays visible after the end. Registers the undo steps and
+// prepares what an ending signal writes. catchTerminalSignals has run. On a
+// terminal it cannot draw on, `start` is empty and `problem` says why.
+struct CursesStartResult {
+    std::optional<CursesStart> start;
+    std::string problem;
+};
+CursesStartResult startCurses(RestoreSteps& restore);
+
+// Where the terminal's cursor is left once the program is done with it.
+enum class EndCursor {
+    BelowPage,  // column 1 of the first empty row below the program's cursor, for the shell
+    Kept,       // where the program left it, for the program started next
+};
+
+// The Terminal on the running curses screen. While the window is smaller
+// than 80x25 it shows a notice instead of the page; keys typed meanwhile
+// sound the bell and are dropped, except Ctrl+C, which ends the program.
+// Keys typed before the window became too small, or before a stop, are
+// kept in order. Ctrl+Z stops the program as SIGTSTP does.
+class CursesTerminal final : public Terminal {
+public:
+    // curses must be running (startCurses).
+    explicit CursesTerminal(CursesStart start);
+    // keyDecoder_ holds a view of the object's own extendedKeys_.
+    CursesTerminal(const CursesTerminal&) = delete;
+    CursesTerminal& operator=(const CursesTerminal&) = delete;
+    CursesTerminal(CursesTerminal&&) = delete;
+    CursesTerminal& operator=(CursesTerminal&&) = delete;
+
+    void present(const ScreenImage& image) override;
+    std::optional<Key> pollKey() override;
+    Key waitForKey() override;
+    void beep() override;
+    void discardTypedAhead() override;
+
+    // The bytes that put the cursor there; written once curses has ended.
+    std::string endCursorMove(EndCursor where) const;
+
+private:
+    enum class Wait { No, Yes };
+    // One key, or nothing when no key is waiting (Wait::No). Throws
+    // ProgramEnds for Ctrl+C at the notice and for a hung-up terminal.
+    std::optional<Key> nextKey(Wait wait);
+    // Whether a key read now goes to the program; at the notice it does not.
+    bool takesKey(const Key& key);
+    // Hands a code getch gave to the key decoder.
+    void decode(int code);
+    // Ends the key the decoder has begun once no more input comes in time.
+    void finishBegunKey();
+    void attendToSignals();
+    // Reads the keys the terminal holds into heldKeys_.
+    void holdTypedAhead();
+    void suspend();
+    void comeBackAfterStop();
+    void applyWindowSize();
+    void repaintAll();
+    void paintChangedCells(const Grid& before, const Grid& after);
+    void paintAllCells(const Grid& grid);
+    void placeCursor(const ScreenImage& image);
+    void showCursor(CursorShape shape);
+    void showEnlargeNotice();
+    // The row whose next one the shell gets (lastTextRowFromCursor).
+    int endRow() const;
+
+    ColourSupport colours_;
+    CursorStyles cursorStyles_;
+    std::vector<KeyCodeScan> extendedKeys_;
+    KeyDecoder keyDecoder_{extendedKeys_};
+    std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
+    bool waitedForRestOfKey_ = false;
+    WindowSize window_;
+    std::optional<ScreenImage> shown_;  // the last image presented
+    int noticeRows_ = 0;                // rows of the notice shown, 0 when the page shows
+    std::optional<CursorShape> cursorShown_;
+    std::deque<Key> heldKeys_;  // keys read ahead of the program
+};
+
+}  // namespace console

@@ -1,0 +1,312 @@
+#include "terminals/curses/terminal_signals.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <span>
+
+#include "console/cell.hpp"
+#include "console/program_end.hpp"
+
+namespace console {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The signals the key loop attends to between keys.
+constexpr int kNoteSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+// How long the ending-signal handler waits for the terminal to take its few
+// bytes: a terminal that stopped reading must not hold the end.
+constexpr int kEndWriteWaitMs = 100;
+constexpr int kEndWriteAttempts = 3;
+
+volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gContinued = 0;
+// SIGTSTP was ignored when the program started: a stop is not wanted.
+bool gStopIgnored = false;
+
+// What the ending-signal handler writes, prepared beforehand. fd is set last,
+// once the rest is in place; restored turns the writing off.
+struct EmergencyRestore {
+    termios modes{};
+    char undoOutput[128]{};
+    std::size_t undoLength = 0;
+    char moves[kRows][32]{};
+    std::size_t moveLengths[kRows]{};
+    volatile std::sig_atomic_t endRow = 1;
+    volatile std::sig_atomic_t fd = -1;
+    volatile std::sig_atomic_t restored = 0;
+};
+EmergencyRestore gEmergency;
+
+#if SUITE_KEY_WAIT_SELF_PIPE
+// The self-pipe: the note handler writes a byte, the key wait watches the
+// read end beside the keyboard, so a signal just before the wait wakes it.
+int gWakeRead = -1;
+volatile std::sig_atomic_t gWakeWrite = -1;
+#else
+// The mask the key wait lets the note signals in under; they are blocked
+// everywhere else, so none can arrive between looking at the notes and
+// blocking in ppoll.
+sigset_t gWaitMask;
+#endif
+
+// Writes the bytes if the terminal takes them within a short wait; gives up
+// on a terminal that does not read, and says whether all were written.
+bool writeIfTaken(int fd, const char* bytes, std::size_t length) {
+    for (int attempt = 0; attempt < kEndWriteAttempts && length > 0; ++attempt) {
+        pollfd output{fd, POLLOUT, 0};
+        if (poll(&output, 1, kEndWriteWaitMs) <= 0 || (output.revents & POLLOUT) == 0) return false;
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return length == 0;
+}
+
+extern "C" void endAtOnce(int signal) {
+    const int fd = gEmergency.fd;
+    if (fd >= 0 && gEmergency.restored == 0) {
+        gEmergency.restored = 1;
+        // TCSANOW: the modes come back without waiting for output to drain.
+        tcsetattr(fd, TCSANOW, &gEmergency.modes);
+        const int row = std::clamp(static_cast<int>(gEmergency.endRow), 1, kRows) - 1;
+        if (writeIfTaken(fd, gEmergency.undoOutput, gEmergency.undoLength)) {
+            writeIfTaken(fd, gEmergency.moves[row], gEmergency.moveLengths[row]);
+        }
+    }
+    reraiseWithDefaultAction(signal);
+}
+
+extern "C" void noteSignal(int signal) {
+    const int savedErrno = errno;
+    if (signal == SIGWINCH) gResized = 1;
+    if (signal == SIGTSTP) gStopRequested = 1;
+    if (signal == SIGCONT) gContinued = 1;
+#if SUITE_KEY_WAIT_SELF_PIPE
+    if (gWakeWrite >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t ignored =
+            write(gWakeWrite, &byte, 1);  // a full pipe wakes too
+    }
+#endif
+    errno = savedErrno;
+}
+
+void addSignals(sigset_t& set, std::span<const int> signals) {
+    for (const int signal : signals) sigaddset(&set, signal);
+}
+
+sigset_t signalSet(std::span<const int> signals) {
+    sigset_t set;
+    sigemptyset(&set);
+    addSignals(set, signals);
+    return set;
+}
+
+sigset_t signalSet(std::initializer_list<int> signals) {
+    return signalSet(std::span<const int>(signals.begin(), signals.size()));
+}
+
+sigset_t handledSignals() {
+    sigset_t set = signalSet(kEndingSignals);
+    addSignals(set, kNoteSignals);
+    return set;
+}
+
+bool isIgnored(int signal) {
+    struct sigaction previous {};
+    sigaction(signal, nullptr, &previous);
+    return previous.sa_handler == SIG_IGN;
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = handledSignals();  // no handler interrupts another
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+#if SUITE_KEY_WAIT_SELF_PIPE
+void openWakePipe() {
+    int ends[2];
+    if (pipe(ends) != 0) return;  // then the wait falls back to waking on EINTR alone
+    for (const int end : ends) {
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+        fcntl(end, F_SETFD, FD_CLOEXEC);  // not handed on to the menu program
+    }
+    gWakeRead = ends[0];
+    gWakeWrite = ends[1];
+}
+
+// The handlers stay installed: with the notes blocked, none can be writing
+// to the pipe while it closes, and none writes to it afterwards (a later
+// descriptor with the same number must not get its byte).
+void closeWakePipe() {
+    if (gWakeRead < 0) return;
+    const sigset_t notes = signalSet(kNoteSignals);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &notes, &before);
+    const int writeEnd = gWakeWrite;
+    gWakeWrite = -1;
+    close(writeEnd);
+    close(gWakeRead);
+    gWakeRead = -1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void drainWakePipe() {
+    char bytes[64];
+    while (read(gWakeRead, bytes, sizeof bytes) > 0) {
+    }
+}
+#endif
+
+}  // namespace
+
+void catchTerminalSignals(RestoreSteps& restore) {
+#if SUITE_KEY_WAIT_SELF_PIPE
+    openWakePipe();
+#endif
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals) {
+        if (isIgnored(signal)) continue;
+        install(signal, endAtOnce, 0);
+        sigaddset(&ending, signal);
+    }
+    gStopIgnored = isIgnored(SIGTSTP);
+    for (const int signal : kNoteSignals) {
+        if (signal == SIGTSTP && gStopIgnored) continue;
+        // SA_RESTART: a note must not make any other call fail; the key wait
+        // returns all the same (poll is never restarted).
+        install(signal, noteSignal, SA_RESTART);
+    }
+    // The ending signals act in every state, even if the parent blocked them.
+    sigset_t previous;
+    sigprocmask(SIG_UNBLOCK, &ending, &previous);
+#if !SUITE_KEY_WAIT_SELF_PIPE
+    const sigset_t notes = signalSet(kNoteSignals);
+    sigprocmask(SIG_BLOCK, &notes, nullptr);
+    sigprocmask(SIG_SETMASK, nullptr, &gWaitMask);
+    for (const int signal : kNoteSignals) sigdelset(&gWaitMask, signal);
+#endif
+    restore.add([previous] { sigprocmask(SIG_SETMASK, &previous, nullptr); });
+#if SUITE_KEY_WAIT_SELF_PIPE
+    restore.add(closeWakePipe);
+#endif
+}
+
+void prepareEmergencyRestore(int terminalFd, const termios& modes, std::string_view undoOutput) {
+    gEmergency.modes = modes;
+    gEmergency.undoLength = std::min(undoOutput.size(), sizeof gEmergency.undoOutput);
+    std::memcpy(gEmergency.undoOutput, undoOutput.data(), gEmergency.undoLength);
+    std::atomic_signal_fence(std::memory_order_release);
+    gEmergency.fd = terminalFd;
+}
+
+void prepareEndCursorMove(int row, std::string_view move) {
+    if (row < 1 || row > kRows) return;
+    const std::size_t length = std::min(move.size(), sizeof gEmergency.moves[0]);
+    gEmergency.moveLengths[row - 1] = 0;
+    std::atomic_signal_fence(std::memory_order_release);
+    std::memcpy(gEmergency.moves[row - 1], move.data(), length);
+    std::atomic_signal_fence(std::memory_order_release);
+    gEmergency.moveLengths[row - 1] = length;
+}
+
+void setEndCursorRow(int row) { gEmergency.endRow = row; }
+
+void terminalRestored() { gEmergency.restored = 1; }
+
+namespace {
+
+bool takeNote(volatile std::sig_atomic_t& note) {
+    // Cleared only once seen: a signal between the two steps is taken now.
+    if (note == 0) return false;
+    note = 0;
+    return true;
+}
+
+}  // namespace
+
+bool takeResizeNote() { return takeNote(gResized); }
+
+bool takeStopNote() { return takeNote(gStopRequested); }
+
+bool takeContinueNote() { return takeNote(gContinued); }
+
+bool stopAllowed() { return !gStopIgnored; }
+
+void stopProcess() {
+    struct sigaction stopping {};
+    stopping.sa_handler = SIG_DFL;
+    sigemptyset(&stopping.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &stopping, &ours);
+    // Raised while blocked, the SIGTSTP merges with one that came while the
+    // notes were blocked and is still pending: letting it in stops the
+    // process once, not once for each. SIGCONT is let in too, so that its
+    // note is taken here and not later. A process group without a
+    // job-control shell is not stopped.
+    const sigset_t stop = signalSet({SIGTSTP});
+    const sigset_t stopAndContinue = signalSet({SIGTSTP, SIGCONT});
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &stop, &before);
+    std::raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopAndContinue, nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    gStopRequested = 0;
+    gContinued = 0;
+}
+
+bool waitForInputOrSignal(int keyboardFd) {
+#if SUITE_KEY_WAIT_SELF_PIPE
+    pollfd watched[2] = {{keyboardFd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
+    const int ready = poll(watched, gWakeRead >= 0 ? 2 : 1, -1);
+    if (ready < 0) return errno == EINTR;
+    if ((watched[1].revents & POLLIN) != 0) drainWakePipe();
+    return (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+#else
+    pollfd input{keyboardFd, POLLIN, 0};
+    const int ready = ppoll(&input, 1, nullptr, &gWaitMask);
+    if (ready < 0) return errno == EINTR;
+    return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+#endif
+}
+
+void letSignalsIn() {
+#if !SUITE_KEY_WAIT_SELF_PIPE
+    const timespec now{};
+    ppoll(nullptr, 0, &now, &gWaitMask);
+#endif
+}
+
+void reraiseWithDefaultAction(int signal) {
+    struct sigaction uncaught {};
+    uncaught.sa_handler = SIG_DFL;
+    sigemptyset(&uncaught.sa_mask);
+    sigaction(signal, &uncaught, nullptr);
+    const sigset_t only = signalSet({signal});
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+    // The default action of every ending signal ends the process; this is
+    // only reached if something blocks it.
+    std::_Exit(signalExitStatus(signal));
+}
+
+}  // namespace console

@@ -1,0 +1,66 @@
+#pragma once
+// The signals a program in a terminal meets, and the wait for a key that they
+// wake.
+//
+// The ending signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT; under raw mode Ctrl+C
+// and Ctrl+\ are keys, not signals) end the process at once, whatever it is
+// doing: their handler puts the terminal's modes back without waiting on
+// output, writes a few prepared bytes if the terminal takes them, and ends the
+// process by the signal. SIGWINCH, SIGTSTP and SIGCONT only leave a note that
+// the key loop reads between keys; the wait for a key wakes for each of them,
+// and one that arrives just before the wait is never missed.
+
+#include <termios.h>
+
+#include <string_view>
+
+#include "terminals/curses/restore_steps.hpp"
+
+namespace console {
+
+// Installs the handlers; must run before curses starts, which then leaves
+// these signals alone. Ending signals the parent left ignored stay ignored.
+// Registers the restore of the signal mask (and the closing of the wake
+// pipe, where the wait uses one); the handlers stay installed, so that a
+// signal after the restore still ends the process or is noted.
+void catchTerminalSignals(RestoreSteps& restore);
+
+// What the ending-signal handler needs to put the terminal back: its modes
+// from before the start, and the bytes that undo the program's output modes
+// (attributes, cursor visibility, keypad). The handler cannot build them: it
+// may call nothing that allocates or locks.
+void prepareEmergencyRestore(int terminalFd, const termios& modes, std::string_view undoOutput);
+// The bytes that take the cursor to column 1 of the row below each row of
+// the page; setEndCursorRow picks the one the handler writes last.
+void prepareEndCursorMove(int row, std::string_view move);
+void setEndCursorRow(int row);
+// The program has put the terminal back itself: from now on an ending signal
+// only ends the process.
+void terminalRestored();
+
+// The notes the key loop reads; each is cleared by reading it.
+bool takeResizeNote();
+bool takeStopNote();
+bool takeContinueNote();
+
+// Whether the program may stop itself: not when SIGTSTP was ignored at the
+// start (a parent that wants no stops).
+bool stopAllowed();
+// Stops the process as SIGTSTP does by default, and returns once it is
+// continued. The caller has checked stopAllowed and put the terminal back
+// first.
+void stopProcess();
+
+// Blocks until the keyboard has input or a signal arrived (any note above, or
+// one the handler takes itself). Returns false when the keyboard can no
+// longer be read (the terminal hung up).
+bool waitForInputOrSignal(int keyboardFd);
+
+// Lets the signals noted above arrive now, where they wait to be let in,
+// without waiting for anything else.
+void letSignalsIn();
+
+// Ends the process by the signal with its default action, as if uncaught.
+[[noreturn]] void reraiseWithDefaultAction(int signal);
+
+}  // namespace console

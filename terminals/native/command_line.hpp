@@ -1,0 +1,34 @@
+#pragma once
+// The programs' command line: they take no arguments, and answer --help and
+// --version. Read and answered before the terminal is touched, so that a
+// script or a shell gets plain text and a plain exit status.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/program.hpp"
+
+namespace console {
+
+inline constexpr int kUsageStatus = 2;  // an argument the program does not take
+
+// What the command line asks for, and the texts of the answer.
+struct CommandLineAnswer {
+    enum class Kind { Run, Help, Version, Refuse };
+    Kind kind = Kind::Run;
+    std::string out;  // for stdout
+    std::string err;  // for stderr
+    int status = 0;   // the exit status, where the program is not run
+};
+
+// `arguments` are those after the program's name.
+CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
+                                    const Program& program);
+
+// main's first step: answers the command line on stdout and stderr. Returns
+// the exit status when the program is not to run, nothing when it is.
+std::optional<int> handleCommandLine(int argc, char** argv, const Program& program);
+
+}  // namespace console

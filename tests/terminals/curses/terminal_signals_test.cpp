@@ -1,0 +1,212 @@
+// The signal plumbing in a child process each: the key wait wakes for a
+// signal that came just before it, an ending signal ends the process by
+// that signal and puts the terminal's modes back without waiting on output,
+// and a stop stops the process once.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "terminals/curses/terminal_signals.hpp"
+
+namespace console {
+namespace {
+
+constexpr auto kHangLimit = std::chrono::seconds(10);
+
+// Runs the step in a child process and returns its wait status, or nothing
+// when it has not ended within the hang limit (it is then killed).
+std::optional<int> statusOfChild(const std::function<void()>& step) {
+    const pid_t child = fork();
+    if (child == 0) {
+        step();
+        std::_Exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status;
+}
+
+// A keyboard that never has a key: the read end of a pipe nobody writes.
+int silentKeyboard() {
+    int ends[2];
+    if (pipe(ends) != 0) std::_Exit(3);
+    return ends[0];
+}
+
+TEST(KeyWait, ASignalJustBeforeTheWaitWakesIt) {
+    struct Case {
+        int signal;
+        bool (*noted)();
+    };
+    const Case cases[] = {
+        {SIGWINCH, takeResizeNote},
+        {SIGTSTP, takeStopNote},
+        {SIGCONT, takeContinueNote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        const auto status = statusOfChild([&c] {
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            const int keyboard = silentKeyboard();
+            std::raise(c.signal);  // after any look at the notes, before the wait
+            if (!waitForInputOrSignal(keyboard)) std::_Exit(4);
+            std::_Exit(c.noted() ? 0 : 5);
+        });
+        ASSERT_TRUE(status) << "the wait did not wake";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    }
+}
+
+TEST(KeyWait, AHungUpKeyboardEndsTheWait) {
+    const auto status = statusOfChild([] {
+        RestoreSteps restore;
+        catchTerminalSignals(restore);
+        int ends[2];
+        if (pipe(ends) != 0) std::_Exit(3);
+        close(ends[1]);  // POLLHUP on the read end
+        std::_Exit(waitForInputOrSignal(ends[0]) ? 4 : 0);
+    });
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// The child in a process group of its own, which the kernel lets stop
+// (the group of a process whose parent is in another group of the session).
+// Counts its stops, continuing it after each, and returns its end status.
+struct StopsAndEnd {
+    int stops = 0;
+    std::optional<int> status;
+};
+
+StopsAndEnd stopsOfChild(const std::function<void()>& step) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        step();
+        std::_Exit(0);
+    }
+    StopsAndEnd result;
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    for (;;) {
+        int status = 0;
+        const pid_t changed = waitpid(child, &status, WNOHANG | WUNTRACED);
+        if (changed == child && WIFSTOPPED(status)) {
+            ++result.stops;
+            kill(child, SIGCONT);
+        } else if (changed == child) {
+            result.status = status;
+            return result;
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return result;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+TEST(Stop, StopsOnceForEachRequest) {
+    struct Case {
+        const char* name;
+        bool signalBefore;  // a SIGTSTP comes between the key loop's look and the stop
+    };
+    const Case cases[] = {{"Ctrl+Z alone", false}, {"a SIGTSTP just before", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StopsAndEnd result = stopsOfChild([&c] {
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            if (c.signalBefore) std::raise(SIGTSTP);
+            stopProcess();
+        });
+        ASSERT_TRUE(result.status) << "the child did not end";
+        EXPECT_TRUE(WIFEXITED(*result.status) && WEXITSTATUS(*result.status) == 0)
+            << *result.status;
+        EXPECT_EQ(result.stops, 1);
+    }
+}
+
+// A pseudo-terminal's far end that reads nothing, and its near end.
+struct StalledTerminal {
+    int controller = -1;
+    int terminal = -1;
+};
+
+StalledTerminal openStalledTerminal() {
+    StalledTerminal ends;
+    ends.controller = posix_openpt(O_RDWR | O_NOCTTY);
+    if (ends.controller < 0 || grantpt(ends.controller) != 0 || unlockpt(ends.controller) != 0)
+        return ends;
+    ends.terminal = open(ptsname(ends.controller), O_RDWR | O_NOCTTY);
+    return ends;
+}
+
+TEST(EndingSignals, EndTheProcessBySignalWithTheModesBackAlthoughNoOutputIsRead) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        const StalledTerminal ends = openStalledTerminal();
+        ASSERT_GE(ends.terminal, 0);
+        termios before{};
+        ASSERT_EQ(tcgetattr(ends.terminal, &before), 0);
+        const auto status = statusOfChild([&] {
+            struct rlimit noCore {};
+            setrlimit(RLIMIT_CORE, &noCore);
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            prepareEmergencyRestore(ends.terminal, before, "\033[?25h");
+            prepareEndCursorMove(1, "\033[2;1H\n");
+            termios raw = before;  // as curses sets it
+            raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+            raw.c_iflag &= ~tcflag_t(ICRNL | IXON);
+            raw.c_oflag &= ~tcflag_t(OPOST);
+            tcsetattr(ends.terminal, TCSANOW, &raw);
+            // Output nobody reads: the terminal's buffer fills, then the
+            // write blocks until the signal ends the process.
+            fcntl(ends.terminal, F_SETFL, fcntl(ends.terminal, F_GETFL) & ~O_NONBLOCK);
+            std::thread([signal] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                kill(getpid(), signal);
+            }).detach();
+            const std::string page(4096, 'x');
+            for (;;)
+                [[maybe_unused]] const ssize_t written =
+                    write(ends.terminal, page.data(), page.size());
+        });
+        ASSERT_TRUE(status) << "still running: the end waited on output";
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+        termios after{};
+        ASSERT_EQ(tcgetattr(ends.terminal, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        close(ends.terminal);
+        close(ends.controller);
+    }
+}
+
+}  // namespace
+}  // namespace console
