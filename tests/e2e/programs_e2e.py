@@ -27,6 +27,7 @@ import sys
 import termios
 import time
 
+from keys import KEYS
 from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Answering, Page, TestFailure, TmuxPane, UsageError,
                        check, check_ended, check_idle, check_no_stderr, look_8_colours, look_16_colours, only_for,
                        page_differences, process_state, row_text, run_cases, screen_of, wait_until, window_notice)
@@ -35,12 +36,7 @@ from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Answering, Page, Tes
 ESCAPE_PAUSE_SECONDS = 0.15
 
 # The PC key text the model gets for a key tmux sends.
-MODEL_KEYS = {
-    "Enter": [13], "Escape": [27], "BSpace": [8], "Tab": [9], "C-c": [3],
-    "Home": [0, 71], "Up": [0, 72], "Left": [0, 75], "Right": [0, 77], "End": [0, 79],
-    "Down": [0, 80], "IC": [0, 82], "DC": [0, 83], "C-Left": [0, 115], "C-Right": [0, 116],
-    "C-End": [0, 117], "F1": [0, 59],
-}
+MODEL_KEYS = {name: key.model for name, key in KEYS.items()}
 
 
 # --- the two programs ----------------------------------------------------------
@@ -1216,7 +1212,8 @@ def case_random_keys(tmux, program, headless, settings):
     """Seeded random answers and editing keys, a batch at a time: after each
     batch the pane must show the model's page for the same keys."""
     generator = random.Random(RANDOM_SEED)
-    editing_keys = sorted(key for key in MODEL_KEYS if key not in ("Enter", "Escape", "C-c"))
+    editing_keys = ["BSpace", "C-End", "C-Left", "C-Right", "DC", "Down", "End", "F1", "Home", "IC", "Left",
+                    "Right", "Tab", "Up"]
     with TmuxPane(tmux, program.path, "tmux-256color", name="%s-random" % program.kind) as pane:
         driver = Driver(pane, program, headless)
         driver.start()

@@ -23,40 +23,15 @@ sys.path.insert(0, os.path.join(HERE, "..", "monthchart"))
 from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
 from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_BATCHES, RANDOM_SEED, TALMERIS,  # noqa: E402
                           ModelKeys, Page, run_model, send_random_batch, title_page)
+from keys import KEYS as KEY_TABLE, SHIFT  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, Answering, TestFailure, UsageError, check, run_cases  # noqa: E402
 
 PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
            "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"]
 PROGRAMS = {"quorvan": QUORVAN, "talmeris": TALMERIS}
 
-# DevTools modifier bits.
-ALT, CTRL, SHIFT = 1, 2, 8
-
 # Named keys: (DOM key, DOM code, Windows key code, modifiers, the model's key codes).
-KEYS = {
-    "Enter": ("Enter", "Enter", 13, 0, [13]), "Escape": ("Escape", "Escape", 27, 0, [27]),
-    "BSpace": ("Backspace", "Backspace", 8, 0, [8]), "Tab": ("Tab", "Tab", 9, 0, [9]),
-    "Home": ("Home", "Home", 36, 0, [0, 71]), "Up": ("ArrowUp", "ArrowUp", 38, 0, [0, 72]),
-    "PPage": ("PageUp", "PageUp", 33, 0, [0, 73]), "Left": ("ArrowLeft", "ArrowLeft", 37, 0, [0, 75]),
-    "Right": ("ArrowRight", "ArrowRight", 39, 0, [0, 77]), "End": ("End", "End", 35, 0, [0, 79]),
-    "Down": ("ArrowDown", "ArrowDown", 40, 0, [0, 80]), "NPage": ("PageDown", "PageDown", 34, 0, [0, 81]),
-    "IC": ("Insert", "Insert", 45, 0, [0, 82]), "DC": ("Delete", "Delete", 46, 0, [0, 83]),
-    "C-Left": ("ArrowLeft", "ArrowLeft", 37, CTRL, [0, 115]),
-    "C-Right": ("ArrowRight", "ArrowRight", 39, CTRL, [0, 116]),
-    "C-End": ("End", "End", 35, CTRL, [0, 117]),
-    "S-Left": ("ArrowLeft", "ArrowLeft", 37, SHIFT, [0, 75]),
-    "S-Tab": ("Tab", "Tab", 9, SHIFT, [0, 15]),
-    "F11": ("F11", "F11", 122, 0, [0, 133]), "M-x": ("x", "KeyX", 88, ALT, [0, 255]),
-    "C-Up": ("ArrowUp", "ArrowUp", 38, CTRL, [0, 255]),
-    "C-backslash": ("\\", "Backslash", 220, CTRL, [28]), "C-]": ("]", "BracketRight", 221, CTRL, [29]),
-}
-for n in range(1, 11):
-    KEYS["F%d" % n] = ("F%d" % n, "F%d" % n, 111 + n, 0, [0, 58 + n])
-# The line editor's Ctrl letters a browser lets a page have (Ctrl+N, Ctrl+T
-# and Ctrl+W it keeps for itself), and Ctrl+C.
-for letter in "bcfkeru":
-    KEYS["C-" + letter] = (letter, "Key" + letter.upper(), ord(letter.upper()), CTRL,
-                           [ord(letter) - 96])
+KEYS = {name: (key.dom_key, key.dom_code, key.key_code, key.modifiers, key.model) for name, key in KEY_TABLE.items()}
 
 # The page's cells with their computed colours, the cursor, the bells and
 # whether the program runs; colours as "#rrggbb".
