@@ -259,17 +259,14 @@ ReadNumber readDecimalNumber(std::string_view text, std::size_t pos) {
     return {decimalValue(parts), pos};
 }
 
-bool isWholeIn(double value, double lowest, double highest) {
-    return value >= lowest && value <= highest && std::floor(value) == value;
-}
 
 // A type mark directly after the number ends it; % and & demand a whole
 // number of their range.
 void checkTypeMark(std::string_view text, std::size_t pos, double value) {
     if (pos >= text.size()) return;
     bool fits = true;
-    if (text[pos] == '%') fits = isWholeIn(value, -32768.0, 32767.0);
-    if (text[pos] == '&') fits = isWholeIn(value, -2147483648.0, 2147483647.0);
+    if (text[pos] == '%') fits = isWholeNumberIn(value, -32768.0, 32767.0);
+    if (text[pos] == '&') fits = isWholeNumberIn(value, -2147483648.0, 2147483647.0);
     if (!fits) raiseRunError(code::TypeMismatch);
 }
 
@@ -298,6 +295,12 @@ double textToNumber(std::string_view text) {
         text[pos] == '&' ? readBasedNumber(text, pos) : readDecimalNumber(text, pos);
     checkTypeMark(text, read.end, read.value);
     return read.value;
+}
+
+bool isWholeNumber(double value) { return std::isfinite(value) && std::floor(value) == value; }
+
+bool isWholeNumberIn(double value, double low, double high) {
+    return isWholeNumber(value) && value >= low && value <= high;
 }
 
 std::int16_t roundToWhole(double value) {

@@ -19,6 +19,12 @@ std::string numberPrintForm(float value);
 // the number does not satisfy raises RunError 13.
 double textToNumber(std::string_view text);
 
+// The value has no fractional part; false for NaN and the infinities as
+// well, so that no range check after it lets one through.
+bool isWholeNumber(double value);
+// A whole number from low to high, both included.
+bool isWholeNumberIn(double value, double low, double high);
+
 // Nearest whole number, halves to even; outside the 16-bit range RunError 6.
 std::int16_t roundToWhole(double value);
 // Largest whole number not above the value.

@@ -1,7 +1,6 @@
 #include "monthchart/entry_dialog.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "console/dialog.hpp"
 #include "console/number_format.hpp"
@@ -13,6 +12,8 @@ namespace monthchart {
 
 namespace {
 
+using console::isWholeNumber;
+using console::isWholeNumberIn;
 using console::TextScreen;
 
 constexpr std::string_view kNamePrompt = "ENTER FIRST & LAST NAME or (ENTER/RETURN) .... : ";
@@ -35,13 +36,6 @@ constexpr std::string_view kAtMost31Days = "  THERE ARE NO MORE THAT 31 DAYS IN 
 
 // The colour of the messages after a refused answer, set before the checks.
 void setMessageColour(TextScreen& screen) { screen.setColor(13, 0); }
-
-// False for NaN as well, so no comparison below lets one through.
-bool isWholeNumber(double value) { return std::floor(value) == value; }
-
-bool isWholeNumberIn(double value, double low, double high) {
-    return isWholeNumber(value) && value >= low && value <= high;
-}
 
 float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {

@@ -489,3 +489,38 @@ TEST(WholePart, ValuesThatAreNotNumbersPassThrough) {
 }
 
 }  // namespace
+
+namespace console {
+namespace {
+
+// The one rule behind the % and & marks and the month chart's year and day
+// checks: no fraction, and nothing that is not a number passes a range.
+TEST(WholeNumber, NoFractionAndNothingThatIsNotANumber) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        bool whole;
+        bool inYears;  // 1878..2200
+    } cases[] = {
+        {1950.0, true, true},
+        {1878.0, true, true},
+        {2200.0, true, true},
+        {1877.0, true, false},
+        {2201.0, true, false},
+        {1950.5, false, false},
+        {-0.0, true, false},
+        {1e300, true, false},
+        {kNaN, false, false},
+        {kInfinity, false, false},
+        {-kInfinity, false, false},
+        {2200.0000001, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isWholeNumber(c.value), c.whole) << c.value;
+        EXPECT_EQ(isWholeNumberIn(c.value, 1878.0, 2200.0), c.inYears) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace console
