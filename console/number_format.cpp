@@ -216,10 +216,10 @@ std::size_t skipInnerSpace(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-// Sign, digits with at most one point, then E or D with a sign and digits;
-// blanks anywhere inside are skipped. `pos` stands on the first character.
-ReadNumber readDecimalNumber(std::string_view text, std::size_t pos) {
-    DecimalParts parts;
+// The sign and the digits with at most one point, into parts; returns where
+// the mantissa ends. Leading zeros are dropped but counted into the place of
+// the first digit that counts.
+std::size_t readMantissa(std::string_view text, std::size_t pos, DecimalParts& parts) {
     if (text[pos] == '+' || text[pos] == '-') {
         parts.negative = text[pos] == '-';
         pos = skipInnerSpace(text, pos + 1);
@@ -227,38 +227,51 @@ ReadNumber readDecimalNumber(std::string_view text, std::size_t pos) {
     bool seenPoint = false;
     for (; pos < text.size(); pos = skipInnerSpace(text, pos + 1)) {
         const char c = text[pos];
-        if (isDigit(c)) {
-            parts.anyDigit = true;
-            if (c == '0' && parts.digits.empty()) {
-                if (seenPoint) --parts.digitsBeforePoint;  // 0.00x: x stands further right
-                continue;
-            }
-            parts.digits += c;
-            if (!seenPoint) ++parts.digitsBeforePoint;
-        } else if (c == '.' && !seenPoint) {
+        if (c == '.' && !seenPoint) {
             seenPoint = true;
-        } else {
-            break;
+            continue;
         }
+        if (!isDigit(c)) break;
+        parts.anyDigit = true;
+        if (c == '0' && parts.digits.empty()) {
+            if (seenPoint) --parts.digitsBeforePoint;  // 0.00x: x stands further right
+            continue;
+        }
+        parts.digits += c;
+        if (!seenPoint) ++parts.digitsBeforePoint;
     }
-    if (!parts.anyDigit) return {0.0, pos};
-
-    if (pos < text.size() && (upper(text[pos]) == 'E' || upper(text[pos]) == 'D')) {
-        pos = skipInnerSpace(text, pos + 1);
-        bool negativeExponent = false;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-            negativeExponent = text[pos] == '-';
-            pos = skipInnerSpace(text, pos + 1);
-        }
-        std::int64_t exponent = 0;
-        for (; pos < text.size() && isDigit(text[pos]); pos = skipInnerSpace(text, pos + 1)) {
-            if (exponent < kExponentLimit) exponent = exponent * 10 + (text[pos] - '0');
-        }
-        parts.exponent = negativeExponent ? -exponent : exponent;
-    }
-    return {decimalValue(parts), pos};
+    return pos;
 }
 
+// E or D, a sign and digits, into parts.exponent, when they stand at pos;
+// returns where the exponent ends. Digits beyond the limit still count as
+// read, but no longer change the value.
+std::size_t readExponent(std::string_view text, std::size_t pos, DecimalParts& parts) {
+    if (pos >= text.size() || (upper(text[pos]) != 'E' && upper(text[pos]) != 'D')) return pos;
+    pos = skipInnerSpace(text, pos + 1);
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        pos = skipInnerSpace(text, pos + 1);
+    }
+    std::int64_t exponent = 0;
+    for (; pos < text.size() && isDigit(text[pos]); pos = skipInnerSpace(text, pos + 1)) {
+        if (exponent < kExponentLimit) exponent = exponent * 10 + (text[pos] - '0');
+    }
+    parts.exponent = negative ? -exponent : exponent;
+    return pos;
+}
+
+// A mantissa, then an exponent; blanks anywhere inside are skipped. `pos`
+// stands on the first character. Without a digit the number is 0 and ends
+// after what was read of the mantissa.
+ReadNumber readDecimalNumber(std::string_view text, std::size_t pos) {
+    DecimalParts parts;
+    pos = readMantissa(text, pos, parts);
+    if (!parts.anyDigit) return {0.0, pos};
+    pos = readExponent(text, pos, parts);
+    return {decimalValue(parts), pos};
+}
 
 // A type mark directly after the number ends it; % and & demand a whole
 // number of their range.
