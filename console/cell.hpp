@@ -35,6 +35,14 @@ struct ScreenImage {
     friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
 };
 
+// The character a cell shows, on every terminal: the printable ASCII
+// characters as they are; anything else, which a terminal could take for a
+// control, as '?'.
+constexpr char shownCharacter(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return (code >= 32 && code <= 126) ? c : '?';
+}
+
 // The text of one row, 80 characters.
 std::string rowText(const Grid& grid, int row);
 // The colours of one row, one "FB" pair per cell as hex digits: "70" is 7 on 0.

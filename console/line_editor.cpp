@@ -283,6 +283,11 @@ private:
     std::vector<int> segmentRows_;  // the screen row of each segment; below 1 when scrolled off
 };
 
+bool lineEditorActsOn(const Key& key) {
+    const Action action = actionFor(key);
+    return action != Action::Refuse && action != Action::Ignore;
+}
+
 std::string editLine(TextScreen& screen) {
     LineEditor editor(screen);
     return editor.run();

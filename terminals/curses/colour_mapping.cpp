@@ -82,9 +82,4 @@ CellColours cellColours(int foreground, int background, ColourSupport support) {
     return monochrome(fg, bg);
 }
 
-char shownCharacter(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return (code >= 32 && code <= 126) ? c : '?';
-}
-
 }  // namespace console

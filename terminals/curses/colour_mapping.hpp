@@ -1,7 +1,10 @@
 #pragma once
 // How a cell's PC colours are drawn on a curses terminal: which colour pair,
 // which attributes, and which terminal colours that pair is made of. Pure, so
-// it can be checked for every kind of terminal without one.
+// it can be checked for every kind of terminal without one. The character a
+// cell shows is console::shownCharacter (console/cell.hpp).
+
+#include "console/cell.hpp"
 
 namespace console {
 
@@ -33,9 +36,5 @@ int palettePairCount(ColourSupport support);
 // black, and dark grey on black as light grey on black.
 // Monochrome: reverse for a light background, bold for a bright foreground.
 CellColours cellColours(int foreground, int background, ColourSupport support);
-
-// The character a cell shows: the printable ASCII characters as they are;
-// anything else, which a terminal could take for a control, as '?'.
-char shownCharacter(char c);
 
 }  // namespace console

@@ -1,0 +1,48 @@
+#pragma once
+// The browser's keyboard events and inserted text, as the programs' keys.
+// The page hands over what the browser reports (the event's key and code
+// names and its modifiers, or the text a paste, a soft keyboard or an input
+// method inserts); this decides which key the program gets, and which
+// events are the browser's own (reload, zoom, copy, ...) and must be left
+// to it. Pure, with no browser in it, so that it is tested natively.
+
+#include <optional>
+#include <string_view>
+
+#include "console/keys.hpp"
+
+namespace console {
+
+struct BrowserModifiers {
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+    bool meta = false;
+};
+
+struct BrowserKeyEvent {
+    std::string_view key;   // KeyboardEvent.key: "a", "Enter", "ArrowLeft", ...
+    std::string_view code;  // KeyboardEvent.code: "KeyA", "Digit2", ...
+    BrowserModifiers modifiers;
+};
+
+struct BrowserKey {
+    enum class Owner {
+        Program,  // the program takes the key; the browser does nothing with it
+        Browser,  // one of the browser's own keys: left to it, no bell
+        Nobody,   // no key press of its own (Shift, a dead key, an input method's)
+    };
+    Owner owner = Owner::Nobody;
+    Key key;  // the program's key when the owner is the program
+};
+
+BrowserKey browserKey(const BrowserKeyEvent& event);
+
+// The key of one character of inserted text, `previous` being the character
+// before it (0 at the start): a line break (CR, LF or CR LF) is one Enter, a
+// tab is Tab, 32..126 are themselves, and every other character is a key
+// without a meaning, as the same character typed is. nullopt for the LF of
+// a CR LF.
+std::optional<Key> insertedTextKey(char32_t character, char32_t previous);
+
+}  // namespace console

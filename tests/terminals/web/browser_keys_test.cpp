@@ -1,0 +1,187 @@
+// The browser's keyboard events and inserted text as the programs' keys, and
+// which keys stay the browser's.
+
+#include "terminals/web/browser_keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace console {
+namespace {
+
+constexpr BrowserModifiers kPlain{};
+constexpr BrowserModifiers kShift{false, false, true, false};
+constexpr BrowserModifiers kCtrl{true, false, false, false};
+constexpr BrowserModifiers kCtrlShift{true, false, true, false};
+constexpr BrowserModifiers kAlt{false, true, false, false};
+constexpr BrowserModifiers kAltGr{true, true, false, false};
+constexpr BrowserModifiers kMeta{false, false, false, true};
+
+struct ProgramCase {
+    const char* what;
+    BrowserKeyEvent event;
+    Key key;
+};
+
+TEST(BrowserKey, TheProgramGetsCharactersTheNamedKeysAndTheEditingTable) {
+    const ProgramCase cases[] = {
+        {"a", {"a", "KeyA", kPlain}, charKey('a')},
+        {"Shift+A", {"A", "KeyA", kShift}, charKey('A')},
+        {"space", {" ", "Space", kPlain}, charKey(' ')},
+        {"tilde", {"~", "Backquote", kShift}, charKey('~')},
+        {"a digit", {"7", "Digit7", kPlain}, charKey('7')},
+        {"AltGr+Q on a German layout", {"@", "KeyQ", kAltGr}, charKey('@')},
+        {"a character outside ASCII beeps", {"\xc3\xa9", "Digit2", kPlain}, scanKey(scan::Unknown)},
+        {"a key without a meaning beeps", {"PrintScreen", "PrintScreen", kPlain},
+         scanKey(scan::Unknown)},
+        {"Enter", {"Enter", "Enter", kPlain}, charKey(ascii::Enter)},
+        {"Backspace", {"Backspace", "Backspace", kPlain}, charKey(ascii::Backspace)},
+        {"Esc", {"Escape", "Escape", kPlain}, charKey(ascii::Escape)},
+        {"Tab", {"Tab", "Tab", kPlain}, charKey(ascii::Tab)},
+        {"Shift+Tab, the PC's back-tab", {"Tab", "Tab", kShift}, scanKey(scan::ShiftTab)},
+        {"Left", {"ArrowLeft", "ArrowLeft", kPlain}, scanKey(scan::Left)},
+        {"Shift+Left is Left", {"ArrowLeft", "ArrowLeft", kShift}, scanKey(scan::Left)},
+        {"Right", {"ArrowRight", "ArrowRight", kPlain}, scanKey(scan::Right)},
+        {"Up", {"ArrowUp", "ArrowUp", kPlain}, scanKey(scan::Up)},
+        {"Down", {"ArrowDown", "ArrowDown", kPlain}, scanKey(scan::Down)},
+        {"Home", {"Home", "Home", kPlain}, scanKey(scan::Home)},
+        {"End", {"End", "End", kPlain}, scanKey(scan::End)},
+        {"PageUp", {"PageUp", "PageUp", kPlain}, scanKey(scan::PageUp)},
+        {"PageDown", {"PageDown", "PageDown", kPlain}, scanKey(scan::PageDown)},
+        {"Ins", {"Insert", "Insert", kPlain}, scanKey(scan::Insert)},
+        {"Del", {"Delete", "Delete", kPlain}, scanKey(scan::Delete)},
+        {"F1", {"F1", "F1", kPlain}, scanKey(scan::F1)},
+        {"F4", {"F4", "F4", kPlain}, scanKey(scan::F1 + 3)},
+        {"F6", {"F6", "F6", kPlain}, scanKey(scan::F1 + 5)},
+        {"F10", {"F10", "F10", kPlain}, scanKey(scan::F10)},
+        {"Ctrl+Left", {"ArrowLeft", "ArrowLeft", kCtrl}, scanKey(scan::CtrlLeft)},
+        {"Ctrl+Shift+Left", {"ArrowLeft", "ArrowLeft", kCtrlShift}, scanKey(scan::CtrlLeft)},
+        {"Ctrl+Right", {"ArrowRight", "ArrowRight", kCtrl}, scanKey(scan::CtrlRight)},
+        {"Ctrl+End", {"End", "End", kCtrl}, scanKey(scan::CtrlEnd)},
+        {"Ctrl+C", {"c", "KeyC", kCtrl}, ctrlKey('c')},
+        {"Ctrl+C with Caps Lock", {"C", "KeyC", kCtrl}, ctrlKey('c')},
+        {"Ctrl+C on a Cyrillic layout", {"\xd1\x81", "KeyC", kCtrl}, ctrlKey('c')},
+        {"Ctrl+R", {"r", "KeyR", kCtrl}, ctrlKey('r')},
+        {"Ctrl+F", {"f", "KeyF", kCtrl}, ctrlKey('f')},
+        {"Ctrl+K", {"k", "KeyK", kCtrl}, ctrlKey('k')},
+        {"Ctrl+B", {"b", "KeyB", kCtrl}, ctrlKey('b')},
+        {"Ctrl+E", {"e", "KeyE", kCtrl}, ctrlKey('e')},
+        {"Ctrl+U", {"u", "KeyU", kCtrl}, ctrlKey('u')},
+        {"Ctrl+N (End, if the browser lets it through)", {"n", "KeyN", kCtrl}, ctrlKey('n')},
+        {"Ctrl+H, Backspace", {"h", "KeyH", kCtrl}, ctrlKey('h')},
+        {"Ctrl+M, Enter", {"m", "KeyM", kCtrl}, ctrlKey('m')},
+        {"Ctrl+[, Esc", {"[", "BracketLeft", kCtrl}, charKey(ascii::Escape)},
+        {"Ctrl+\\", {"\\", "Backslash", kCtrl}, charKey(ascii::CtrlBackslash)},
+        {"Ctrl+]", {"]", "BracketRight", kCtrl}, charKey(ascii::CtrlRightBracket)},
+    };
+    for (const ProgramCase& c : cases) {
+        const BrowserKey got = browserKey(c.event);
+        EXPECT_EQ(got.owner, BrowserKey::Owner::Program) << c.what;
+        EXPECT_EQ(got.key, c.key) << c.what;
+    }
+}
+
+struct OwnerCase {
+    const char* what;
+    BrowserKeyEvent event;
+};
+
+TEST(BrowserKey, ModifiedKeysTheTableDoesNotUseAndF5F11F12AreTheBrowsers) {
+    const OwnerCase cases[] = {
+        {"F5, reload", {"F5", "F5", kPlain}},
+        {"Ctrl+F5", {"F5", "F5", kCtrl}},
+        {"F11, full screen", {"F11", "F11", kPlain}},
+        {"F12, developer tools", {"F12", "F12", kPlain}},
+        {"the context menu key", {"ContextMenu", "ContextMenu", kPlain}},
+        {"Ctrl+Shift+R, reload past the cache", {"R", "KeyR", kCtrlShift}},
+        {"Ctrl+Shift+I, developer tools", {"I", "KeyI", kCtrlShift}},
+        {"Ctrl+Shift+C, copy", {"C", "KeyC", kCtrlShift}},
+        {"Ctrl+L, the address bar", {"l", "KeyL", kCtrl}},
+        {"Ctrl+P, print", {"p", "KeyP", kCtrl}},
+        {"Ctrl+S, save", {"s", "KeyS", kCtrl}},
+        {"Ctrl+D, bookmark", {"d", "KeyD", kCtrl}},
+        {"Ctrl+A, select all", {"a", "KeyA", kCtrl}},
+        {"Ctrl+V, paste", {"v", "KeyV", kCtrl}},
+        {"Ctrl+Z", {"z", "KeyZ", kCtrl}},
+        {"Ctrl+J, downloads: the editor ignores it", {"j", "KeyJ", kCtrl}},
+        {"Ctrl+T: the editor ignores it", {"t", "KeyT", kCtrl}},
+        {"Ctrl+=, zoom in", {"=", "Equal", kCtrl}},
+        {"Ctrl+-, zoom out", {"-", "Minus", kCtrl}},
+        {"Ctrl+0, zoom reset", {"0", "Digit0", kCtrl}},
+        {"Ctrl+2, character 0, which the editor refuses", {"2", "Digit2", kCtrl}},
+        {"Ctrl+Up", {"ArrowUp", "ArrowUp", kCtrl}},
+        {"Ctrl+Home", {"Home", "Home", kCtrl}},
+        {"Ctrl+PageDown, the next tab", {"PageDown", "PageDown", kCtrl}},
+        {"Ctrl+Tab", {"Tab", "Tab", kCtrl}},
+        {"Ctrl+Enter", {"Enter", "Enter", kCtrl}},
+        {"Ctrl+Backspace", {"Backspace", "Backspace", kCtrl}},
+        {"Alt+X", {"x", "KeyX", kAlt}},
+        {"Alt+Left, back", {"ArrowLeft", "ArrowLeft", kAlt}},
+        {"Alt+F4", {"F4", "F4", kAlt}},
+        {"Cmd+C", {"c", "KeyC", kMeta}},
+        {"Cmd+V", {"v", "KeyV", kMeta}},
+        {"Cmd+Left", {"ArrowLeft", "ArrowLeft", kMeta}},
+    };
+    for (const OwnerCase& c : cases) {
+        EXPECT_EQ(browserKey(c.event).owner, BrowserKey::Owner::Browser) << c.what;
+    }
+}
+
+TEST(BrowserKey, ModifiersAloneDeadKeysAndInputMethodsAreNoKeyPress) {
+    const OwnerCase cases[] = {
+        {"Shift", {"Shift", "ShiftLeft", kShift}},
+        {"Control", {"Control", "ControlLeft", kCtrl}},
+        {"Alt", {"Alt", "AltLeft", kAlt}},
+        {"AltGr", {"AltGraph", "AltRight", kAltGr}},
+        {"Meta", {"Meta", "MetaLeft", kMeta}},
+        {"Caps Lock", {"CapsLock", "CapsLock", kPlain}},
+        {"a dead accent", {"Dead", "BracketLeft", kPlain}},
+        {"an input method's key", {"Process", "KeyA", kPlain}},
+        {"a soft keyboard's key (229)", {"Unidentified", "", kPlain}},
+    };
+    for (const OwnerCase& c : cases) {
+        const BrowserKey got = browserKey(c.event);
+        EXPECT_EQ(got.owner, BrowserKey::Owner::Nobody) << c.what;
+        EXPECT_TRUE(got.key.empty()) << c.what;
+    }
+}
+
+std::vector<Key> keysOfText(const std::u32string& text) {
+    std::vector<Key> keys;
+    char32_t previous = 0;
+    for (char32_t c : text) {
+        if (std::optional<Key> key = insertedTextKey(c, previous)) keys.push_back(*key);
+        previous = c;
+    }
+    return keys;
+}
+
+TEST(InsertedTextKey, EachCharacterIsOneKeyAndEachLineBreakOneEnter) {
+    struct Case {
+        const char* what;
+        std::u32string text;
+        std::vector<Key> keys;
+    };
+    const Key enter = charKey(ascii::Enter);
+    const Key unknown = scanKey(scan::Unknown);
+    const Case cases[] = {
+        {"a name", U"Jo Ann", {charKey('J'), charKey('o'), charKey(' '), charKey('A'), charKey('n'),
+                               charKey('n')}},
+        {"the printable ends", U" ~", {charKey(' '), charKey('~')}},
+        {"LF lines", U"a\nb\n", {charKey('a'), enter, charKey('b'), enter}},
+        {"CR LF lines", U"a\r\nb\r\n", {charKey('a'), enter, charKey('b'), enter}},
+        {"CR lines", U"a\rb", {charKey('a'), enter, charKey('b')}},
+        {"an empty line between", U"a\r\n\r\nb", {charKey('a'), enter, enter, charKey('b')}},
+        {"LF CR is two breaks", U"\n\r", {enter, enter}},
+        {"a tab", U"\t", {charKey(ascii::Tab)}},
+        {"outside ASCII, as typed", U"\u00e9\u20ac\U0001F600", {unknown, unknown, unknown}},
+        {"a control character is no control key", U"\x03\x1b\x7f", {unknown, unknown, unknown}},
+        {"nothing", U"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keysOfText(c.text), c.keys) << c.what;
+}
+
+}  // namespace
+}  // namespace console
