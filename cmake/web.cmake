@@ -21,13 +21,28 @@ set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 # A program of the web edition: one module that the page creates afresh for
 # every run, by the factory function `factory`. A wait for a key unwinds to
 # the browser through Asyncify; its stack takes a wide margin over the 1 KiB
-# the programs were seen to need.
+# the programs were seen to need. The page reaches the module through the
+# exports of the page's terminal (web_terminal.cpp), with their strings in
+# memory from malloc: the C stack belongs to the program waiting for a key.
+#
+# For size: the programs open no files (-sFILESYSTEM=0 drops emscripten's
+# file system, two thirds of the JavaScript; no_files.js makes every file
+# call fail as for a missing file), emmalloc is smaller than the
+# default allocator, -Oz has the WebAssembly optimised for size (the code
+# itself is compiled as the build type says), and the module reads only the
+# settings the page gives it.
 function(suite_web_program target factory)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
   target_link_options(${target} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sMODULARIZE=1 -sEXPORT_NAME=${factory}
-    -sENVIRONMENT=web -sINITIAL_MEMORY=4194304 -sTOTAL_STACK=1048576)
+    -sENVIRONMENT=web -sINITIAL_MEMORY=4194304 -sTOTAL_STACK=1048576
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_suite_key_event,_suite_text_key"
+    "-sEXPORTED_RUNTIME_METHODS=stringToUTF8"
+    "-sINCOMING_MODULE_JS_API=onRuntimeInitialized,onAbort"
+    -Oz -sFILESYSTEM=0 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"
+    -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js)
 endfunction()
 
 # GoogleTest, built from source for the tests under node: no threads in this

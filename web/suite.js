@@ -1,6 +1,7 @@
 // The page of the web edition: draws the 80x25 cells the program presents,
-// shows the cursor, sounds the bell and hands keyboard events to the program
-// as PC key numbers. The programs themselves are the WebAssembly modules.
+// shows the cursor, sounds the bell, and hands the browser's keyboard events
+// and inserted text to the program's module, which decides what each is.
+// The programs themselves are the WebAssembly modules.
 "use strict";
 
 const ROWS = 25;
@@ -8,6 +9,7 @@ const COLUMNS = 80;
 const CURSOR_CLASSES = ["", "underline", "half-block"];  // the terminal's cursor shapes
 const BELL_SECONDS = 0.12;
 const FLASH_MS = 120;
+const KEYS_PER_TURN = 64;  // pasted keys handed over per turn of the event loop
 const PROGRAMS = {
   talmeris: { script: "talmeris.js", factory: "createTalmeris" },
   quorvan: { script: "quorvan.js", factory: "createQuorvan" },
@@ -19,119 +21,114 @@ const chosenAtLoad = location.hash.slice(1);
 const scriptLoads = {};
 if (chosenAtLoad in PROGRAMS) loadScript(PROGRAMS[chosenAtLoad].script);
 
-// --- keys --------------------------------------------------------------------
-// A key number is a character 1..255, or 256 plus the PC scan code of a key
-// without a character.
-const SCAN = (code) => 256 + code;
-const UNKNOWN_KEY = SCAN(255);  // a PC key without a meaning here: the program beeps
-
-// Keys without a character: [plain, with Ctrl]; Shift gives the plain key, as on the PC.
-const NAMED_KEYS = {
-  ArrowUp: [SCAN(72)], ArrowDown: [SCAN(80)],
-  ArrowLeft: [SCAN(75), SCAN(115)], ArrowRight: [SCAN(77), SCAN(116)],
-  Home: [SCAN(71), SCAN(119)], End: [SCAN(79), SCAN(117)],
-  PageUp: [SCAN(73)], PageDown: [SCAN(81)], Insert: [SCAN(82)], Delete: [SCAN(83)],
-  F1: [SCAN(59)], F2: [SCAN(60)], F3: [SCAN(61)], F4: [SCAN(62)], F5: [SCAN(63)],
-  F6: [SCAN(64)], F7: [SCAN(65)], F8: [SCAN(66)], F9: [SCAN(67)], F10: [SCAN(68)],
-  F11: [SCAN(133)], F12: [SCAN(134)],
-};
-// Keys with a character of their own (Tab below: Shift+Tab is the PC's back-tab).
-const CHARACTER_KEYS = { Enter: 13, Backspace: 8, Escape: 27 };
-// Ctrl with a punctuation key: the PC's control characters.
-const CTRL_PUNCTUATION = { "[": 27, "\\": 28, "]": 29 };
-// Keys that are no key press of their own.
-const IGNORED_KEYS = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock",
-  "ScrollLock", "Dead", "Process", "Unidentified", "Compose", "Fn", "OS"]);
-
-function ctrlLetter(event) {
-  const letter = /^Key([A-Z])$/.exec(event.code);
-  if (letter) return letter[1].charCodeAt(0) - 64;
-  if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0) - 64;
-  return null;
-}
-
-// The key number of a keydown event; null for events that are no key press.
-function keyNumber(event) {
-  if (event.metaKey || IGNORED_KEYS.has(event.key)) return null;
-  // AltGr arrives as Ctrl+Alt on some systems and gives a character.
-  const ctrl = event.ctrlKey && !event.altKey;
-  const alt = event.altKey && !event.ctrlKey;
-  if (event.key === "Tab") return event.shiftKey ? SCAN(15) : ctrl || alt ? UNKNOWN_KEY : 9;
-  if (event.key in CHARACTER_KEYS) return ctrl || alt ? UNKNOWN_KEY : CHARACTER_KEYS[event.key];
-  if (event.key in NAMED_KEYS) {
-    const [plain, withCtrl] = NAMED_KEYS[event.key];
-    if (alt) return UNKNOWN_KEY;
-    if (ctrl) return withCtrl === undefined ? UNKNOWN_KEY : withCtrl;
-    return plain;
-  }
-  if (alt) return UNKNOWN_KEY;
-  if (ctrl) {
-    if (event.key === "@" || event.key === "2") return SCAN(3);  // the PC's Ctrl+2: character 0
-    if (event.key in CTRL_PUNCTUATION) return CTRL_PUNCTUATION[event.key];
-    return ctrlLetter(event) ?? UNKNOWN_KEY;
-  }
-  if (event.key.length === 1) {
-    const code = event.key.charCodeAt(0);
-    return code >= 32 && code <= 126 ? code : UNKNOWN_KEY;
-  }
-  return UNKNOWN_KEY;
-}
+const byId = (id) => document.getElementById(id);
+const screen = byId("screen");
+const cursor = byId("cursor");
+const cursorGlyph = cursor.firstElementChild;
+const lines = byId("lines");
+const typing = byId("typing");
+const statusLine = byId("status");
+const againButton = byId("again");
+const soundBox = byId("sound");
 
 // --- the screen ----------------------------------------------------------------
 
-const screen = document.getElementById("screen");
-const cursor = document.getElementById("cursor");
-const statusLine = document.getElementById("status");
-const againButton = document.getElementById("again");
-const soundBox = document.getElementById("sound");
-
 // One piece of markup for all cells is much quicker to build than 2000 elements.
 screen.insertAdjacentHTML("afterbegin", '<span class="f7 b0"> </span>'.repeat(ROWS * COLUMNS));
-const cellSpans = Array.from(screen.querySelectorAll("span"));
+const cellSpans = Array.from(screen.querySelectorAll("#screen > span"));
 const shownBytes = new Uint8Array(2 * ROWS * COLUMNS).fill(0);  // forces the first drawing
+// The same rows as text, for copying, selecting and screen readers.
+lines.insertAdjacentHTML("afterbegin", "<div></div>".repeat(ROWS));
+const lineDivs = Array.from(lines.children).slice(0, ROWS);
+const rowTexts = new Array(ROWS).fill("");
 
-function shownCharacter(code) {
-  return code >= 32 && code <= 126 ? String.fromCharCode(code) : "?";
+function rowText(row) {
+  let text = "";
+  for (let i = row * COLUMNS; i < (row + 1) * COLUMNS; ++i) text += String.fromCharCode(shownBytes[2 * i]);
+  return text;
 }
 
-// Cells of whole pixels, as large as the window allows, in the PC's 9:16 shape.
+// Cells as large as the window allows, in the PC's 9:16 shape: whole pixels
+// while they are large enough to read, else whatever fits the width.
+const SMALLEST_WHOLE_CELL = 6;
 function fitScreen() {
-  const frame = document.getElementById("frame");
+  const frame = byId("frame");
   const width = frame.clientWidth;
   const height = frame.clientHeight;
-  let cellHeight = Math.max(8, Math.floor(height / ROWS));
+  let cellHeight = Math.floor(height / ROWS);
   let cellWidth = Math.round(cellHeight * 9 / 16);
-  while (cellHeight > 8 && cellWidth * COLUMNS > width) {
+  while (cellHeight > 1 && cellWidth * COLUMNS > width) {
     --cellHeight;
     cellWidth = Math.round(cellHeight * 9 / 16);
   }
-  document.documentElement.style.setProperty("--cell-width", cellWidth + "px");
-  document.documentElement.style.setProperty("--cell-height", cellHeight + "px");
+  if (cellWidth < SMALLEST_WHOLE_CELL) {
+    cellWidth = width / COLUMNS;
+    cellHeight = Math.min(height / ROWS, cellWidth * 16 / 9);
+  }
+  const style = document.documentElement.style;
+  style.setProperty("--cell-width", cellWidth + "px");
+  style.setProperty("--cell-height", cellHeight + "px");
+  document.body.classList.toggle("cramped", cellWidth < SMALLEST_WHOLE_CELL);
+  // The text rows lie over the cells, one character to a cell.
+  const probe = byId("probe");
+  style.setProperty("--letter-spacing", cellWidth - probe.getBoundingClientRect().width / 10 + "px");
 }
 window.addEventListener("resize", fitScreen);
-fitScreen();
+
+// --- announcements for screen readers ------------------------------------------------
+
+const announcer = byId("announce");
+const announcedTexts = new Array(ROWS).fill("");
+let announcedCursorRow = 0;
+
+// Told when the program waits for a key: the rows that changed since the
+// last wait, other than the one being typed on (a new prompt, a message, a
+// whole page once a reading or chart is done).
+function announceChanges(cursorRow) {
+  const said = [];
+  for (let row = 0; row < ROWS; ++row) {
+    if (rowTexts[row] === announcedTexts[row]) continue;
+    if (!(row === cursorRow - 1 && cursorRow === announcedCursorRow)) said.push(rowTexts[row].trim());
+    announcedTexts[row] = rowTexts[row];
+  }
+  announcedCursorRow = cursorRow;
+  const text = said.filter(Boolean).join("\n");
+  if (text) announcer.textContent = text;
+}
+
+// --- the page's side of the program's terminal -----------------------------------------
 
 const page = {
   program: null,     // the name of the running or last program
+  run: null,         // what the running program's module sees as its page
+  module: null,      // the running program's module
   running: false,
   ending: null,      // {kind, status, message} once the program has ended
   keys: [],          // key numbers not yet taken
+  pasted: [],        // key numbers of inserted text not yet handed over
   keyWaiter: null,   // resolves the program's wait for a key
+  cursorRow: 0,
   bells: 0,
   // For the measuring script: when the program first waited for a key and the
   // frame after it, when the last key came and the cells it changed were drawn.
   timing: { firstWait: null, firstFrame: null, keyDown: null, echoed: null, echoFrame: null },
 
   show(bytes, row, column, shape) {
+    const changedRows = new Set();
     for (let i = 0; i < ROWS * COLUMNS; ++i) {
       const character = bytes[2 * i];
       const colours = bytes[2 * i + 1];
       if (character === shownBytes[2 * i] && colours === shownBytes[2 * i + 1]) continue;
       const span = cellSpans[i];
-      span.textContent = shownCharacter(character);
+      span.textContent = String.fromCharCode(character);
       span.className = "f" + (colours & 15) + " b" + (colours >> 4);
+      changedRows.add(Math.floor(i / COLUMNS));
     }
     shownBytes.set(bytes);
+    for (const r of changedRows) {
+      rowTexts[r] = rowText(r);
+      lineDivs[r].textContent = rowTexts[r].trimEnd();
+    }
     this.placeCursor(row, column, shape);
     const timing = this.timing;
     if (timing.keyDown !== null && timing.echoed === null) {
@@ -140,13 +137,19 @@ const page = {
     }
   },
 
-  // Placed and coloured (the cell's foreground) by the style sheet, so that
-  // drawing never waits for a layout.
+  // Placed and coloured (the cell's foreground, the character in the cell's
+  // background) by the style sheet, so that drawing never waits for a layout.
   placeCursor(row, column, shape) {
     const kind = CURSOR_CLASSES[shape] || "";
     cursor.hidden = !kind;
+    this.cursorRow = kind ? row : 0;
     if (!kind) return;
-    cursor.className = kind + " f" + (shownBytes[2 * ((row - 1) * COLUMNS + column - 1) + 1] & 15);
+    const at = 2 * ((row - 1) * COLUMNS + column - 1);
+    // The blink starts again, on, wherever the cursor goes.
+    const blink = cursor.classList.contains("blink-a") ? "blink-b" : "blink-a";
+    cursor.className = kind + " f" + (shownBytes[at + 1] & 15) + " " + blink;
+    cursorGlyph.className = "f" + (shownBytes[at + 1] >> 4);
+    cursorGlyph.textContent = String.fromCharCode(shownBytes[at]);
     cursor.style.setProperty("--row", row);
     cursor.style.setProperty("--column", column - 1);
   },
@@ -160,8 +163,10 @@ const page = {
     if (timing.firstWait === null) {
       timing.firstWait = performance.now();
       requestAnimationFrame(() => { timing.firstFrame = performance.now(); });
+      registerOffline();
     }
     if (this.keys.length) return Promise.resolve();
+    announceChanges(this.cursorRow);
     return new Promise((resolve) => { this.keyWaiter = resolve; });
   },
 
@@ -172,8 +177,10 @@ const page = {
     if (waiter) waiter();
   },
 
+  // A paste is typed ahead: thrown away with the rest.
   discardKeys() {
     this.keys.length = 0;
+    this.pasted.length = 0;
   },
 
   beep() {
@@ -183,6 +190,8 @@ const page = {
 
   ended(kind, status, message) {
     this.running = false;
+    this.run = null;
+    this.module = null;
     this.ending = { kind, status, message };
     cursor.hidden = true;
     statusLine.textContent = kind === 0
@@ -192,6 +201,20 @@ const page = {
     againButton.focus();
   },
 };
+
+// What one run's module sees as its page: once another run has started, an
+// earlier one (still drawing, or waiting for a key that never comes) no
+// longer reaches the screen.
+function pageForRun() {
+  const run = {};
+  for (const name of ["show", "takeKey", "keyQueued", "discardKeys", "beep", "ended"]) {
+    run[name] = (...args) => {
+      if (page.run === run) return page[name](...args);
+      return name === "takeKey" ? -1 : name === "keyQueued" ? new Promise(() => {}) : undefined;
+    };
+  }
+  return run;
+}
 
 // --- the bell --------------------------------------------------------------------
 
@@ -223,18 +246,150 @@ function flashScreen() {
   setTimeout(() => screen.classList.remove("flash"), FLASH_MS);
 }
 
-// --- running a program -------------------------------------------------------------
+// --- keys and text in --------------------------------------------------------------
 
-document.addEventListener("keydown", (event) => {
-  if (!page.running) return;
-  const number = keyNumber(event);
-  if (number === null) return;
-  event.preventDefault();
-  page.timing.keyDown = event.timeStamp;
+// The module's number for a key event: > 0 the program's key, 0 no key
+// press, -1 one of the browser's own keys.
+function keyEventNumber(module, key, code, modifiers) {
+  const texts = [key, code].map((value) => {
+    const size = 4 * value.length + 1;
+    const at = module._malloc(size);
+    module.stringToUTF8(value, at, size);
+    return at;
+  });
+  try {
+    return module._suite_key_event(texts[0], texts[1], modifiers.ctrlKey, modifiers.altKey,
+                                   modifiers.shiftKey, modifiers.metaKey);
+  } finally {
+    texts.forEach((at) => module._free(at));
+  }
+}
+
+// A key event to the program; true when the program took it.
+function sendKey(key, code, modifiers, timeStamp) {
+  if (!page.running || !page.module) return false;
+  const number = keyEventNumber(page.module, key, code, modifiers);
+  if (number <= 0) return false;
+  page.timing.keyDown = timeStamp;
   page.timing.echoed = null;
   page.timing.echoFrame = null;
   page.queueKey(number);
+  return true;
+}
+
+document.addEventListener("keydown", (event) => {
+  if (event.isComposing) return;  // the input method's; its text comes when composed
+  if (sendKey(event.key, event.code, event, event.timeStamp)) event.preventDefault();
 });
+
+// Inserted text (a paste, a soft keyboard, an input method) is typed as keys,
+// one per character, a few at a time so that a long paste never stalls the page.
+function typeText(text) {
+  const module = page.module;
+  if (!page.running || !module || !text) return;
+  let previous = 0;
+  for (const character of text) {
+    const code = character.codePointAt(0);
+    const number = module._suite_text_key(code, previous);
+    if (number > 0) page.pasted.push(number);
+    previous = code;
+  }
+  handOverPasted();
+}
+
+function handOverPasted() {
+  const count = Math.min(page.pasted.length, Math.max(0, KEYS_PER_TURN - page.keys.length));
+  for (const number of page.pasted.splice(0, count)) page.queueKey(number);
+  if (page.pasted.length) setTimeout(handOverPasted, 0);
+}
+
+// What soft keyboards send to the text input: text, line breaks and
+// deletions, as input events rather than key events.
+const INPUT_KEYS = {
+  insertLineBreak: ["Enter", "Enter"], insertParagraph: ["Enter", "Enter"],
+  deleteContentBackward: ["Backspace", "Backspace"], deleteContentForward: ["Delete", "Delete"],
+};
+const NO_MODIFIERS = { ctrlKey: false, altKey: false, shiftKey: false, metaKey: false };
+
+typing.addEventListener("beforeinput", (event) => {
+  if (event.isComposing || event.inputType === "insertCompositionText") return;
+  event.preventDefault();
+  if (event.inputType === "insertText" || event.inputType === "insertReplacementText") {
+    typeText(event.data ?? (event.dataTransfer && event.dataTransfer.getData("text/plain")));
+  } else if (event.inputType in INPUT_KEYS) {
+    const [key, code] = INPUT_KEYS[event.inputType];
+    sendKey(key, code, NO_MODIFIERS, event.timeStamp);
+  }
+});
+typing.addEventListener("compositionend", (event) => {
+  typeText(event.data);
+  typing.value = "";
+});
+typing.addEventListener("input", (event) => {
+  if (!event.isComposing) typing.value = "";
+});
+
+// A paste anywhere on the page (Ctrl+V, Cmd+V, the context menu) while a
+// program runs types the text.
+document.addEventListener("paste", (event) => {
+  if (!page.running) return;
+  event.preventDefault();
+  typeText(event.clipboardData.getData("text/plain"));
+  typing.value = "";
+});
+
+// Tapping the screen opens the on-screen keyboard; a selection is left alone.
+byId("frame").addEventListener("click", () => {
+  if (page.running && String(getSelection()) === "") typing.focus({ preventScroll: true });
+});
+
+// A right click on the screen opens the text input's menu there, so that it
+// offers Paste, and Copy of what is selected.
+byId("frame").addEventListener("mousedown", (event) => {
+  if (event.button !== 2 || !page.running) return;
+  const selected = String(getSelection());
+  const frame = byId("frame").getBoundingClientRect();
+  typing.style.left = event.clientX - frame.left - 2 + "px";
+  typing.style.top = event.clientY - frame.top - 2 + "px";
+  typing.value = selected;
+  typing.focus({ preventScroll: true });
+  if (selected) typing.select();
+});
+typing.addEventListener("blur", () => {
+  typing.value = "";
+  typing.style.left = typing.style.top = "";
+});
+
+// The keys a soft keyboard lacks send what the physical keys send; they
+// leave the focus (and so the soft keyboard) where it is.
+const onScreenKeys = byId("keys");
+onScreenKeys.addEventListener("mousedown", (event) => event.preventDefault());
+onScreenKeys.addEventListener("click", (event) => {
+  const button = event.target.closest("button");
+  if (!button) return;
+  sendKey(button.dataset.key, button.dataset.code || button.dataset.key,
+          { ...NO_MODIFIERS, ctrlKey: "ctrl" in button.dataset }, event.timeStamp);
+});
+if (matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0) {
+  document.body.classList.add("touch");
+}
+
+// --- copying the screen -------------------------------------------------------------
+
+function screenText() {
+  return rowTexts.map((text) => text.trimEnd()).join("\n") + "\n";
+}
+
+byId("copy").addEventListener("click", async () => {
+  try {
+    await navigator.clipboard.writeText(screenText());
+    statusLine.textContent = "The screen's text is on the clipboard.";
+  } catch (error) {
+    statusLine.textContent = "The browser did not allow copying.";
+  }
+});
+
+// --- running a program -------------------------------------------------------------
 
 function loadScript(source) {
   scriptLoads[source] = scriptLoads[source] || new Promise((resolve, reject) => {
@@ -247,26 +402,37 @@ function loadScript(source) {
   return scriptLoads[source];
 }
 
-// Every run is a fresh instance of the program's module.
+// Every run is a fresh instance of the program's module; choosing a program
+// while one runs ends that run.
 async function start(name) {
   const program = PROGRAMS[name];
-  if (!program || page.running) return;
+  if (!program) return;
+  const run = pageForRun();
   page.program = name;
+  page.run = run;
+  page.module = null;
   page.running = true;
   page.ending = null;
   page.keys = [];
+  page.pasted = [];
   page.keyWaiter = null;
   page.timing.firstWait = null;
   page.timing.firstFrame = null;
+  document.body.classList.add("started");
+  fitScreen();
   againButton.hidden = true;
   statusLine.textContent = name + " is running.";
-  document.activeElement.blur();
-  location.hash = name;
+  if (document.activeElement !== typing) document.activeElement.blur();
+  if (location.hash !== "#" + name) history.replaceState(null, "", "#" + name);
   try {
     await loadScript(program.script);
-    await window[program.factory]({ page, onAbort: (what) => page.ended(1, 1, "aborted: " + what) });
+    await window[program.factory]({
+      page: run,
+      onRuntimeInitialized() { if (page.run === run) page.module = this; },
+      onAbort: (what) => run.ended(1, 1, "aborted: " + what),
+    });
   } catch (error) {
-    page.ended(1, 1, String(error));
+    run.ended(1, 1, String(error));
   }
 }
 
@@ -274,6 +440,23 @@ for (const button of document.querySelectorAll("button[data-program]")) {
   button.addEventListener("click", () => start(button.dataset.program));
 }
 againButton.addEventListener("click", () => start(page.program));
+window.addEventListener("hashchange", () => {
+  const name = location.hash.slice(1);
+  if (name in PROGRAMS && name !== page.program) start(name);
+});
+
+// --- offline ---------------------------------------------------------------------
+
+// The service worker keeps the site for visits without the network; it is
+// registered once the first screen is up, so that it never slows the start.
+let offlineRegistered = false;
+function registerOffline() {
+  if (offlineRegistered || !("serviceWorker" in navigator)) return;
+  offlineRegistered = true;
+  navigator.serviceWorker.register("sw.js").catch(() => {});
+}
 
 window.suitePage = page;
+fitScreen();
 if (chosenAtLoad in PROGRAMS) start(chosenAtLoad);
+else window.addEventListener("load", registerOffline);

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "terminals/web/browser_keys.hpp"
+
 namespace console {
 namespace {
 
@@ -26,7 +28,7 @@ PageCells pageCells(const Grid& grid) {
     std::size_t at = 0;
     for (const Row& row : grid) {
         for (const Cell& cell : row) {
-            cells[at++] = static_cast<std::uint8_t>(cell.character);
+            cells[at++] = static_cast<std::uint8_t>(shownCharacter(cell.character));
             cells[at++] =
                 static_cast<std::uint8_t>((cell.foreground & 0x0f) | (cell.background & 0x07) << 4);
         }
@@ -40,6 +42,12 @@ std::optional<Key> keyFromPage(int number) {
         return scanKey(number - kFirstScanKeyNumber);
     }
     return std::nullopt;
+}
+
+int pageKeyNumber(const Key& key) {
+    if (isScanKey(key)) return kFirstScanKeyNumber + scanCode(key);
+    if (key.size() == 1 && key[0] != '\0') return static_cast<unsigned char>(key[0]);
+    return 0;
 }
 
 void WebTerminal::present(const ScreenImage& image) {
@@ -78,3 +86,31 @@ void WebTerminal::discardTypedAhead() {
 }
 
 }  // namespace console
+
+// The page's way in: it hands over each keyboard event and each character of
+// inserted text as the browser gives them, and queues the numbers it gets.
+extern "C" {
+
+// A keyboard event: > 0 the page number of the program's key, 0 no key
+// press, -1 one of the browser's own keys, which the page leaves to it.
+EMSCRIPTEN_KEEPALIVE int suite_key_event(
+    const char* key, const char* code, int ctrl, int alt, int shift, int meta) {
+    const console::BrowserKey decided = console::browserKey(
+        {key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}});
+    switch (decided.owner) {
+        case console::BrowserKey::Owner::Program: return console::pageKeyNumber(decided.key);
+        case console::BrowserKey::Owner::Browser: return -1;
+        case console::BrowserKey::Owner::Nobody: return 0;
+    }
+    return 0;
+}
+
+// One character (a code point) of inserted text, after `previous`: the page
+// number of its key, 0 for none.
+EMSCRIPTEN_KEEPALIVE int suite_text_key(int character, int previous) {
+    const std::optional<console::Key> key = console::insertedTextKey(
+        static_cast<char32_t>(character), static_cast<char32_t>(previous));
+    return key ? console::pageKeyNumber(*key) : 0;
+}
+
+}  // extern "C"

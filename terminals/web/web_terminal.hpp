@@ -1,6 +1,8 @@
 #pragma once
 // The terminal of the web edition: the page draws the cells and the cursor,
-// sounds the bell and queues the keys it takes from keyboard events. Built
+// sounds the bell and queues the keys it takes from keyboard events and
+// inserted text, as this module's exports (suite_key_event, suite_text_key)
+// number them: the page itself knows no key codes. Built
 // only with emscripten, with Asyncify, so that a wait for a key yields to the
 // browser until the page has one.
 
@@ -12,14 +14,16 @@
 
 namespace console {
 
-// Each cell as two bytes for the page: the character, then the colours as
-// foreground + 16 * background.
+// Each cell as two bytes for the page: the character as it is shown
+// (shownCharacter), then the colours as foreground + 16 * background.
 using PageCells = std::array<std::uint8_t, 2 * kRows * kColumns>;
 PageCells pageCells(const Grid& grid);
 
 // The page's number for a key, to its key text: 1..255 a character, 256 + n
 // character 0 and scan code n; anything else is no key.
 std::optional<Key> keyFromPage(int number);
+// The other way: the page's number for a key text, 0 for none.
+int pageKeyNumber(const Key& key);
 
 class WebTerminal : public Terminal {
 public:

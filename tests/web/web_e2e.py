@@ -292,16 +292,19 @@ def case_editor_keys(driver, settings):
     driver.wait_for_bells(2)  # Up and Down have no meaning here
     # The Ctrl letters of the editor's table: Ctrl+K home, Ctrl+R insert mode,
     # Ctrl+F a word on, Ctrl+B back, Ctrl+\ right, Ctrl+] left, Ctrl+E deletes
-    # to the end, Ctrl+U erases; Shift+Left is Left; Alt+X, Ctrl+Up, F11 and
-    # Shift+Tab have no meaning.
+    # to the end, Ctrl+U erases; Shift+Left is Left; Shift+Tab has no
+    # meaning. Alt+X, Ctrl+Up and F11 are the browser's: no bell (the PageUp
+    # after them rings the sixth).
     driver.press("C-k", "C-r")
     driver.type("X")
     driver.press("C-f", "C-b", "C-backslash", "C-]", "C-e")
     driver.wait_for_model()
     driver.press("C-u")
     driver.type("ab")
-    driver.press("S-Left", "M-x", "C-Up", "F11", "S-Tab", "F2", "F10", "PPage", "NPage")
-    driver.wait_for_bells(8)
+    driver.press("S-Left", "S-Tab", "F2", "F10", "PPage", "NPage")
+    driver.wait_for_bells(5)
+    driver.press("M-x", "C-Up", "F11", "PPage")
+    driver.wait_for_bells(6)
     driver.wait_for_model()
     driver.press("Enter")
     driver.wait_for_text(*driver.program.after_name)
