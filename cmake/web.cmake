@@ -31,10 +31,29 @@ set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 # default allocator, -Oz has the WebAssembly optimised for size (the code
 # itself is compiled as the build type says), and the module reads only the
 # settings the page gives it.
+#
+# Asyncify instruments every function that might be on the stack when a
+# wait for a key yields, which includes every function that makes an
+# indirect call or may throw. The functions below never reach a wait (number
+# texts, printf and its parts, soft floating point, strings, the C++
+# runtime's type checks, the page's key exports), so they are left as they
+# are: about a tenth of the WebAssembly. The browser tests run every way a
+# program waits.
+set(SUITE_NEVER_WAITS
+  "console::textToNumber*" "console::numberText*" "console::numberPrintForm*"
+  "console::upperCase*" "console::trimBlanks*"
+  "suite_key_event" "suite_text_key"
+  fmt_fp printf_core pad out pop_arg snprintf "__*tf3" fmodl scanexp __shgetc
+  "operator new*" __dynamic_cast "__cxxabiv1::*" __cxa_can_catch
+  "std::__2::basic_string*" "std::__2::allocator_traits*" "std::__2::__throw_*"
+  "std::logic_error*" "std::length_error*" "std::out_of_range*"
+  "std::terminate*")
+list(JOIN SUITE_NEVER_WAITS "','" suite_never_waits)
+
 function(suite_web_program target factory)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
   target_link_options(${target} PRIVATE
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${suite_never_waits}']"
     -sMODULARIZE=1 -sEXPORT_NAME=${factory}
     -sENVIRONMENT=web -sINITIAL_MEMORY=4194304 -sTOTAL_STACK=1048576
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_suite_key_event,_suite_text_key"
