@@ -180,6 +180,24 @@ class Browser:
         for message_id in sent:
             self._answer("Input.dispatchKeyEvent", message_id)
 
+    def emulate(self, width, height, phone=False):
+        """The viewport at width x height; a phone's (mobile, touch, three
+        device pixels to a CSS pixel) when phone is true."""
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=3 if phone else 1, mobile=phone)
+        self.send("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5 if phone else 1)
+
+    def tap(self, x, y):
+        """A finger's tap at (x, y) in CSS pixels."""
+        point = [{"x": x, "y": y}]
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def click(self, x, y):
+        """A mouse click at (x, y) in CSS pixels."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
     def screenshot(self, path):
         import base64
         data = self.send("Page.captureScreenshot", format="png")["data"]

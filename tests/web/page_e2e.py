@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""The page around the programs in headless Chromium: a phone's touch and
+soft keyboard, the on-screen keys, the screen inside a phone's viewport,
+paste, the Copy button, the browser's own keys, switching programs, the
+cursor, the start page, the lines a screen reader gets, and the visit
+without the network. Keys and taps go in over the DevTools protocol; the
+screen is read as web_e2e.py reads it, and compared with the screen model
+where keys were typed.
+
+Usage: page_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
+       page_e2e.py list [PROGRAM]
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
+from keys import CTRL  # noqa: E402
+from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
+from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
+from web_e2e import SNAPSHOT, Driver, Snapshot, prepare  # noqa: E402
+
+PHONE_SIZES = [(390, 844), (844, 390)]
+
+# Where each cell lies in the viewport, and the viewport's size.
+CELL_BOXES = r"""(() => {
+  const boxes = Array.from(document.querySelectorAll("#screen > span"), (s) => {
+      const r = s.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
+  return { boxes, width: innerWidth, height: innerHeight };
+})()"""
+
+
+def centre_of(browser, selector):
+    box = browser.evaluate("(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % selector)
+    check(box is not None, "no %s on the page" % selector)
+    return box
+
+
+def check_cells_inside(browser, size):
+    shown = browser.evaluate(CELL_BOXES)
+    width, height = shown["width"], shown["height"]
+    check((width, height) == size, "viewport %sx%s, want %sx%s" % (width, height, *size))
+    outside = [i for i, (left, top, right, bottom) in enumerate(shown["boxes"])
+               if left < 0 or top < 0 or right > width + 0.01 or bottom > height + 0.01]
+    check(len(shown["boxes"]) == ROWS * COLUMNS, "%d cells" % len(shown["boxes"]))
+    check(not outside, "%d cells outside the %dx%d viewport, first row %d column %d"
+          % (len(outside), width, height, outside[0] // COLUMNS + 1, outside[0] % COLUMNS + 1)
+          if outside else "")
+
+
+def tap_key(driver, label, model):
+    """A tap on the on-screen key with this label; `model` the key text the
+    screen model gets for it."""
+    browser = driver.browser
+    x, y = centre_of(browser, "#keys button[data-key='%s']" % label)
+    browser.tap(x, y)
+    driver._sent([model])
+
+
+def case_phone(driver, settings):
+    """On a phone (390x844, touch): every cell inside the viewport, in both
+    orientations, with the hint to turn the phone in portrait; a tap on the
+    screen focuses the page's text input; text a soft keyboard inserts
+    types the name; the on-screen Ins, Esc and Ctrl+C send what the keys
+    send, and the focus stays in the input."""
+    browser = driver.browser
+    for size in PHONE_SIZES:
+        browser.emulate(*size, phone=True)
+        driver.start()
+        check_cells_inside(browser, size)
+        check(browser.evaluate("getComputedStyle(document.getElementById('keys')).display") == "flex",
+              "no on-screen keys at %sx%s" % size)
+        turn = browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        check((turn != "none") == (size[0] < size[1]), "the hint to turn the phone: %s at %sx%s"
+              % (turn, *size))
+    browser.emulate(*PHONE_SIZES[0], phone=True)
+    driver.start()
+    driver.keys = []
+    check(browser.evaluate("document.activeElement.id") != "typing", "the input has the focus at once")
+    browser.tap(*centre_of(browser, "#screen"))
+    wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing", "the input's focus")
+    browser.send("Input.insertText", text="JOHN DOE")
+    driver._sent([[ord(c)] for c in "JOHN DOE"])
+    driver.wait_for_model()
+    tap_key(driver, "Insert", [0, 82])
+    driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block", "insert mode")
+    tap_key(driver, "Escape", [27])
+    driver.wait_for_model()
+    browser.send("Input.insertText", text="ann lee")
+    driver._sent([[ord(c)] for c in "ann lee"])
+    tap_key(driver, "Enter", [13])
+    driver.wait_for_text(*driver.program.after_name)
+    driver.wait_for_model()
+    check(browser.evaluate("document.activeElement.id") == "typing", "the keys took the focus")
+    browser.send("Input.insertText", text="195")
+    driver._sent([[ord(c)] for c in "195"])
+    tap_key(driver, "c", [3])
+    driver.wait_for_end(0)
+    ending = driver.wait_for_model(cursor=False)
+    check(ending == "exit 0", "the model ended by %s" % ending)
+
+
+PASTED = {"quorvan": "john doe\r\n1950\r\nmar\r\n10\r\n1990\r\nMARCH\r\n10\r\n",
+          "talmeris": "John Doe\n1950\nMAR\n10\n1950\nMAR\n"}
+
+
+def grant_clipboard(browser, server):
+    origin = server.url("")[:-1]
+    browser.send("Browser.grantPermissions", browser=True, origin=origin,
+                 permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+
+
+def case_paste(driver, settings):
+    """Ctrl+V with several answers on the clipboard, one a line, fills in
+    the whole dialog: the program reaches its closing question with the
+    model's page for the same keys."""
+    browser = driver.browser
+    grant_clipboard(browser, driver.site)
+    driver.start()
+    text = PASTED[driver.program.kind]
+    browser.send("Runtime.evaluate", expression="navigator.clipboard.writeText(%r)" % text,
+                 awaitPromise=True, userGesture=True)
+    browser.key("v", "KeyV", key_code=ord("V"), modifiers=CTRL)
+    driver.type_model(text.replace("\r\n", "\n").replace("\n", "\r"))
+    driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    driver.wait_for_model()
+    check(driver.snapshot().bells == 0, "bells: %d" % driver.snapshot().bells)
+
+
+def case_copy(driver, settings):
+    """The Copy button puts the screen's 25 rows, without their trailing
+    blanks, on the clipboard, and the program runs on."""
+    browser = driver.browser
+    grant_clipboard(browser, driver.site)
+    driver.start()
+    driver.answer("ann lee")
+    driver.wait_for_text(*driver.program.after_name)
+    shot = driver.snapshot()
+    browser.click(*centre_of(browser, "#copy"))
+    wait_until(lambda: "clipboard" in browser.evaluate("document.getElementById('status').textContent"),
+               "the Copy button's word")
+    copied = browser.send("Runtime.evaluate", expression="navigator.clipboard.readText()",
+                          awaitPromise=True, userGesture=True, returnByValue=True)["result"]["value"]
+    want = "\n".join(shot.text(r).rstrip() for r in range(1, ROWS + 1)) + "\n"
+    check(copied == want, "copied %r, want %r" % (copied[:200], want[:200]))
+    check(driver.snapshot().value["running"], "the program stopped")
+    driver.answer("1950")
+    driver.wait_for_model()
+
+
+# Keys that stay the browser's, and keys of the program's table that look
+# like the browser's but are the program's: (DOM key, code, key code, modifiers).
+BROWSERS_KEYS = [("F5", "F5", 116, 0), ("l", "KeyL", 76, CTRL), ("=", "Equal", 187, CTRL),
+                 ("F12", "F12", 123, 0), ("p", "KeyP", 80, CTRL), ("a", "KeyA", 65, CTRL)]
+
+
+def case_browser_keys(driver, settings):
+    """F5, Ctrl+L, Ctrl+=, F12, Ctrl+P and Ctrl+A are not prevented and do
+    not ring the bell; Ctrl+R and Ctrl+F are prevented and reach the line
+    editor (insert mode, a word on)."""
+    browser = driver.browser
+    driver.start()
+    browser.evaluate("""window.seen = [];
+        window.addEventListener("keydown", (e) => seen.push([e.key, e.ctrlKey, e.defaultPrevented])); 0""")
+    for key, code, key_code, modifiers in BROWSERS_KEYS:
+        browser.key(key, code, key_code=key_code, modifiers=modifiers)
+    driver.type("ab cd")
+    driver.press("Home", "C-f", "C-r")
+    shot = driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block",
+                           "insert mode after Ctrl+R")
+    driver.wait_for_model()
+    seen = browser.evaluate("seen")
+    browsers = [(k, p) for k, ctrl, p in seen[:len(BROWSERS_KEYS)]]
+    check(browsers == [(k, False) for k, _, _, _ in BROWSERS_KEYS], "the browser's keys: %s" % browsers)
+    program = [(k, p) for k, ctrl, p in seen if ctrl and k in "fr"]
+    check(program == [("f", True), ("r", True)], "Ctrl+F and Ctrl+R: %s" % program)
+    check(shot.bells == 0, "bells: %d" % shot.bells)
+
+
+def case_switch(driver, settings):
+    """The other program's button while this one waits for an answer: this
+    run ends, the other starts fresh at its title, the address follows, and
+    keys go to it alone."""
+    browser = driver.browser
+    driver.start()
+    driver.answer("ann lee")
+    driver.wait_for_text(*driver.program.after_name)
+    other = QUORVAN if driver.program is TALMERIS else TALMERIS
+    browser.click(*centre_of(browser, "#bar button[data-program='%s']" % other.kind))
+    driver.program = other
+    driver.keys = []
+    driver.wait_for_text(other.name_prompt_row, other.name_prompt)
+    check(browser.evaluate("location.hash") == "#" + other.kind, "address %s"
+          % browser.evaluate("location.hash"))
+    driver.answer("ann lee")
+    driver.wait_for_text(*other.after_name)
+    driver.wait_for_model()
+
+
+def case_cursor(driver, settings):
+    """The cursor blinks, with the character under it shown in the cell's
+    background; with reduced motion it stands still over the whole cell."""
+    browser = driver.browser
+    driver.start()
+    driver.type("j")
+    driver.press("Left", "IC")
+    driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block", "insert mode")
+    style = r"""(() => { const c = document.getElementById("cursor"); const g = c.firstElementChild;
+        const cell = document.querySelector("#screen > span");
+        return { animation: getComputedStyle(c).animationName, glyph: g.textContent,
+                 glyphColour: getComputedStyle(g).color, height: c.offsetHeight / cell.offsetHeight }; })()"""
+    shown = browser.evaluate(style)
+    check(shown["animation"] in ("blink-a", "blink-b"), "animation %s" % shown["animation"])
+    check(shown["glyph"] == "j" and shown["glyphColour"] == "rgb(0, 0, 0)",
+          "the character under the cursor: %s" % shown)
+    check(abs(shown["height"] - 0.5) < 0.1, "a half block of %.2f" % shown["height"])
+    browser.send("Emulation.setEmulatedMedia", features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+    shown = browser.evaluate(style)
+    check(shown["animation"] == "none" and abs(shown["height"] - 1) < 0.01,
+          "with reduced motion: %s" % shown)
+
+
+def case_start_page(driver, settings):
+    """Without a program in the address the page explains the programs and
+    how to type; its start button starts this one."""
+    browser = driver.browser
+    browser.navigate(driver.site.url("index.html"))
+    wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the page")
+    intro = browser.evaluate("document.getElementById('intro').innerText")
+    for words in ("Biorhythms", "talmeris", "quorvan", "tap the screen"):
+        check(words in intro, "the start page lacks %r: %r" % (words, intro))
+    check(browser.evaluate("document.title").startswith("Biorhythm suite"), "title")
+    check(browser.evaluate("!!document.querySelector('meta[name=description]').content"), "description")
+    browser.click(*centre_of(browser, "#intro button[data-program='%s']" % driver.program.kind))
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    check(browser.evaluate("location.hash") == "#" + driver.program.kind, "address")
+    check(browser.evaluate("getComputedStyle(document.getElementById('intro')).display") == "none",
+          "the start page stays")
+
+
+def ax_names(browser):
+    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    return [node.get("name", {}).get("value", "") for node in nodes]
+
+
+def case_screen_reader(driver, settings):
+    """The accessibility tree holds the screen's rows as whole lines and none
+    of the 2,000 cells; once a name is taken the next prompt is announced."""
+    browser = driver.browser
+    browser.send("Accessibility.enable")
+    driver.start()
+    prompt = driver.program.name_prompt.strip()
+    names = ax_names(browser)
+    check(any(name.strip() == prompt for name in names), "no line %r among %s" % (prompt, names[:40]))
+    single = [name for name in names if len(name) == 1]
+    check(len(single) < 10, "%d one-character nodes" % len(single))
+    driver.answer("ann lee")
+    after = driver.program.after_name[1].strip()
+    wait_until(lambda: after in browser.evaluate("document.getElementById('announce').textContent"),
+               "the announcement of %r" % after)
+    check(browser.evaluate("document.getElementById('announce').getAttribute('aria-live')") == "polite",
+          "not polite")
+
+
+def case_offline(driver, settings):
+    """After one visit a reload without the network shows the title screen;
+    a new build's worker replaces what was kept on the next visit."""
+    browser = driver.browser
+    driver.start()
+    wait_until(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
+               "the service worker's control", seconds=20)
+    browser.send("Network.enable")
+    browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    browser.send("Page.reload")
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    # A new build: another page text and another worker.
+    browser.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    site = driver.served
+    with open(os.path.join(site, "index.html")) as f:
+        page = f.read()
+    with open(os.path.join(site, "index.html"), "w") as f:
+        f.write(page.replace("<title>", "<title>New build: "))
+    with open(os.path.join(site, "sw.js")) as f:
+        worker = f.read()
+    with open(os.path.join(site, "sw.js"), "w") as f:
+        f.write(worker.replace('"biorhythm-suite-', '"biorhythm-suite-new-'))
+    browser.send("Page.reload")
+    wait_until(lambda: browser.evaluate("caches.keys()") == [browser.evaluate("caches.keys()")[0]]
+               and "new" in browser.evaluate("caches.keys()")[0], "the new build's cache alone", seconds=20)
+    browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    browser.send("Page.reload")
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    check(browser.evaluate("document.title").startswith("New build: "), "the old page came back")
+
+
+case_start_page.only_for = "quorvan"
+case_offline.only_for = "talmeris"
+
+CASES = {
+    "phone": case_phone,
+    "paste": case_paste,
+    "copy": case_copy,
+    "browser-keys": case_browser_keys,
+    "switch": case_switch,
+    "cursor": case_cursor,
+    "start-page": case_start_page,
+    "screen-reader": case_screen_reader,
+    "offline": case_offline,
+}
+
+
+# A phone's cells are not whole pixels: the cursor's cell from its box, not
+# from offsets, which are rounded.
+WHOLE_PIXEL_CURSOR = """row: Math.round((c.offsetTop + c.offsetHeight - first.offsetTop) / first.offsetHeight),
+      column: Math.round((c.offsetLeft - first.offsetLeft) / first.offsetWidth) + 1,"""
+BOX_CURSOR = """row: Math.round((c.getBoundingClientRect().bottom - first.getBoundingClientRect().top)
+                     / first.getBoundingClientRect().height),
+      column: Math.round((c.getBoundingClientRect().left - first.getBoundingClientRect().left)
+                         / first.getBoundingClientRect().width) + 1,"""
+assert WHOLE_PIXEL_CURSOR in SNAPSHOT
+PAGE_SNAPSHOT = SNAPSHOT.replace(WHOLE_PIXEL_CURSOR, BOX_CURSOR)
+
+
+class PageDriver(Driver):
+    def snapshot(self):
+        return Snapshot(self.browser.evaluate(PAGE_SNAPSHOT))
+
+    def type_model(self, text):
+        """The keys of typed text for the model only (the page got them some other way)."""
+        self._sent([[ord(c)] for c in text])
+
+
+def run_case(site, program, headless, case, settings):
+    # The offline case changes the served files: a copy of the site.
+    served = tempfile.mkdtemp(prefix="suite-site-")
+    try:
+        shutil.copytree(site, served, dirs_exist_ok=True)
+        with SiteServer(served) as server, Browser(width=1280, height=800) as browser:
+            driver = PageDriver(browser, server, program, headless)
+            driver.served = served
+            try:
+                CASES[case](driver, settings)
+            except BrowserFailure as failure:
+                raise TestFailure(str(failure))
+    finally:
+        shutil.rmtree(served, ignore_errors=True)
+
+
+def main(arguments):
+    cases = {}
+    for name, case in CASES.items():
+        runner = (lambda *a, name=name: run_case(*a[:3], name, a[4]))
+        if hasattr(case, "only_for"):
+            runner.only_for = case.only_for
+        cases[name] = runner
+    return run_cases(cases, arguments, __doc__, count=8, prepare=prepare)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
