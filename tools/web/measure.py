@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Measures the web edition: the bytes each program transfers (its .wasm and
-.js and the page's three files, plain and gzipped), the time from page load
+"""Measures the web edition: the bytes each program transfers before its
+title screen (its .wasm and .js and the page's three files, plain and
+gzipped; the icon, the manifest and the service worker's copies of the site
+come after), the time from page load
 to the title screen in headless Chromium, and the time from a key event to
 the changed cells. Prints a table; asserts nothing.
 
@@ -72,6 +74,12 @@ def summary(values):
     return "median %6.1f  max %6.1f" % (statistics.median(values), max(values))
 
 
+def spread(values, goal):
+    """The 90th percentile and how many values are over the goal."""
+    ninetieth = sorted(values)[int(0.9 * (len(values) - 1))]
+    return "  90%% %5.1f  over %g ms: %d of %d" % (ninetieth, goal, sum(v > goal for v in values), len(values))
+
+
 def main(arguments):
     site = os.path.abspath(arguments[1] if len(arguments) > 1 else "build-web/site")
     for program in ("talmeris", "quorvan"):
@@ -87,7 +95,8 @@ def main(arguments):
             print("  load to title, %d reloads:  %s ms" % (LOADS - 1, summary([t for t, _ in loads[1:]])))
             print("  load to title frame, reloads: %s ms" % summary([f for _, f in loads[1:]]))
             echoes = echo_times(browser)
-            print("  key to changed cells, %d keys: %s ms" % (KEYS, summary([c for c, _ in echoes])))
+            cells = [c for c, _ in echoes]
+            print("  key to changed cells, %d keys: %s ms%s" % (KEYS, summary(cells), spread(cells, 4)))
             print("  key to the frame after, %d keys: %s ms" % (KEYS, summary([f for _, f in echoes])))
     return 0
 

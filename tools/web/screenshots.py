@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Screenshots of both programs in headless Chromium, at the worked example's
-page: docs/images/web-talmeris.png and docs/images/web-quorvan.png.
+page: docs/images/web-talmeris.png and docs/images/web-quorvan.png on a
+desktop, and docs/images/web-PROGRAM-phone-portrait.png and
+-phone-landscape.png on a phone (390x844 and 844x390, touch).
 
 usage: tools/web/screenshots.py [SITE] [HEADLESS_SCREEN]
 (defaults build-web/site and build/tests/robustness/headless_screen)
@@ -18,6 +20,9 @@ from web_e2e import PROGRAMS, Driver, reach_question  # noqa: E402
 
 WORKED_EXAMPLES = {"talmeris": ["John Doe", "1950", "MAR", "10", "1950", "MAR"],
                    "quorvan": ["john doe", "1950", "mar", "10", "1990", "MARCH", "10"]}
+# 9x16 cells, the PC's own, with the bar above the screen; then a phone.
+VIEWS = [("", 740, 460, False), ("-phone-portrait", 390, 844, True),
+         ("-phone-landscape", 844, 390, True)]
 
 
 def main(arguments):
@@ -25,14 +30,16 @@ def main(arguments):
     headless = os.path.abspath(arguments[2] if len(arguments) > 2
                                else "build/tests/robustness/headless_screen")
     for kind, answers in WORKED_EXAMPLES.items():
-        # 9x16 cells, the PC's own, with the bar above the screen.
-        with SiteServer(site) as server, Browser(width=740, height=460) as browser:
-            driver = Driver(browser, server, PROGRAMS[kind], headless)
-            reach_question(driver, answers)
-            driver.wait_for_model()
-            path = os.path.join(ROOT, "docs", "images", "web-%s.png" % kind)
-            browser.screenshot(path)
-            print(os.path.normpath(path))
+        for suffix, width, height, phone in VIEWS:
+            with SiteServer(site) as server, Browser(width=width, height=height) as browser:
+                if phone:
+                    browser.emulate(width, height, phone=True)
+                driver = Driver(browser, server, PROGRAMS[kind], headless)
+                reach_question(driver, answers)
+                driver.wait_for_model()
+                path = os.path.join(ROOT, "docs", "images", "web-%s%s.png" % (kind, suffix))
+                browser.screenshot(path)
+                print(os.path.normpath(path))
     return 0
 
 
