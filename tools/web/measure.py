@@ -70,6 +70,29 @@ def echo_times(browser):
     return times
 
 
+PASTED = 20000
+PASTE_SCRIPT = r"""new Promise((done) => {
+  document.getElementById("sound").checked = false;
+  const gaps = [];
+  let last = performance.now();
+  const started = last;
+  let finished = false;
+  (function frame(now) {
+    gaps.push(now - last); last = now;
+    if (!finished) requestAnimationFrame(frame);
+  })(last);
+  const text = new DataTransfer();
+  text.setData("text/plain", "a".repeat(%d) + "\n");
+  document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: text, bubbles: true }));
+  const handler = performance.now() - started;
+  (function check() {
+    if (suitePage.pasted.length || suitePage.keys.length) { setTimeout(check, 10); return; }
+    finished = true;
+    done([handler, performance.now() - started, Math.max(...gaps.slice(1))]);
+  })();
+})""" % PASTED
+
+
 def summary(values):
     return "median %6.1f  max %6.1f" % (statistics.median(values), max(values))
 
@@ -98,6 +121,9 @@ def main(arguments):
             cells = [c for c, _ in echoes]
             print("  key to changed cells, %d keys: %s ms%s" % (KEYS, summary(cells), spread(cells, 4)))
             print("  key to the frame after, %d keys: %s ms" % (KEYS, summary([f for _, f in echoes])))
+            handler, taken, gap = browser.evaluate(PASTE_SCRIPT)
+            print("  paste of %d characters: handler %.1f ms, all keys taken after %.0f ms, "
+                  "longest gap between frames %.1f ms" % (PASTED, handler, taken, gap))
     return 0
 
 
