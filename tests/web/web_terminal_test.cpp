@@ -110,6 +110,48 @@ TEST(KeyFromPage, NumbersOutsideBothRangesAreNoKey) {
     for (const Case& c : cases) EXPECT_EQ(keyFromPage(c.number), c.key) << c.number;
 }
 
+TEST(PageKeyNumber, IsTheNumberKeyFromPageTakesBack) {
+    const Key keys[] = {charKey('a'), charKey(ascii::CtrlC), charKey('~'), charKey('\xff'),
+                        scanKey(scan::F1), scanKey(scan::Unknown), scanKey(scan::Nul)};
+    for (const Key& key : keys) {
+        const int number = pageKeyNumber(key);
+        EXPECT_GT(number, 0);
+        EXPECT_EQ(keyFromPage(number), key) << number;
+    }
+    EXPECT_EQ(pageKeyNumber(Key{}), 0);
+    EXPECT_EQ(pageKeyNumber(Key{"ab"}), 0);
+}
+
+extern "C" int suite_key_event(const char*, const char*, int, int, int, int);
+extern "C" int suite_text_key(int, int);
+
+TEST(PageExports, KeyEventsAndInsertedTextComeAsThePagesNumbers) {
+    EXPECT_EQ(suite_key_event("j", "KeyJ", 0, 0, 0, 0), 'j');
+    EXPECT_EQ(suite_key_event("Insert", "Insert", 0, 0, 0, 0), kScan + scan::Insert);
+    EXPECT_EQ(suite_key_event("c", "KeyC", 1, 0, 0, 0), ascii::CtrlC);
+    EXPECT_EQ(suite_key_event("F5", "F5", 0, 0, 0, 0), -1);        // the browser's
+    EXPECT_EQ(suite_key_event("l", "KeyL", 1, 0, 0, 0), -1);       // the browser's
+    EXPECT_EQ(suite_key_event("Shift", "ShiftLeft", 0, 0, 1, 0), 0);  // no key press
+    EXPECT_EQ(suite_text_key('A', 0), 'A');
+    EXPECT_EQ(suite_text_key('\n', 'x'), ascii::Enter);
+    EXPECT_EQ(suite_text_key('\n', '\r'), 0);
+    EXPECT_EQ(suite_text_key(0xe9, 0), kScan + scan::Unknown);
+}
+
+TEST_F(WebTerminalTest, ThePageGetsOnlyPrintableCharacters) {
+    ScreenImage image;
+    image.grid[0][0] = Cell{'\x07', 7, 0};
+    image.grid[0][1] = Cell{'\x7f', 7, 0};
+    image.grid[0][2] = Cell{static_cast<char>(200), 7, 0};
+    image.grid[0][3] = Cell{' ', 7, 0};
+    image.grid[0][4] = Cell{'~', 7, 0};
+    terminal.present(image);
+    const int shown[] = {'?', '?', '?', ' ', '~'};
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(shownByte(2 * column), shown[column]) << "column " << column + 1;
+    }
+}
+
 TEST_F(WebTerminalTest, WaitForKeyYieldsToTheEventLoopUntilTheKeyComes) {
     queueKeyLater(kScan + scan::Insert, 30);
     const double started = emscripten_get_now();
