@@ -127,7 +127,10 @@ const page = {
     shownBytes.set(bytes);
     for (const r of changedRows) {
       rowTexts[r] = rowText(r);
-      lineDivs[r].textContent = rowTexts[r].trimEnd();
+      // An empty row keeps its line in a copied selection.
+      const text = rowTexts[r].trimEnd();
+      if (text) lineDivs[r].textContent = text;
+      else lineDivs[r].replaceChildren(document.createElement("br"));
     }
     this.placeCursor(row, column, shape);
     const timing = this.timing;

@@ -244,9 +244,12 @@ def case_start_page(driver, settings):
           "the start page stays")
 
 
-def ax_names(browser):
+def ax_texts(browser):
+    """The texts a screen reader reads: the accessibility tree's StaticText
+    nodes (their InlineTextBox children are layout's words)."""
     nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
-    return [node.get("name", {}).get("value", "") for node in nodes]
+    return [node.get("name", {}).get("value", "") for node in nodes
+            if node.get("role", {}).get("value") == "StaticText" and not node.get("ignored")]
 
 
 def case_screen_reader(driver, settings):
@@ -256,9 +259,9 @@ def case_screen_reader(driver, settings):
     browser.send("Accessibility.enable")
     driver.start()
     prompt = driver.program.name_prompt.strip()
-    names = ax_names(browser)
+    names = ax_texts(browser)
     check(any(name.strip() == prompt for name in names), "no line %r among %s" % (prompt, names[:40]))
-    single = [name for name in names if len(name) == 1]
+    single = [name for name in names if len(name.strip()) == 1]
     check(len(single) < 10, "%d one-character nodes" % len(single))
     driver.answer("ann lee")
     after = driver.program.after_name[1].strip()
