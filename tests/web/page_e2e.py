@@ -66,9 +66,10 @@ def tap_key(driver, label, model):
 def case_phone(driver, settings):
     """On a phone (390x844, touch): every cell inside the viewport, in both
     orientations, with the hint to turn the phone in portrait; a tap on the
-    screen focuses the page's text input; text a soft keyboard inserts
-    types the name; the on-screen Ins, Esc and Ctrl+C send what the keys
-    send, and the focus stays in the input."""
+    screen focuses the page's text input; text a soft keyboard inserts, and
+    a word an input method composes, type the name; the on-screen Ins, Esc,
+    Enter and Ctrl+C send what the keys send, and the focus stays in the
+    input."""
     browser = driver.browser
     for size in PHONE_SIZES:
         browser.emulate(*size, phone=True)
@@ -92,6 +93,8 @@ def case_phone(driver, settings):
     driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block", "insert mode")
     tap_key(driver, "Escape", [27])
     driver.wait_for_model()
+    # An input method composes a word, then commits it: it comes once.
+    browser.send("Input.imeSetComposition", text="an", selectionStart=2, selectionEnd=2)
     browser.send("Input.insertText", text="ann lee")
     driver._sent([[ord(c)] for c in "ann lee"])
     tap_key(driver, "Enter", [13])
@@ -254,7 +257,8 @@ def ax_texts(browser):
 
 def case_screen_reader(driver, settings):
     """The accessibility tree holds the screen's rows as whole lines and none
-    of the 2,000 cells; once a name is taken the next prompt is announced."""
+    of the 2,000 cells; once a name is taken the next prompt is announced,
+    and the whole page once the reading or chart is done."""
     browser = driver.browser
     browser.send("Accessibility.enable")
     driver.start()
@@ -269,6 +273,13 @@ def case_screen_reader(driver, settings):
                "the announcement of %r" % after)
     check(browser.evaluate("document.getElementById('announce').getAttribute('aria-live')") == "polite",
           "not polite")
+    # The finished reading or chart: its rows and the question, at once.
+    driver.answers(driver.program.to_question[1:])
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    said = wait_until(lambda: driver.program.question.strip() in browser.evaluate(
+        "document.getElementById('announce').textContent") and browser.evaluate(
+        "document.getElementById('announce').textContent"), "the announcement of the finished page")
+    check(shot.text(1).strip() in said, "the page's first row %r not in %r" % (shot.text(1), said))
 
 
 def case_offline(driver, settings):
