@@ -349,11 +349,16 @@ bool showsFatalReport(const console::Grid& grid) {
 }
 
 bool showsBreak(const console::ScreenImage& image) {
-    // "*Break*" stands where the cursor was; it may have wrapped onto the next row.
+    // "*Break*" stands where the cursor was; it may have wrapped onto the
+    // cursor's row: from the row above, or from row 25 onto row 24, where
+    // text that runs past the end of row 25 goes on.
     const int row = image.cursorRow;
-    const std::string around =
-        (row > 1 ? rowOf(image.grid, row - 1) : std::string()) + rowOf(image.grid, row);
-    return around.find("*Break*") != std::string::npos;
+    const std::string cursorRow = rowOf(image.grid, row);
+    const std::string above = row > 1 ? rowOf(image.grid, row - 1) : std::string();
+    const std::string fromBottom =
+        row == console::kRows - 1 ? rowOf(image.grid, console::kRows) : std::string();
+    return (above + cursorRow).find("*Break*") != std::string::npos ||
+           (fromBottom + cursorRow).find("*Break*") != std::string::npos;
 }
 
 // --- The run --------------------------------------------------------------
