@@ -9,16 +9,20 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "console/keys.hpp"
 #include "console/program_end.hpp"
 #include "terminals/curses/curses_capability.hpp"
 #include "terminals/curses/terminal_signals.hpp"
@@ -27,6 +31,7 @@ namespace console {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
+constexpr auto kEscapeDelay = std::chrono::milliseconds(kEscapeDelayMs);
 // Cancels an escape sequence the terminal may be in the middle of, when an
 // ending signal cut the output short.
 constexpr char kCancelSequence = '\030';
@@ -228,6 +233,32 @@ void writeToTerminal(const std::string& bytes) {
     std::fflush(stdout);
 }
 
+// vidputs' output: stdout, like putp's.
+int putByte(int byte) { return std::putchar(byte); }
+
+// Puts the terminal's attributes and colours back to its own, and tells
+// curses so; from whatever curses believed they were (after SIGSTOP the
+// terminal may hold anything), at least the step to normal is sent.
+void resetAttributes() {
+    vidputs(A_BOLD, putByte);
+    vidputs(A_NORMAL, putByte);
+    std::fflush(stdout);
+}
+
+// A row of cells has no padding, so rows compare as bytes: a key typed at a
+// prompt changes one or two rows of the 25.
+static_assert(std::has_unique_object_representations_v<Cell>);
+bool sameRow(const Row& a, const Row& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+
+// Turns the terminal's flow control off at once, without waiting for output
+// to drain: a Ctrl+S typed ahead may have stopped the output already, and
+// turning IXON off starts it again.
+void stopFlowControl(const termios& modes) {
+    termios withoutFlowControl = modes;
+    withoutFlowControl.c_iflag &= ~tcflag_t(IXON);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &withoutFlowControl);
+}
+
 chtype cellLook(const Cell& cell, ColourSupport support) {
     const CellColours colours = cellColours(cell.foreground, cell.background, support);
     const char shown = colours.hideCharacter ? ' ' : shownCharacter(cell.character);
@@ -304,19 +335,34 @@ ColourSupport startColours() {
 
 }  // namespace
 
-CursesStartResult startCurses(RestoreSteps& restore) {
+CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     termios modes{};
     const bool modesRead = tcgetattr(STDOUT_FILENO, &modes) == 0;
     const WindowSize reported = reportedWindowSize();
     // The user's character set, so that a character beyond ASCII is read as
     // one key; the rest of the locale stays C, which number reading needs.
     std::setlocale(LC_CTYPE, "");
+    CursesStart start;
+    if (modesRead) {
+        // Before anything changes the modes: an ending signal from here on
+        // puts them back. The restore step runs after endwin, which puts
+        // back the modes newterm found, flow control already off.
+        prepareEmergencyRestore(STDOUT_FILENO, modes);
+        restore.add([modes] { tcsetattr(STDOUT_FILENO, TCSANOW, &modes); });
+        stopFlowControl(modes);
+        start.shellModes = modes;
+    }
     SCREEN* screen = startScreenSized(reported);
     if (screen == nullptr) {
         return {std::nullopt, "unknown terminal type \"" + terminalTypeName() + "\" (check TERM)"};
     }
-    // endwin restores the modes the terminal had before newterm: cooked
-    // keyboard with echo, keypad transmit off, cursor visible.
+    // newterm has written nothing yet; the keyboard's modes come before the
+    // first byte.
+    raw();
+    noecho();
+    nonl();
+    if (seams.afterModesChange) seams.afterModesChange();
+    // endwin undoes keypad transmit and the cursor's visibility.
     restore.add([screen] {
         endwin();
         delscreen(screen);
@@ -326,23 +372,19 @@ CursesStartResult startCurses(RestoreSteps& restore) {
                 "terminal type \"" + terminalTypeName() + "\" cannot place the cursor"};
     }
 
-    // Before any mode changes, so that an ending signal from here on finds
-    // what it needs to undo them.
+    // Before any output, so that an ending signal from here on finds what
+    // it needs to undo it.
     for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
     const CursorStyles cursorStyles = lookUpCursorStyles();
-    if (modesRead) prepareEmergencyRestore(STDOUT_FILENO, modes, undoOutputModes(cursorStyles));
+    prepareEmergencyOutput(undoOutputModes(cursorStyles));
 
-    CursesStart start;
     // A dimension the terminal leaves at 0 takes the one curses found.
     start.window = effectiveWindowSize(reported, {LINES, COLS});
     tellCursesTheSize(start.window);
     start.colours = startColours();
     stayOnNormalScreen();
-    raw();
-    noecho();
-    nonl();
     keypad(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMs);
+    set_escdelay(kEscapeDelayMs);  // CursesTerminal sets it for each read after this
     start.extendedKeys = lookUpExtendedKeys();
     defineMissingKeys(start.extendedKeys);
     timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
@@ -363,19 +405,23 @@ CursesTerminal::CursesTerminal(CursesStart start)
       cursorStyles_(start.cursorStyles),
       extendedKeys_(std::move(start.extendedKeys)),
       window_(start.window),
+      shellModes_(start.shellModes),
       cursorShown_(CursorShape::Hidden) {}
 
 void CursesTerminal::present(const ScreenImage& image) {
-    const std::optional<ScreenImage> before = std::exchange(shown_, image);
     if (!holdsPage(window_)) {
+        shown_ = image;
         if (noticeRows_ == 0) showEnlargeNotice();
         return;
     }
-    if (noticeRows_ != 0 || !before) {
+    if (noticeRows_ != 0 || !shown_) {
+        shown_ = image;
         repaintAll();
         return;
     }
-    paintChangedCells(before->grid, image.grid);
+    if (*shown_ == image) return;  // shown already, the cursor too
+    paintChangedCells(shown_->grid, image.grid);
+    shown_ = image;
     placeCursor(image);
     refresh();
     setEndCursorRow(endRow());
@@ -383,6 +429,7 @@ void CursesTerminal::present(const ScreenImage& image) {
 
 void CursesTerminal::paintChangedCells(const Grid& before, const Grid& after) {
     for (int row = 0; row < kRows; ++row) {
+        if (sameRow(before[row], after[row])) continue;
         for (int column = 0; column < kColumns;) {
             if (before[row][column] == after[row][column]) {
                 ++column;
@@ -481,15 +528,21 @@ void CursesTerminal::applyWindowSize() {
 }
 
 bool CursesTerminal::takesKey(const Key& key) {
-    if (noticeRows_ == 0) return true;
-    if (key == charKey(ascii::CtrlC)) endProgram(0);
+    if (noticeRows_ == 0 || isStopKey(key)) return true;
+    if (isBreakKey(key)) endProgram(0);
     ::beep();
     return false;
+}
+
+bool CursesTerminal::isStopKey(const Key& key) const {
+    return key == charKey(ascii::CtrlZ) && stopAllowed();
 }
 
 // getch gives the bytes curses did not recognise as 0..255, the sequences it
 // did as key codes above that.
 void CursesTerminal::decode(int code) {
+    lastInput_ = std::chrono::steady_clock::now();
+    waitedForRestOfKey_ = false;
     const KeyInput input =
         code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
     for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
@@ -503,14 +556,12 @@ void CursesTerminal::holdTypedAhead() {
     }
 }
 
+// The notes are flags the handlers set: reading them costs nothing, so they
+// are looked at before every key, also while the program only polls.
 void CursesTerminal::attendToSignals() {
-    letSignalsIn();  // also while the program is busy and only polls
     if (takeStopNote()) suspend();
     // A stop by SIGSTOP cannot be caught: the modes may have changed meanwhile.
-    if (takeContinueNote()) {
-        endwin();
-        comeBackAfterStop();
-    }
+    if (takeContinueNote()) comeBackAfterStop();
     if (takeResizeNote()) {
         holdTypedAhead();  // typed before the change, they keep their place
         applyWindowSize();
@@ -523,51 +574,50 @@ void CursesTerminal::attendToSignals() {
 void CursesTerminal::suspend() {
     if (!stopAllowed()) return;
     holdTypedAhead();
-    const std::string move = endCursorMove(EndCursor::BelowPage);
-    sendCapability(cursorStyles_.reset);
-    endwin();
-    writeToTerminal(move);
+    leaveForStop();
     stopProcess();
     comeBackAfterStop();
 }
 
-// The first refresh after endwin puts curses' modes back; the page is
-// painted again in full, in the size the window has now, the cursor's
-// shape sent again.
+// As the end leaves the terminal, but with curses still running: after
+// endwin the next refresh would enter the alternate screen again (ncurses
+// resumes from its own copy of the terminal's entry), and every end after
+// that would leave the page behind on it.
+void CursesTerminal::leaveForStop() {
+    const std::string move = endCursorMove(EndCursor::BelowPage);
+    vidputs(A_NORMAL, putByte);
+    std::fflush(stdout);
+    curs_set(1);
+    keypad(stdscr, FALSE);
+    sendCapability(cursorStyles_.reset);
+    writeToTerminal(move);
+    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSANOW, &*shellModes_);
+    terminalRestored();  // the shell's while stopped: an ending signal only ends
+}
+
+// The program's modes and keypad transmit come back, then the page in full,
+// in the size the window has now, with the cursor's shape sent again.
 void CursesTerminal::comeBackAfterStop() {
+    terminalTakenBack();
+    reset_prog_mode();
+    keypad(stdscr, TRUE);
+    resetAttributes();
+    curs_set(1);
+    curs_set(0);
+    cursorShown_ = CursorShape::Hidden;
     applyWindowSize();
-    cursorShown_.reset();
     repaintAll();
 }
 
 std::optional<Key> CursesTerminal::nextKey(Wait wait) {
     for (;;) {
         attendToSignals();
-        std::optional<Key> key;
-        if (noticeRows_ == 0 && !heldKeys_.empty()) {
-            key = std::move(heldKeys_.front());
-            heldKeys_.pop_front();
-        } else if (!decodedKeys_.empty()) {
-            key = std::move(decodedKeys_.front());
-            decodedKeys_.pop_front();
-            if (!takesKey(*key)) continue;
-        } else {
-            const int code = getch();
-            if (code == ERR) {
-                if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) {
-                    finishBegunKey();
-                    continue;
-                }
-                if (wait == Wait::No) return std::nullopt;
-                // A hung-up terminal: no key will ever come.
-                if (!waitForInputOrSignal(STDIN_FILENO)) endBySignal(SIGHUP);
-                continue;
-            }
-            waitedForRestOfKey_ = false;
-            decode(code);
+        std::optional<Key> key = takeQueuedKey();
+        if (!key) {
+            if (!readInput(wait)) return std::nullopt;
             continue;
         }
-        if (*key == charKey(ascii::CtrlZ)) {
+        if (isStopKey(*key)) {
             suspend();
             continue;
         }
@@ -575,18 +625,64 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
     }
 }
 
+// Keys held back while the notice showed come first, then those decoded.
+std::optional<Key> CursesTerminal::takeQueuedKey() {
+    std::deque<Key>& queue = noticeRows_ == 0 && !heldKeys_.empty() ? heldKeys_ : decodedKeys_;
+    while (!queue.empty()) {
+        Key key = std::move(queue.front());
+        queue.pop_front();
+        if (&queue == &heldKeys_ || takesKey(key)) return key;
+    }
+    return std::nullopt;
+}
+
+// Hands what the terminal holds to the key decoder. Returns false where the
+// caller does not wait and nothing more can be had now. A poll never waits:
+// curses is then given no escape delay (an Esc with nothing after it in the
+// input is a lone Esc), and a key begun is kept for a later read.
+bool CursesTerminal::readInput(Wait wait) {
+    setEscapeDelay(wait == Wait::Yes ? kEscapeDelayMs : 0);
+    const int code = getch();
+    if (code != ERR) {
+        decode(code);
+        return true;
+    }
+    if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) return finishBegunKey(wait);
+    if (wait == Wait::No) return false;
+    // A hung-up terminal: no key will ever come.
+    if (!waitForInputOrSignal(STDIN_FILENO)) endBySignal(SIGHUP);
+    return true;
+}
+
+void CursesTerminal::setEscapeDelay(int milliseconds) {
+    if (escapeDelaySet_ == milliseconds) return;
+    set_escdelay(milliseconds);
+    escapeDelaySet_ = milliseconds;
+}
+
 // curses hands an Esc on only once its escape delay has passed or more
 // input came, so nothing after an Esc means a lone Esc at once. The rest of
 // a sequence or a character may still be on its way (a slow line splits
-// writes): it gets the escape delay once to come; input that curses then
+// writes): it has the escape delay from the last byte to come. A wait waits
+// that out; a poll returns false while it lasts. Input that curses then
 // finds no byte in (end of file) ends the key too.
-void CursesTerminal::finishBegunKey() {
+bool CursesTerminal::finishBegunKey(Wait wait) {
     if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
-        waitedForRestOfKey_ = true;
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, kEscapeDelayMs) > 0 && (input.revents & POLLIN) != 0) return;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            kEscapeDelay - (std::chrono::steady_clock::now() - lastInput_));
+        if (left.count() > 0) {
+            if (wait == Wait::No) return false;
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            const int ready = poll(&input, 1, static_cast<int>(left.count()));
+            if (ready > 0 && (input.revents & POLLIN) != 0) {
+                waitedForRestOfKey_ = true;
+                return true;
+            }
+            if (ready < 0) return true;  // a signal: its note first
+        }
     }
     for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
+    return true;
 }
 
 std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }

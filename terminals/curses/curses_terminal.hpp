@@ -4,7 +4,11 @@
 // into PC key texts, and every terminal mode undone on the way out. The
 // ncurses and terminal behaviour this relies on: docs/terminal_facts.md.
 
+#include <termios.h>
+
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,19 +35,26 @@ struct CursesStart {
     ColourSupport colours;
     CursorStyles cursorStyles;
     std::vector<KeyCodeScan> extendedKeys;
-    WindowSize window;  // as the terminal reports it
+    WindowSize window;                   // as the terminal reports it
+    std::optional<termios> shellModes;  // the modes before the start, for a stop
 };
 
-// Starts curses on stdin/stdout: raw keyboard, no echo, keypad, a short Esc
-// delay, the PC palette on colour pairs, and no alternate screen, so that the
-// last screen stays visible after the end. Registers the undo steps and
-// prepares what an ending signal writes. catchTerminalSignals has run. On a
-// terminal it cannot draw on, `start` is empty and `problem` says why.
+// Starts curses on stdin/stdout: raw keyboard without flow control, no echo,
+// keypad, a short Esc delay, the PC palette on colour pairs, and no alternate
+// screen, so that the last screen stays visible after the end. The modes are
+// set before the first byte is written, and an ending signal puts them back
+// from before the first change on. Registers the undo steps and prepares what
+// an ending signal writes. catchTerminalSignals has run. On a terminal it
+// cannot draw on, `start` is empty and `problem` says why.
 struct CursesStartResult {
     std::optional<CursesStart> start;
     std::string problem;
 };
-CursesStartResult startCurses(RestoreSteps& restore);
+// Where a test can step into the start-up.
+struct StartSeams {
+    std::function<void()> afterModesChange;  // right after curses has set the keyboard's modes
+};
+CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams = {});
 
 // Where the terminal's cursor is left once the program is done with it.
 enum class EndCursor {
@@ -55,7 +66,10 @@ enum class EndCursor {
 // than 80x25 it shows a notice instead of the page; keys typed meanwhile
 // sound the bell and are dropped, except Ctrl+C, which ends the program.
 // Keys typed before the window became too small, or before a stop, are
-// kept in order. Ctrl+Z stops the program as SIGTSTP does.
+// kept in order. Ctrl+Z stops the program as SIGTSTP does, at the notice
+// too; where SIGTSTP was ignored at the start, it is a key like any other.
+// A stop leaves the terminal as the end does, and the continue brings the
+// page back as it was, on the normal screen. pollKey never waits.
 class CursesTerminal final : public Terminal {
 public:
     // curses must be running (startCurses).
@@ -80,16 +94,25 @@ private:
     // One key, or nothing when no key is waiting (Wait::No). Throws
     // ProgramEnds for Ctrl+C at the notice and for a hung-up terminal.
     std::optional<Key> nextKey(Wait wait);
+    // A key read earlier that goes to the program, if there is one.
+    std::optional<Key> takeQueuedKey();
+    // Reads more input into the decoder; false when there is none to be had
+    // without waiting and the caller does not wait.
+    bool readInput(Wait wait);
     // Whether a key read now goes to the program; at the notice it does not.
     bool takesKey(const Key& key);
+    bool isStopKey(const Key& key) const;
     // Hands a code getch gave to the key decoder.
     void decode(int code);
-    // Ends the key the decoder has begun once no more input comes in time.
-    void finishBegunKey();
+    // Ends the key the decoder has begun once no more input comes in time;
+    // false while that time lasts and the caller does not wait.
+    bool finishBegunKey(Wait wait);
+    void setEscapeDelay(int milliseconds);
     void attendToSignals();
     // Reads the keys the terminal holds into heldKeys_.
     void holdTypedAhead();
     void suspend();
+    void leaveForStop();
     void comeBackAfterStop();
     void applyWindowSize();
     void repaintAll();
@@ -107,7 +130,10 @@ private:
     KeyDecoder keyDecoder_{extendedKeys_};
     std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
     bool waitedForRestOfKey_ = false;
+    std::chrono::steady_clock::time_point lastInput_;  // when the last input was decoded
+    int escapeDelaySet_ = -1;                           // curses' escape delay, in ms
     WindowSize window_;
+    std::optional<termios> shellModes_;
     std::optional<ScreenImage> shown_;  // the last image presented
     int noticeRows_ = 0;                // rows of the notice shown, 0 when the page shows
     std::optional<CursorShape> cursorShown_;

@@ -32,6 +32,9 @@ struct KeyCodeCharacter {
 };
 constexpr KeyCodeCharacter kCharacters[] = {
     {KEY_BACKSPACE, ascii::Backspace},
+    // The entries for linux, cygwin and hurd name Ctrl+Z as the suspend key
+    // (kspd), so curses gives its code for the byte.
+    {KEY_SUSPEND, ascii::CtrlZ},
     {KEY_ENTER, ascii::Enter},
     {ascii::Delete, ascii::Backspace},
 };

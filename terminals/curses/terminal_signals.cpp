@@ -53,11 +53,14 @@ EmergencyRestore gEmergency;
 int gWakeRead = -1;
 volatile std::sig_atomic_t gWakeWrite = -1;
 #else
-// The mask the key wait lets the note signals in under; they are blocked
-// everywhere else, so none can arrive between looking at the notes and
-// blocking in ppoll.
+// The mask the key wait lets the note signals in under. The notes are let
+// in everywhere, and their handlers only set flags, which the key loop reads
+// without a system call; the wait blocks them while it looks at the flags,
+// so none can arrive between that look and blocking in ppoll.
 sigset_t gWaitMask;
 #endif
+
+bool notePending() { return gResized != 0 || gStopRequested != 0 || gContinued != 0; }
 
 // Writes the bytes if the terminal takes them within a short wait; gives up
 // on a terminal that does not read, and says whether all were written.
@@ -199,23 +202,31 @@ void catchTerminalSignals(RestoreSteps& restore) {
     sigset_t previous;
     sigprocmask(SIG_UNBLOCK, &ending, &previous);
 #if !SUITE_KEY_WAIT_SELF_PIPE
-    const sigset_t notes = signalSet(kNoteSignals);
-    sigprocmask(SIG_BLOCK, &notes, nullptr);
     sigprocmask(SIG_SETMASK, nullptr, &gWaitMask);
     for (const int signal : kNoteSignals) sigdelset(&gWaitMask, signal);
 #endif
+    const sigset_t notes = signalSet(kNoteSignals);
+    sigprocmask(SIG_UNBLOCK, &notes, nullptr);
     restore.add([previous] { sigprocmask(SIG_SETMASK, &previous, nullptr); });
 #if SUITE_KEY_WAIT_SELF_PIPE
     restore.add(closeWakePipe);
 #endif
 }
 
-void prepareEmergencyRestore(int terminalFd, const termios& modes, std::string_view undoOutput) {
+void prepareEmergencyRestore(int terminalFd, const termios& modes) {
     gEmergency.modes = modes;
-    gEmergency.undoLength = std::min(undoOutput.size(), sizeof gEmergency.undoOutput);
-    std::memcpy(gEmergency.undoOutput, undoOutput.data(), gEmergency.undoLength);
     std::atomic_signal_fence(std::memory_order_release);
     gEmergency.fd = terminalFd;
+}
+
+void prepareEmergencyOutput(std::string_view undoOutput) {
+    // Written while the handler may run: it sees no bytes, or all of them.
+    gEmergency.undoLength = 0;
+    std::atomic_signal_fence(std::memory_order_release);
+    const std::size_t length = std::min(undoOutput.size(), sizeof gEmergency.undoOutput);
+    std::memcpy(gEmergency.undoOutput, undoOutput.data(), length);
+    std::atomic_signal_fence(std::memory_order_release);
+    gEmergency.undoLength = length;
 }
 
 void prepareEndCursorMove(int row, std::string_view move) {
@@ -231,6 +242,8 @@ void prepareEndCursorMove(int row, std::string_view move) {
 void setEndCursorRow(int row) { gEmergency.endRow = row; }
 
 void terminalRestored() { gEmergency.restored = 1; }
+
+void terminalTakenBack() { gEmergency.restored = 0; }
 
 namespace {
 
@@ -257,11 +270,10 @@ void stopProcess() {
     sigemptyset(&stopping.sa_mask);
     struct sigaction ours {};
     sigaction(SIGTSTP, &stopping, &ours);
-    // Raised while blocked, the SIGTSTP merges with one that came while the
-    // notes were blocked and is still pending: letting it in stops the
-    // process once, not once for each. SIGCONT is let in too, so that its
-    // note is taken here and not later. A process group without a
-    // job-control shell is not stopped.
+    // Raised while blocked, the SIGTSTP merges with one that comes meanwhile:
+    // letting it in stops the process once, not once for each. SIGCONT is
+    // let in with it, so that its note is taken here and not later. A
+    // process group without a job-control shell is not stopped.
     const sigset_t stop = signalSet({SIGTSTP});
     const sigset_t stopAndContinue = signalSet({SIGTSTP, SIGCONT});
     sigset_t before;
@@ -282,17 +294,15 @@ bool waitForInputOrSignal(int keyboardFd) {
     if ((watched[1].revents & POLLIN) != 0) drainWakePipe();
     return (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 #else
+    const sigset_t notes = signalSet(kNoteSignals);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &notes, &before);
     pollfd input{keyboardFd, POLLIN, 0};
-    const int ready = ppoll(&input, 1, nullptr, &gWaitMask);
-    if (ready < 0) return errno == EINTR;
+    const int ready = notePending() ? 0 : ppoll(&input, 1, nullptr, &gWaitMask);
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (ready < 0) return error == EINTR;
     return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
-#endif
-}
-
-void letSignalsIn() {
-#if !SUITE_KEY_WAIT_SELF_PIPE
-    const timespec now{};
-    ppoll(nullptr, 0, &now, &gWaitMask);
 #endif
 }
 

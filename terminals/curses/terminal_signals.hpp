@@ -26,17 +26,21 @@ namespace console {
 void catchTerminalSignals(RestoreSteps& restore);
 
 // What the ending-signal handler needs to put the terminal back: its modes
-// from before the start, and the bytes that undo the program's output modes
-// (attributes, cursor visibility, keypad). The handler cannot build them: it
-// may call nothing that allocates or locks.
-void prepareEmergencyRestore(int terminalFd, const termios& modes, std::string_view undoOutput);
+// from before the start, published before anything changes them, and later
+// the bytes that undo the program's output modes (attributes, cursor
+// visibility, keypad), once the terminal's entry is read. The handler cannot
+// build them: it may call nothing that allocates or locks.
+void prepareEmergencyRestore(int terminalFd, const termios& modes);
+void prepareEmergencyOutput(std::string_view undoOutput);
 // The bytes that take the cursor to column 1 of the row below each row of
 // the page; setEndCursorRow picks the one the handler writes last.
 void prepareEndCursorMove(int row, std::string_view move);
 void setEndCursorRow(int row);
-// The program has put the terminal back itself: from now on an ending signal
-// only ends the process.
+// The program has put the terminal back itself (at the end, or for a stop):
+// from now on an ending signal only ends the process, until the program
+// takes the terminal back after the stop.
 void terminalRestored();
+void terminalTakenBack();
 
 // The notes the key loop reads; each is cleared by reading it.
 bool takeResizeNote();
@@ -52,13 +56,11 @@ bool stopAllowed();
 void stopProcess();
 
 // Blocks until the keyboard has input or a signal arrived (any note above, or
-// one the handler takes itself). Returns false when the keyboard can no
-// longer be read (the terminal hung up).
+// one the handler takes itself); returns at once while a note is untaken.
+// Returns false when the keyboard can no longer be read (the terminal hung
+// up). Between waits the notes arrive as they come: looking at them costs no
+// system call.
 bool waitForInputOrSignal(int keyboardFd);
-
-// Lets the signals noted above arrive now, where they wait to be let in,
-// without waiting for anything else.
-void letSignalsIn();
 
 // Ends the process by the signal with its default action, as if uncaught.
 [[noreturn]] void reraiseWithDefaultAction(int signal);

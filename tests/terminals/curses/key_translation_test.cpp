@@ -53,6 +53,7 @@ const KeyCase kKeyCases[] = {
     {"DEL as sent for Backspace", 127, charKey(ascii::Backspace)},
     {"KEY_BACKSPACE", KEY_BACKSPACE, charKey(ascii::Backspace)},
     {"KEY_ENTER", KEY_ENTER, charKey(ascii::Enter)},
+    {"KEY_SUSPEND, Ctrl+Z under TERM=linux", KEY_SUSPEND, charKey(ascii::CtrlZ)},
     {"Ctrl+Space gives NUL", 0, scanKey(scan::Nul)},
     // Keys without a character: PC scan codes.
     {"F1", KEY_F(1), scanKey(59)},

@@ -177,7 +177,8 @@ TEST(EndingSignals, EndTheProcessBySignalWithTheModesBackAlthoughNoOutputIsRead)
             setrlimit(RLIMIT_CORE, &noCore);
             RestoreSteps restore;
             catchTerminalSignals(restore);
-            prepareEmergencyRestore(ends.terminal, before, "\033[?25h");
+            prepareEmergencyRestore(ends.terminal, before);
+            prepareEmergencyOutput("\033[?25h");
             prepareEndCursorMove(1, "\033[2;1H\n");
             termios raw = before;  // as curses sets it
             raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
