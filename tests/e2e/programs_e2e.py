@@ -248,12 +248,15 @@ def wait_for_bells(pane, count):
     wait_for(lambda: pane.bells() == count, "%d bells" % count, lambda: "%d" % pane.bells())
 
 
-def check_prompt(driver, hand_off=False):
+def check_prompt(driver, hand_off=False, shell_line=None):
     """The shell's prompt, printed after the end, stands at column 1 of the
     first row without text below the program's cursor (mostly the row right
     below it), the page scrolled up by one when the text runs down to row 25;
     after the hand-off it stands where the program left the cursor. The rest
-    of the pane is the model's last page. Returns the model's ending."""
+    of the pane is the model's last page. A shell_line (the job-control
+    shell's report of a signal; "" for the empty line bash gives SIGINT)
+    stands in the prompt's row, the prompt below it. Returns the model's
+    ending."""
     page, ending = driver.model()
     row, column, _ = page.cursor
     while not hand_off and row < ROWS and page.text(row + 1).strip():
@@ -267,10 +270,17 @@ def check_prompt(driver, hand_off=False):
         page.cells = page.cells[1:] + [page.cells[0]]  # the last row is the prompt's
     pane = driver.pane
     rows = [r for r in range(1, ROWS + 1) if r != at[0]]
+    if shell_line is not None:
+        check(at[0] < ROWS, "no room below the page for the shell's line")
+        report_row, at = at[0], (at[0] + 1, 1)
+        rows.remove(at[0])
 
     def shown():
         grid = pane.view() if driver.blank_by_background else pane.capture()
         differences = page_differences(grid, page, driver.look, rows, driver.blank_by_background)
+        report = pane.text(report_row)
+        if shell_line is not None and (shell_line not in report if shell_line else report.strip()):
+            differences.append("row %d: %r, want %r" % (report_row, pane.text(report_row), shell_line))
         text = pane.text(at[0])
         if text[at[1] - 1:at[1] - 1 + len(PROMPT)] != PROMPT or text[at[1] - 1 + len(PROMPT):].strip():
             differences.append("row %d: %r, want the prompt at column %d" % (at[0], text, at[1]))
@@ -872,16 +882,17 @@ def output_stalled_case(signal_number):
     return case
 
 
-def stop_case(how, where):
+def stop_case(how, where, term="tmux-256color", look=look_16_colours, blank_by_background=False):
     """Job control in a shell that has it: the program stopped by SIGTSTP, by
     Ctrl+Z, or by SIGSTOP (which it cannot catch), then continued by fg. Keys
     typed ahead of the stop are kept; after the continue the page is the
     model's again, cell for cell, and an answer completes (so the program's
-    modes are back, whatever the shell left)."""
+    modes are back, whatever the shell left). Under TERM=linux curses reads
+    Ctrl+Z as the entry's suspend key, which stops the program all the same."""
     def case(tmux, program, headless, settings):
-        with TmuxPane(tmux, program.path, "tmux-256color", name="%s-stop" % program.kind,
+        with TmuxPane(tmux, program.path, term, name="%s-stop" % program.kind,
                       jobs=True) as pane:
-            driver = Driver(pane, program, headless)
+            driver = Driver(pane, program, headless, look, blank_by_background)
             if where == "prompt":
                 driver.start()
             else:
@@ -914,6 +925,91 @@ def stop_case(how, where):
             driver.wait_for_model()
             finish_wait(driver, where, "N")
     return case
+
+
+# How a program ends after a stop at the name prompt and fg: the keys or the
+# signal that end it, and what the shell then shows.
+STOP_ENDS = ["quiet", "break", "report", "hand-off", "sigterm", "sighup", "sigint", "sigquit",
+             "signal-while-stopped"]
+MENU_EXIT_SCRIPT = "#!/bin/sh\nexit 0\n"
+
+
+def stop_then_end_case(end, term, look=look_16_colours, blank_by_background=False):
+    """Stopped by Ctrl+Z at the name prompt and continued by fg, the program
+    ends as it would without the stop: on the normal screen, the last page
+    kept, the shell's prompt below it, the modes restored. Killed while
+    stopped, it ends by the signal and leaves the screen to the shell."""
+    def case(tmux, program, headless, settings):
+        with TmuxPane(tmux, program.path, term, name="%s-stop-end" % program.kind, jobs=True) as pane:
+            if end == "hand-off":
+                write_file(pane.path("ZEK.EXE"), MENU_EXIT_SCRIPT, 0o755)
+            driver = Driver(pane, program, headless, look, blank_by_background)
+            driver.start()
+            driver.type("JO")
+            driver.wait_for_model()
+            pid = pane.program_pid()
+            pane.send("C-z")
+            wait_until(lambda: "T" in (process_state(pid) or ""), "the program to stop")
+            pane.wait_for_screen("Stopped")
+            if end == "signal-while-stopped":
+                page, _ = driver.model()
+                end_row = page.cursor[0]
+                os.kill(pid, signal.SIGTERM)
+                os.kill(pid, signal.SIGCONT)
+                wait_until(lambda: process_state(pid) is None, "the end by the signal")
+                pane.send("Enter")  # the shell reports the job at its next prompt
+                pane.wait_for_screen("Terminated")
+                check(not pane.alternate_screen(), "the end left the alternate screen on")
+                check_page_rows(driver, page, range(1, end_row + 1))
+                pane.send("-l", "stty -g > stty-after")
+                pane.send("Enter")
+                wait_until(lambda: pane.has("stty-after") and pane.stty_restored(), "the modes as before")
+                return
+            pane.send("-l", "fg")
+            pane.send("Enter")
+            driver.waited = True
+            driver.wait_for_model()
+            check(not pane.alternate_screen(), "the continue entered the alternate screen")
+            status, shell_line = end_after_stop(driver, end)
+            check_ended(pane, status)
+            check(not pane.alternate_screen(), "the end left the alternate screen on")
+            check_prompt(driver, hand_off=end == "hand-off", shell_line=shell_line)
+    return case
+
+
+def end_after_stop(driver, end):
+    """Ends the program waiting at the name prompt with "JO" typed; the
+    status it ends with and the line the shell reports it by, if any."""
+    pane = driver.pane
+    if end in ("quiet", "hand-off"):
+        driver.press("Escape")
+        driver.press("Enter")
+        return 0, None
+    if end == "break":
+        driver.press("C-c")
+        return 0, None
+    if end == "report":
+        driver.answer("HN")
+        driver.answer("40000%")
+        if driver.program is QUORVAN:
+            driver.wait_for_text(2, "ERROR # 13 has occured in LINE # 2000 .")
+            driver.type("q")
+        return 0, None
+    number = {"sigterm": signal.SIGTERM, "sighup": signal.SIGHUP, "sigint": signal.SIGINT,
+              "sigquit": signal.SIGQUIT}[end]
+    pane.signal_program(number)
+    words = {signal.SIGTERM: "Terminated", signal.SIGHUP: "Hangup", signal.SIGQUIT: "Quit",
+             signal.SIGINT: ""}
+    return 128 + number, words[number]
+
+
+def check_page_rows(driver, page, rows):
+    """The pane shows the page's rows, cell for cell."""
+    def differences():
+        grid = driver.pane.view() if driver.blank_by_background else driver.pane.capture()
+        return page_differences(grid, page, driver.look, rows, driver.blank_by_background)
+    wait_for(lambda: not differences(), "the page's rows %s" % list(rows),
+             lambda: "%s\n%s" % (differences()[:5], driver.pane.screen_text()))
 
 
 # Sizes a terminal may report, set on the pane's terminal directly (tmux
@@ -1269,6 +1365,13 @@ CASES = {
     "stop-sigstop-question": stop_case("sigstop", "question"),
     "stop-ctrl-z-prompt": stop_case("ctrl-z", "prompt"),
     "stop-ctrl-z-question": stop_case("ctrl-z", "question"),
+    "stop-ctrl-z-prompt-linux": stop_case("ctrl-z", "prompt", "linux", look_8_colours, True),
+    "stop-ctrl-z-question-linux": stop_case("ctrl-z", "question", "linux", look_8_colours, True),
+    **{"stop-then-%s-%s" % (end, name): stop_then_end_case(end, term, look, by_background)
+       for end in STOP_ENDS
+       for name, term, look, by_background in [("tmux", "tmux-256color", look_16_colours, False),
+                                                ("xterm", "xterm-256color", look_16_colours, True),
+                                                ("screen", "screen", look_8_colours, False)]},
     "menu-file-script": menu_file_case("script"),
     "menu-file-not-executable": menu_file_case("not-executable"),
     "menu-file-empty": menu_file_case("empty"),

@@ -42,6 +42,13 @@ sleep {linger}
 # What a pane made with prompt=True prints once the program has ended, where
 # the terminal's cursor is, as a shell's prompt would.
 PROMPT = "PROMPT> "
+# The interactive shell of a pane made with jobs=True: its prompt is PROMPT,
+# and before each prompt once the program has started it records the last
+# status and the modes, as the wrapper does.
+_JOBS_SHELL = ("PS1='%s' PROMPT_COMMAND='s=$?; if [ -f started ]; then stty -g > stty-after; "
+               "echo $s > status; fi' exec bash --norc --noprofile -i\n" % PROMPT)
+# The statuses a job-control shell gives a stopped job: not an end.
+STOPPED_STATUSES = (128 + signal.SIGSTOP, 128 + signal.SIGTSTP)
 
 
 def window_notice(width, height):
@@ -313,7 +320,7 @@ class TmuxPane(Answering):
         with open(wrapper, "w") as f:
             exports = "".join("%s=%s " % (name, shlex.quote(value))
                               for name, value in sorted(self.environment.items()))
-            shell = "PS1='$ ' exec bash --norc --noprofile -i\n" if self.jobs else ""
+            shell = _JOBS_SHELL if self.jobs else ""
             prompt = "printf '%%s' '%s'\n" % PROMPT if self.prompt else ""
             f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, exports=exports, shell=shell,
                                     prompt=prompt))
@@ -358,9 +365,9 @@ class TmuxPane(Answering):
         an interactive shell with job control, which is given the command."""
         open(self.path("go"), "w").close()
         if self.jobs:
-            self.wait_for_text(1, "$ ")
-            self.send("-l", "TERM=%s %s 2> stderr.txt; echo $? > status; stty -g > stty-after"
-                      % (self.term, shlex.quote(self.program)))
+            self.wait_for_text(1, PROMPT)
+            open(self.path("started"), "w").close()
+            self.send("-l", "TERM=%s %s 2> stderr.txt" % (self.term, shlex.quote(self.program)))
             self.send("Enter")
 
     def capture(self):
@@ -403,6 +410,10 @@ class TmuxPane(Answering):
     def press(self, *names):
         self.send(*names)
 
+    def alternate_screen(self):
+        """Whether the pane shows the terminal's alternate screen."""
+        return self.value("#{alternate_on}") == "1"
+
     def resize(self, width, height):
         self.tmux("resize-window", "-x", str(width), "-y", str(height))
         self.size = (width, height)  # a viewer (view) opens at the window's size
@@ -417,7 +428,10 @@ class TmuxPane(Answering):
 
     def wait_for_status(self):
         """The program's exit status, as the wrapper's shell saw it."""
-        text = wait_until(lambda: self.has("status"), "the program to end")
+        def ended():
+            text = self.has("status")
+            return text if text and int(text) not in STOPPED_STATUSES else None
+        text = wait_until(ended, "the program to end")
         wait_until(lambda: self.has("stty-after"), "the wrapper's stty")
         return int(text.strip())
 
