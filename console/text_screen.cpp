@@ -166,8 +166,7 @@ void TextScreen::clearFunctionKeyText(int n) {
 }
 
 ScreenImage TextScreen::image() const {
-    ScreenImage image;
-    image.grid = grid_;
+    ScreenImage image{grid_};  // the grid copied once, not first filled with blanks
     image.cursorRow = row_;
     image.cursorColumn = column_ > kLastColumn ? kLastColumn : column_;
     if (editCursor_ != CursorShape::Hidden) {

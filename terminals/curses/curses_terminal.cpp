@@ -249,6 +249,10 @@ void resetAttributes() {
 // prompt changes one or two rows of the 25.
 static_assert(std::has_unique_object_representations_v<Cell>);
 bool sameRow(const Row& a, const Row& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+bool sameImage(const ScreenImage& a, const ScreenImage& b) {
+    return std::memcmp(a.grid.data(), b.grid.data(), sizeof a.grid) == 0 &&
+           a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn && a.cursor == b.cursor;
+}
 
 // Turns the terminal's flow control off at once, without waiting for output
 // to drain: a Ctrl+S typed ahead may have stopped the output already, and
@@ -419,10 +423,11 @@ void CursesTerminal::present(const ScreenImage& image) {
         repaintAll();
         return;
     }
-    if (*shown_ == image) return;  // shown already, the cursor too
+    if (sameImage(*shown_, image)) return;  // shown already, the cursor too
     paintChangedCells(shown_->grid, image.grid);
     shown_ = image;
     placeCursor(image);
+    std::fflush(stdout);  // bells before the change, as they came
     refresh();
     setEndCursorRow(endRow());
 }
@@ -614,7 +619,10 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
         attendToSignals();
         std::optional<Key> key = takeQueuedKey();
         if (!key) {
-            if (!readInput(wait)) return std::nullopt;
+            if (!readInput(wait)) {
+                std::fflush(stdout);  // the bells
+                return std::nullopt;
+            }
             continue;
         }
         if (isStopKey(*key)) {
@@ -650,6 +658,7 @@ bool CursesTerminal::readInput(Wait wait) {
     if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) return finishBegunKey(wait);
     if (wait == Wait::No) return false;
     // A hung-up terminal: no key will ever come.
+    std::fflush(stdout);  // the bells
     if (!waitForInputOrSignal(STDIN_FILENO)) endBySignal(SIGHUP);
     return true;
 }
@@ -661,17 +670,18 @@ void CursesTerminal::setEscapeDelay(int milliseconds) {
 }
 
 // curses hands an Esc on only once its escape delay has passed or more
-// input came, so nothing after an Esc means a lone Esc at once. The rest of
-// a sequence or a character may still be on its way (a slow line splits
-// writes): it has the escape delay from the last byte to come. A wait waits
-// that out; a poll returns false while it lasts. Input that curses then
-// finds no byte in (end of file) ends the key too.
+// input came (on a poll, once it finds no more input), so nothing after an
+// Esc means a lone Esc at once. The rest of a sequence or a character may
+// still be on its way (a slow line splits writes): a poll keeps the key begun
+// for a later read; a wait gives the rest the escape delay from its last
+// byte to come. Input that curses then finds no byte in (end of file) ends
+// the key too.
 bool CursesTerminal::finishBegunKey(Wait wait) {
     if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
+        if (wait == Wait::No) return false;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             kEscapeDelay - (std::chrono::steady_clock::now() - lastInput_));
         if (left.count() > 0) {
-            if (wait == Wait::No) return false;
             pollfd input{STDIN_FILENO, POLLIN, 0};
             const int ready = poll(&input, 1, static_cast<int>(left.count()));
             if (ready > 0 && (input.revents & POLLIN) != 0) {
@@ -689,7 +699,16 @@ std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }
 
 Key CursesTerminal::waitForKey() { return *nextKey(Wait::Yes); }
 
-void CursesTerminal::beep() { ::beep(); }
+// The bell goes out with the next output or before the program next waits
+// or finds no key, so that a long paste of refused keys does not cost a
+// write for each.
+void CursesTerminal::beep() {
+    if (isCapability(bell)) {
+        putp(bell);
+    } else {
+        ::beep();  // curses flashes the screen instead
+    }
+}
 
 void CursesTerminal::discardTypedAhead() {
     napms(kTypedAheadPauseMs);

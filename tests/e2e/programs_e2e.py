@@ -278,9 +278,10 @@ def check_prompt(driver, hand_off=False, shell_line=None):
     def shown():
         grid = pane.view() if driver.blank_by_background else pane.capture()
         differences = page_differences(grid, page, driver.look, rows, driver.blank_by_background)
-        report = pane.text(report_row)
-        if shell_line is not None and (shell_line not in report if shell_line else report.strip()):
-            differences.append("row %d: %r, want %r" % (report_row, pane.text(report_row), shell_line))
+        if shell_line is not None:
+            report = pane.text(report_row)
+            if shell_line not in report if shell_line else report.strip():
+                differences.append("row %d: %r, want %r" % (report_row, report, shell_line))
         text = pane.text(at[0])
         if text[at[1] - 1:at[1] - 1 + len(PROMPT)] != PROMPT or text[at[1] - 1 + len(PROMPT):].strip():
             differences.append("row %d: %r, want the prompt at column %d" % (at[0], text, at[1]))

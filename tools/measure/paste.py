@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""What a long paste at the name prompt costs: the program on an 80x25
+pseudo-terminal gets PASTE bytes of letters at its name prompt, written as
+fast as the terminal takes them, as a terminal emulator hands on a paste.
+The line holds 255 characters and every one after that sounds the bell, so
+the paste is read when PASTE - 255 bells have come back.
+
+Reported: the wall time of the whole paste, the processor time the program
+used for it (user and system, from /proc/PID/stat), both per key; the time
+from the last byte of the paste to the end, when Ctrl+C is typed right after
+it; and, in a second run under `strace -c` with a shorter paste (strace
+slows every call), the system calls per key by name.
+
+Python 3 standard library, Linux (pty, /proc), and strace for the calls.
+
+Usage: paste.py BUILD_DIR [--program quorvan|talmeris] [--bytes N]
+                [--strace-bytes N] [--term TERM] [--json FILE]
+"""
+
+import argparse
+import fcntl
+import json
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROWS = 25
+COLUMNS = 80
+LINE_LIMIT = 255
+NAME_PROMPT = b"ENTER FIRST & LAST NAME"
+GIVE_UP_SECONDS = 600.0
+CTRL_C = b"\x03"
+
+
+class Failure(Exception):
+    pass
+
+
+def clock_ticks(pid):
+    """User and system time of the process so far, in clock ticks."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]), int(fields[12])  # utime, stime (fields 14 and 15)
+
+
+class PtyRun:
+    """One program on an 80x25 pseudo-terminal, in an empty directory."""
+
+    def __init__(self, program, term, directory):
+        environment = {k: v for k, v in os.environ.items()
+                       if k not in ("LINES", "COLUMNS", "ESCDELAY", "TMUX")}
+        environment["TERM"] = term
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+                os.chdir(directory)
+                os.execve(program, [program], environment)
+            finally:
+                os._exit(127)
+        os.set_blocking(self.fd, False)
+        self.output = bytearray()
+        self.bells = 0
+
+    def read_some(self, timeout):
+        """Reads what the program wrote within the timeout; False once it has
+        closed the terminal."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 1 << 16)
+        except BlockingIOError:
+            return True
+        except OSError:  # EIO: the program has ended
+            return False
+        self.bells += data.count(b"\a")
+        self.output += data[-4096:] if len(data) > 4096 else data
+        del self.output[:-65536]
+        return bool(data)
+
+    def wait_for(self, text):
+        deadline = time.monotonic() + 10
+        while text not in self.output:
+            if time.monotonic() > deadline or not self.read_some(0.1):
+                raise Failure("no %r from the program" % text)
+
+    def paste(self, data, bells):
+        """Writes the data as fast as the terminal takes it, reading the
+        output meanwhile, until the bells have come back. Returns the time
+        the last byte was taken."""
+        sent = 0
+        last_taken = None
+        deadline = time.monotonic() + GIVE_UP_SECONDS
+        while self.bells < bells:
+            if time.monotonic() > deadline:
+                raise Failure("%d bells of %d after %d s" % (self.bells, bells, GIVE_UP_SECONDS))
+            writable = [self.fd] if sent < len(data) else []
+            readable, ready, _ = select.select([self.fd], writable, [], 1.0)
+            if ready:
+                try:
+                    sent += os.write(self.fd, data[sent:sent + 4096])
+                    if sent == len(data):
+                        last_taken = time.perf_counter()
+                except BlockingIOError:
+                    pass
+            if readable and not self.read_some(0):
+                raise Failure("the program ended during the paste")
+        return last_taken
+
+    def wait_for_end(self):
+        deadline = time.monotonic() + GIVE_UP_SECONDS
+        while time.monotonic() < deadline:
+            self.read_some(0.05)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                os.close(self.fd)
+                return status
+        raise Failure("the program did not end")
+
+    def kill(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+
+
+def paste_text(length):
+    return bytes(ord("a") + i % 26 for i in range(length))
+
+
+def timed_paste(program, term, length):
+    """The whole paste, then Ctrl+C: wall and processor time."""
+    directory = tempfile.mkdtemp(prefix="paste-")
+    run = PtyRun(program, term, directory)
+    try:
+        run.wait_for(NAME_PROMPT)
+        time.sleep(0.2)
+        run.read_some(0)
+        user, system = clock_ticks(run.pid)
+        started = time.perf_counter()
+        last_taken = run.paste(paste_text(length), length - LINE_LIMIT)
+        read = time.perf_counter()
+        user_after, system_after = clock_ticks(run.pid)
+        os.write(run.fd, CTRL_C)
+        run.wait_for_end()
+        ended = time.perf_counter()
+    finally:
+        run.kill()
+        shutil.rmtree(directory, ignore_errors=True)
+    ticks = os.sysconf("SC_CLK_TCK")
+    return {
+        "keys": length,
+        "wall_seconds": read - started,
+        "user_seconds": (user_after - user) / ticks,
+        "system_seconds": (system_after - system) / ticks,
+        "ctrl_c_after_last_byte_seconds": ended - (last_taken or read),
+    }
+
+
+_STRACE_LINE = re.compile(r"^\s*[0-9.]+\s+[0-9.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?(\w+)\s*$")
+
+
+def counted_paste(program, term, length, strace):
+    """The paste under strace -c, attached once the prompt shows: the
+    system calls by name, for the whole paste."""
+    directory = tempfile.mkdtemp(prefix="paste-")
+    run = PtyRun(program, term, directory)
+    report = os.path.join(directory, "strace.txt")
+    tracer = None
+    try:
+        run.wait_for(NAME_PROMPT)
+        time.sleep(0.2)
+        run.read_some(0)
+        tracer = subprocess.Popen([strace, "-c", "-o", report, "-p", str(run.pid)],
+                                  stderr=subprocess.DEVNULL)
+        time.sleep(0.5)  # attached
+        run.paste(paste_text(length), length - LINE_LIMIT)
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait(timeout=30)
+        with open(report) as f:
+            lines = f.read().splitlines()
+    finally:
+        if tracer and tracer.poll() is None:
+            tracer.kill()
+        run.kill()
+        shutil.rmtree(directory, ignore_errors=True)
+    calls = {}
+    for line in lines:
+        match = _STRACE_LINE.match(line)
+        if match and match.group(2) != "total":
+            calls[match.group(2)] = int(match.group(1))
+    return {"keys": length, "calls": calls}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build")
+    parser.add_argument("--program", default="quorvan", choices=["quorvan", "talmeris"])
+    parser.add_argument("--bytes", type=int, default=1 << 20)
+    parser.add_argument("--strace-bytes", type=int, default=1 << 15)
+    parser.add_argument("--term", default="tmux-256color")
+    parser.add_argument("--json")
+    arguments = parser.parse_args()
+    folder = {"quorvan": "singleday", "talmeris": "monthchart"}[arguments.program]
+    program = os.path.abspath(os.path.join(arguments.build, folder, arguments.program))
+    if not os.access(program, os.X_OK):
+        print("no program at %s" % program, file=sys.stderr)
+        return 2
+    results = {"program": arguments.program, "term": arguments.term}
+    try:
+        timed = timed_paste(program, arguments.term, arguments.bytes)
+        results["timed"] = timed
+        keys = timed["keys"]
+        cpu = timed["user_seconds"] + timed["system_seconds"]
+        print("%s, %d keys pasted at the name prompt (TERM=%s):"
+              % (arguments.program, keys, arguments.term))
+        print("  wall %.2f s, %.2f us a key" % (timed["wall_seconds"], timed["wall_seconds"] / keys * 1e6))
+        print("  processor %.2f s (user %.2f, system %.2f), %.2f us a key"
+              % (cpu, timed["user_seconds"], timed["system_seconds"], cpu / keys * 1e6))
+        print("  Ctrl+C typed after the last byte: the end %.3f s later"
+              % timed["ctrl_c_after_last_byte_seconds"])
+        strace = shutil.which("strace")
+        if strace:
+            counted = counted_paste(program, arguments.term, arguments.strace_bytes, strace)
+            results["counted"] = counted
+            per_key = {name: count / counted["keys"] for name, count in counted["calls"].items()}
+            total = sum(per_key.values())
+            print("  system calls a key (strace -c over %d keys): %.2f in all; %s"
+                  % (counted["keys"], total,
+                     ", ".join("%s %.2f" % item for item in sorted(per_key.items(), key=lambda i: -i[1])
+                               if item[1] >= 0.005)))
+        else:
+            print("  (strace not found: no system call counts)")
+    except Failure as failure:
+        print("failed: %s" % failure, file=sys.stderr)
+        return 1
+    if arguments.json:
+        with open(arguments.json, "w") as f:
+            json.dump(results, f, indent=2)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
