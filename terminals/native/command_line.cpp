@@ -7,6 +7,7 @@ namespace console {
 namespace {
 
 constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kShortHelpOption = "-h";
 constexpr std::string_view kVersionOption = "--version";
 
 std::string usageLine(const Program& program) {
@@ -31,8 +32,12 @@ std::string shown(std::string_view argument) {
     return text;
 }
 
+bool isHelpOption(std::string_view argument) {
+    return argument == kHelpOption || argument == kShortHelpOption;
+}
+
 bool isOption(std::string_view argument) {
-    return argument == kHelpOption || argument == kVersionOption;
+    return isHelpOption(argument) || argument == kVersionOption;
 }
 
 // The argument a refusal names: the first that is no option, or the second
@@ -50,14 +55,15 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                                     const Program& program) {
     const std::string name(program.name);
     if (arguments.empty()) return {};
-    if (arguments.size() == 1 && arguments[0] == kHelpOption) {
+    if (arguments.size() == 1 && isHelpOption(arguments[0])) {
         return {CommandLineAnswer::Kind::Help,
                 usageLine(program) + "\n" + std::string(program.description) +
                     "It takes no other arguments: everything is asked on its 80x25 screen.\n\n"
-                    "  --help     show this help and exit\n"
-                    "  --version  show the version and exit\n\n"
+                    "  -h, --help  show this help and exit\n"
+                    "  --version   show the version and exit\n\n"
                     "More in the manual: man " +
-                    name + "\n",
+                    name + " once installed; from the top of a build tree: man -l man/" +
+                    name + ".6\n",
                 {},
                 0};
     }

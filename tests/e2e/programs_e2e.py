@@ -564,6 +564,7 @@ def command_line_case(term):
         version = settings[0][len("Version "):]
         for arguments, status, out, err in [
                 (["--help"], 0, None, ""),
+                (["-h"], 0, None, ""),
                 (["--version"], 0, "%s %s\n" % (name, version), ""),
                 (["--bad"], 2, "", '%s: unexpected argument "--bad"\n%s' % (name, usage)),
                 (["--help", "x"], 2, "", '%s: unexpected argument "x"\n%s' % (name, usage))]:
@@ -576,6 +577,11 @@ def command_line_case(term):
             else:
                 check(result.stdout.startswith(usage) and "man %s" % name in result.stdout,
                       "%s: stdout %r" % (arguments, result.stdout))
+                # The page it names in the build tree is there to be read.
+                local = re.search(r"man -l (\S+)", result.stdout)
+                build_root = os.path.dirname(os.path.dirname(program.path))
+                check(local and os.path.isfile(os.path.join(build_root, local.group(1))),
+                      "%s: no manual page in the build tree as %r says" % (arguments, result.stdout))
             with TmuxPane(tmux, program.path, term, name="%s-arguments" % name, arguments=arguments) as pane:
                 pane.start()
                 check_ended(pane, status)

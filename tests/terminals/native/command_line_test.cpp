@@ -27,6 +27,7 @@ struct CommandLineCase {
 const CommandLineCase kCases[] = {
     {"no arguments", {}, CommandLineAnswer::Kind::Run, 0, ""},
     {"--help", {"--help"}, CommandLineAnswer::Kind::Help, 0, ""},
+    {"-h", {"-h"}, CommandLineAnswer::Kind::Help, 0, ""},
     {"--version", {"--version"}, CommandLineAnswer::Kind::Version, 0, ""},
     {"an unknown option",
      {"-x"},
@@ -58,6 +59,11 @@ const CommandLineCase kCases[] = {
      CommandLineAnswer::Kind::Refuse,
      2,
      "quorvan: unexpected argument \"--version\"\n" + std::string(kUsage)},
+    {"-h twice",
+     {"-h", "-h"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: unexpected argument \"-h\"\n" + std::string(kUsage)},
     // Control characters are shown, not sent to the terminal.
     {"an escape sequence",
      {"\x1b[2J"},
@@ -90,6 +96,8 @@ TEST(CommandLine, HelpSaysWhatAndWhereToReadMore) {
     EXPECT_NE(help.find("quorvan reads one day.\n"), std::string::npos) << help;
     EXPECT_NE(help.find("no other arguments"), std::string::npos) << help;
     EXPECT_NE(help.find("man quorvan"), std::string::npos) << help;
+    EXPECT_NE(help.find("man -l man/quorvan.6"), std::string::npos) << help;
+    EXPECT_EQ(answerCommandLine(std::vector<std::string_view>{"-h"}, kProgram).out, help);
 }
 
 }  // namespace
