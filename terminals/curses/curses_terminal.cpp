@@ -36,72 +36,6 @@ constexpr auto kEscapeDelay = std::chrono::milliseconds(kEscapeDelayMs);
 // ending signal cut the output short.
 constexpr char kCancelSequence = '\030';
 
-// The sequences xterm sends for the PC's keys; tmux sends them too, whatever
-// TERM says inside it. Where the terminfo entry leaves one undefined (xterm's
-// entry inside tmux: Home and End; vt100: F5-F12, Ins, Del, PgUp, PgDn;
-// linux: F1-F4; tmux's and screen's: the keypad) or binds it to a code that
-// stands for no PC key (xterm's: the keypad's digits and operators), it is
-// taught to curses, so that the key does not arrive as Esc and a few
-// characters (of which Esc erases the line being typed).
-struct KeySequence {
-    const char* sequence;
-    int code;  // a curses key code, or a character
-};
-constexpr KeySequence kXtermKeySequences[] = {
-    {"\033OP", KEY_F(1)},
-    {"\033OQ", KEY_F(2)},
-    {"\033OR", KEY_F(3)},
-    {"\033OS", KEY_F(4)},
-    {"\033[15~", KEY_F(5)},
-    {"\033[17~", KEY_F(6)},
-    {"\033[18~", KEY_F(7)},
-    {"\033[19~", KEY_F(8)},
-    {"\033[20~", KEY_F(9)},
-    {"\033[21~", KEY_F(10)},
-    {"\033[23~", KEY_F(11)},
-    {"\033[24~", KEY_F(12)},
-    {"\033[1~", KEY_HOME},
-    {"\033[4~", KEY_END},
-    {"\033[H", KEY_HOME},
-    {"\033[F", KEY_END},
-    {"\033OH", KEY_HOME},
-    {"\033OF", KEY_END},
-    {"\033[2~", KEY_IC},
-    {"\033[3~", KEY_DC},
-    {"\033[5~", KEY_PPAGE},
-    {"\033[6~", KEY_NPAGE},
-    {"\033[A", KEY_UP},
-    {"\033[B", KEY_DOWN},
-    {"\033[C", KEY_RIGHT},
-    {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},
-    {"\033OB", KEY_DOWN},
-    {"\033OC", KEY_RIGHT},
-    {"\033OD", KEY_LEFT},
-    // The keypad in application mode, which keypad transmit turns on: the
-    // PC keypad with NumLock off, its Enter the ENTER key, its operators
-    // their characters.
-    {"\033OM", KEY_ENTER},
-    {"\033Oj", '*'},
-    {"\033Ok", '+'},
-    {"\033Ol", ','},
-    {"\033Om", '-'},
-    {"\033Oo", '/'},
-    {"\033OX", '='},
-    {"\033Ow", KEY_A1},
-    {"\033Ox", KEY_UP},
-    {"\033Oy", KEY_A3},
-    {"\033Ot", KEY_LEFT},
-    {"\033Ou", KEY_B2},
-    {"\033Ov", KEY_RIGHT},
-    {"\033Oq", KEY_C1},
-    {"\033Or", KEY_DOWN},
-    {"\033Os", KEY_C3},
-    {"\033Op", KEY_IC},
-    {"\033On", KEY_DC},
-    {"\033OE", KEY_B2},
-};
-
 // Key codes for sequences we define ourselves: far above the codes curses
 // hands out for terminfo's extended keys, and within the 16 bits it keeps.
 constexpr int kFirstOwnKeyCode = 0x2000;
@@ -295,8 +229,8 @@ bool teachKey(const char* sequence, int code, std::span<const KeyCodeScan> known
 }
 
 void defineMissingKeys(std::span<const KeyCodeScan> extendedKeys) {
-    for (const KeySequence& key : kXtermKeySequences)
-        teachKey(key.sequence, key.code, extendedKeys);
+    for (const XtermKeySequence& key : xtermPlainKeys())
+        teachKey(key.sequence.c_str(), key.code, extendedKeys);
 }
 
 // The codes the extended keys come with: terminfo's where it names them,

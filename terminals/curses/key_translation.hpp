@@ -40,6 +40,24 @@ struct ExtendedKeySequence {
     int scanCode;
 };
 
+// A sequence and the getch code curses is to give for it: a curses key code,
+// or a character.
+struct XtermKeySequence {
+    std::string sequence;
+    int code;
+};
+
+// The sequences xterm sends for the PC's keys unmodified: the cursor,
+// editing and function keys, and the keypad in application mode. Where a
+// terminfo entry leaves one undefined (xterm's entry inside tmux: Home and
+// End; vt100: F5-F12, Ins, Del, PgUp, PgDn; linux: F1-F4; tmux's and
+// screen's: the keypad) or binds it to a code that stands for no PC key
+// (xterm's: the keypad's digits and operators), the curses terminal teaches
+// it to curses, so that the key does not arrive as Esc and a few characters
+// (of which Esc erases the line being typed). They come from the same list
+// as the modified keys below.
+std::vector<XtermKeySequence> xtermPlainKeys();
+
 // The sequences xterm-like terminals (tmux among them) send for the cursor,
 // editing and function keys held with Shift, Alt or Ctrl: "ESC [ 1 ; m X"
 // and "ESC [ n ; m ~", m from 2 (Shift) to 8 (Shift+Alt+Ctrl). Terminals

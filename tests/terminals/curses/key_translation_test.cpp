@@ -3,7 +3,9 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,53 @@ TEST(KeyTranslation, EveryByteIsOneKey) {
             EXPECT_EQ(static_cast<unsigned char>((*key)[0]), code) << "byte " << code;
         }
     }
+}
+
+// The unmodified keys' sequences, each with the code curses is taught for
+// it: both cursor-key modes, the vt220's Home and End, and the keypad in
+// application mode; every sequence once.
+struct PlainKeyCase {
+    const char* name;
+    std::string sequence;
+    int code;
+};
+
+const PlainKeyCase kPlainKeyCases[] = {
+    {"Up, normal mode", "\033[A", KEY_UP},
+    {"Up, application mode", "\033OA", KEY_UP},
+    {"Home, normal mode", "\033[H", KEY_HOME},
+    {"End, application mode", "\033OF", KEY_END},
+    {"Home, vt220", "\033[1~", KEY_HOME},
+    {"End, vt220", "\033[4~", KEY_END},
+    {"Ins", "\033[2~", KEY_IC},
+    {"PgDn", "\033[6~", KEY_NPAGE},
+    {"F1", "\033OP", KEY_F(1)},
+    {"F4", "\033OS", KEY_F(4)},
+    {"F5", "\033[15~", KEY_F(5)},
+    {"F12", "\033[24~", KEY_F(12)},
+    {"keypad Enter", "\033OM", KEY_ENTER},
+    {"keypad *", "\033Oj", '*'},
+    {"keypad =", "\033OX", '='},
+    {"keypad 7", "\033Ow", KEY_A1},
+    {"keypad 5", "\033Ou", KEY_B2},
+    {"keypad 5, another form", "\033OE", KEY_B2},
+    {"keypad Del", "\033On", KEY_DC},
+};
+
+TEST(XtermPlainKeys, EachStandsForItsKey) {
+    const std::vector<XtermKeySequence> keys = xtermPlainKeys();
+    for (const PlainKeyCase& c : kPlainKeyCases) {
+        const auto found = std::find_if(keys.begin(), keys.end(), [&](const XtermKeySequence& key) {
+            return key.sequence == c.sequence;
+        });
+        ASSERT_NE(found, keys.end()) << c.name << " is not among the sequences";
+        EXPECT_EQ(found->code, c.code) << c.name;
+    }
+    std::set<std::string> sequences;
+    for (const XtermKeySequence& key : keys) sequences.insert(key.sequence);
+    EXPECT_EQ(sequences.size(), keys.size()) << "a sequence given twice";
+    // F1-F4 are sent in SS3 form only: "ESC [ P" is no key.
+    EXPECT_EQ(sequences.count("\033[P"), 0u);
 }
 
 }  // namespace
