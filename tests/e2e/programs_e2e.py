@@ -984,6 +984,58 @@ def stop_then_end_case(end, term, look=look_16_colours, blank_by_background=Fals
     return case
 
 
+def stop_at_notice_case(tmux, program, headless, settings):
+    """Stopped by Ctrl+Z while the too-small window's notice shows, and
+    continued by fg: the notice again; at 80x25 the title screen, and
+    Ctrl+C then ends the program on the normal screen, the prompt below."""
+    with TmuxPane(tmux, program.path, "tmux-256color", width=80, height=24,
+                  name="%s-stop-notice" % program.kind, jobs=True) as pane:
+        driver = Driver(pane, program, headless)
+        pane.start()
+        pane.wait_for_notice(80, 24)
+        pid = pane.program_pid()
+        pane.send("C-z")
+        wait_until(lambda: "T" in (process_state(pid) or ""), "the program to stop")
+        pane.wait_for_screen("Stopped")
+        pane.send("-l", "fg")
+        pane.send("Enter")
+        pane.wait_for_notice(80, 24)
+        pane.resize(COLUMNS, ROWS)
+        wait_for_title(pane, program, settings, look_16_colours)
+        driver.waited = True
+        driver.press("C-c")
+        check_ended(pane, 0)
+        check(not pane.alternate_screen(), "the end left the alternate screen on")
+        check_prompt(driver)
+
+
+@only_for("talmeris")
+def case_stop_during_chart(tmux, program, headless, settings):
+    """Ctrl+Z typed while the month is charted stops talmeris between two
+    days; after fg the chart is finished as if no stop had come, and the end
+    leaves it on the normal screen, the prompt below."""
+    check(program is TALMERIS, "only talmeris draws a chart")
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-stop-chart" % program.kind,
+                  jobs=True) as pane:
+        driver = Driver(pane, program, headless)
+        driver.start()
+        driver.answers(program.to_question[:-1])
+        driver.type(program.to_question[-1])
+        # Ctrl+Z typed ahead: the chart's first look at the keys finds it. It
+        # stops the program and is no key, so the model gets the Enter alone.
+        pane.send("Enter", "C-z")
+        driver._sent([MODEL_KEYS["Enter"]])
+        pane.wait_for_screen("Stopped")
+        pane.send("-l", "fg")
+        pane.send("Enter")
+        wait_for_question(driver)
+        driver.wait_for_model()
+        driver.press("C-c")
+        check_ended(pane, 0)
+        check(not pane.alternate_screen(), "the end left the alternate screen on")
+        check_prompt(driver)
+
+
 def end_after_stop(driver, end):
     """Ends the program waiting at the name prompt with "JO" typed; the
     status it ends with and the line the shell reports it by, if any."""
@@ -1372,6 +1424,8 @@ CASES = {
     "stop-sigstop-question": stop_case("sigstop", "question"),
     "stop-ctrl-z-prompt": stop_case("ctrl-z", "prompt"),
     "stop-ctrl-z-question": stop_case("ctrl-z", "question"),
+    "stop-at-notice": stop_at_notice_case,
+    "stop-during-chart": case_stop_during_chart,
     "stop-ctrl-z-prompt-linux": stop_case("ctrl-z", "prompt", "linux", look_8_colours, True),
     "stop-ctrl-z-question-linux": stop_case("ctrl-z", "question", "linux", look_8_colours, True),
     **{"stop-then-%s-%s" % (end, name): stop_then_end_case(end, term, look, by_background)
