@@ -243,5 +243,30 @@ TEST(CursesKeys, ALoneEscIsTakenByAPollAndByAWait) {
     }
 }
 
+// A parent that ignores SIGTSTP wants no stops: Ctrl+Z then reaches the
+// program as the key it is (which it refuses as a key without a meaning).
+TEST(CursesKeys, CtrlZIsAKeyWhereStopsWereIgnoredAtTheStart) {
+    const PseudoTerminal ends = openPseudoTerminal();
+    ASSERT_GE(ends.terminal, 0);
+    const auto status = statusOnTerminal(
+        ends,
+        [](const Steps& steps) {
+            std::signal(SIGTSTP, SIG_IGN);
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            CursesStartResult started = startCurses(restore);
+            if (!started.start) std::_Exit(kNoStart);
+            CursesTerminal terminal(std::move(*started.start));
+            terminal.present(ScreenImage{});
+            tellParent(steps, 'z');
+            if (terminal.waitForKey() != charKey(ascii::CtrlZ)) std::_Exit(kWrongKey);
+            restore.runAll();
+        },
+        [](char) { return std::string("\032"); });
+    closePseudoTerminal(ends);
+    ASSERT_TRUE(status) << "the child hung or stopped";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
 }  // namespace
 }  // namespace console
