@@ -58,9 +58,9 @@ volatile std::sig_atomic_t gWakeWrite = -1;
 // without a system call; the wait blocks them while it looks at the flags,
 // so none can arrive between that look and blocking in ppoll.
 sigset_t gWaitMask;
-#endif
 
 bool notePending() { return gResized != 0 || gStopRequested != 0 || gContinued != 0; }
+#endif
 
 // Writes the bytes if the terminal takes them within a short wait; gives up
 // on a terminal that does not read, and says whether all were written.
