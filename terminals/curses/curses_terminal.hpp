@@ -35,7 +35,7 @@ struct CursesStart {
     ColourSupport colours;
     CursorStyles cursorStyles;
     std::vector<KeyCodeScan> extendedKeys;
-    WindowSize window;                   // as the terminal reports it
+    WindowSize window;                  // as the terminal reports it
     std::optional<termios> shellModes;  // the modes before the start, for a stop
 };
 
@@ -131,7 +131,7 @@ private:
     std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
     bool waitedForRestOfKey_ = false;
     std::chrono::steady_clock::time_point lastInput_;  // when the last input was decoded
-    int escapeDelaySet_ = -1;                           // curses' escape delay, in ms
+    int escapeDelaySet_ = -1;                          // curses' escape delay, in ms
     WindowSize window_;
     std::optional<termios> shellModes_;
     std::optional<ScreenImage> shown_;  // the last image presented

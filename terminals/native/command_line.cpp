@@ -62,8 +62,8 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                     "  -h, --help  show this help and exit\n"
                     "  --version   show the version and exit\n\n"
                     "More in the manual: man " +
-                    name + " once installed; from the top of a build tree: man -l man/" +
-                    name + ".6\n",
+                    name + " once installed; from the top of a build tree: man -l man/" + name +
+                    ".6\n",
                 {},
                 0};
     }
