@@ -645,6 +645,7 @@ void CursesTerminal::beep() {
 }
 
 void CursesTerminal::discardTypedAhead() {
+    std::fflush(stdout);  // the bells, before the pause
     napms(kTypedAheadPauseMs);
     flushinp();
     heldKeys_.clear();
