@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
 constexpr auto kEscapeDelay = std::chrono::milliseconds(kEscapeDelayMs);
+constexpr std::size_t kReadSize = 4096;  // bytes of keyboard input one read takes
 // Cancels an escape sequence the terminal may be in the middle of, when an
 // ending signal cut the output short.
 constexpr char kCancelSequence = '\030';
@@ -253,6 +254,30 @@ std::vector<KeyCodeScan> lookUpExtendedKeys() {
     return found;
 }
 
+// Every sequence curses knows a key by, with the code it gives for it: the
+// terminal's own keys (its entry's capabilities named k...), and those the
+// start-up taught it. The keyboard is read and matched without getch.
+std::vector<KeySequenceCode> knownKeySequences() {
+    std::vector<std::string> sequences;
+    for (const char* const* name = strnames; *name != nullptr; ++name) {
+        if ((*name)[0] != 'k') continue;
+        const char* sequence = tigetstr(*name);
+        if (isCapability(sequence)) sequences.emplace_back(sequence);
+    }
+    for (const ExtendedKeyName& key : kExtendedKeyNames) {
+        const char* sequence = tigetstr(std::string(key.terminfoName).c_str());
+        if (isCapability(sequence)) sequences.emplace_back(sequence);
+    }
+    for (const XtermKeySequence& key : xtermPlainKeys()) sequences.push_back(key.sequence);
+    for (const ExtendedKeySequence& key : xtermModifiedKeys()) sequences.push_back(key.sequence);
+    std::vector<KeySequenceCode> known;
+    for (const std::string& sequence : sequences) {
+        const int code = key_defined(sequence.c_str());
+        if (code > 0) known.push_back({sequence, code});
+    }
+    return known;
+}
+
 // Pair 0 stays the terminal's default colours (so endwin leaves the bottom
 // row alone); the palette's pairs come after it.
 ColourSupport startColours() {
@@ -322,10 +347,9 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     start.colours = startColours();
     stayOnNormalScreen();
     keypad(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMs);  // CursesTerminal sets it for each read after this
     start.extendedKeys = lookUpExtendedKeys();
     defineMissingKeys(start.extendedKeys);
-    timeout(0);  // reads never block; waiting is done by waitForInputOrSignal
+    start.keySequences = knownKeySequences();
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
     start.cursorStyles = cursorStyles;
@@ -342,6 +366,7 @@ CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
       cursorStyles_(start.cursorStyles),
       extendedKeys_(std::move(start.extendedKeys)),
+      keySequences_(std::move(start.keySequences)),
       window_(start.window),
       shellModes_(start.shellModes),
       cursorShown_(CursorShape::Hidden) {}
@@ -477,19 +502,33 @@ bool CursesTerminal::isStopKey(const Key& key) const {
     return key == charKey(ascii::CtrlZ) && stopAllowed();
 }
 
-// getch gives the bytes curses did not recognise as 0..255, the sequences it
-// did as key codes above that.
-void CursesTerminal::decode(int code) {
+void CursesTerminal::decode(const std::vector<KeyInput>& inputs) {
+    for (const KeyInput& input : inputs) {
+        for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
+    }
+}
+
+// All the keyboard holds in one read, as many bytes as have come, where
+// getch reads one at a time; it is not read while it holds nothing, so this
+// never waits.
+bool CursesTerminal::readAvailable() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return false;
+    std::array<unsigned char, kReadSize> bytes{};
+    const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
+    if (count <= 0) return false;
     lastInput_ = std::chrono::steady_clock::now();
     waitedForRestOfKey_ = false;
-    const KeyInput input =
-        code <= 255 ? byteInput(static_cast<unsigned char>(code)) : keyCodeInput(code);
-    for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
+    std::vector<KeyInput> inputs;
+    for (ssize_t at = 0; at < count; ++at) keySequences_.take(bytes[at], inputs);
+    decode(inputs);
+    return true;
 }
 
 // A key begun but not finished stays in the decoder for the next read.
 void CursesTerminal::holdTypedAhead() {
-    for (int code = getch(); code != ERR; code = getch()) decode(code);
+    while (readAvailable()) {
+    }
     for (; !decodedKeys_.empty(); decodedKeys_.pop_front()) {
         if (takesKey(decodedKeys_.front())) heldKeys_.push_back(std::move(decodedKeys_.front()));
     }
@@ -580,15 +619,11 @@ std::optional<Key> CursesTerminal::takeQueuedKey() {
 
 // Hands what the terminal holds to the key decoder. Returns false where the
 // caller does not wait and nothing more can be had now. A poll never waits:
-// curses is then given no escape delay (an Esc with nothing after it in the
-// input is a lone Esc), and a key begun is kept for a later read.
+// bytes that begin a sequence go on as they are (an Esc with nothing after
+// it in the input is a lone Esc), and a key begun is kept for a later read.
 bool CursesTerminal::readInput(Wait wait) {
-    setEscapeDelay(wait == Wait::Yes ? kEscapeDelayMs : 0);
-    const int code = getch();
-    if (code != ERR) {
-        decode(code);
-        return true;
-    }
+    if (readAvailable()) return true;
+    if (keySequences_.holding()) return finishSequence(wait);
     if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) return finishBegunKey(wait);
     if (wait == Wait::No) return false;
     // A hung-up terminal: no key will ever come.
@@ -597,32 +632,40 @@ bool CursesTerminal::readInput(Wait wait) {
     return true;
 }
 
-void CursesTerminal::setEscapeDelay(int milliseconds) {
-    if (escapeDelaySet_ == milliseconds) return;
-    set_escdelay(milliseconds);
-    escapeDelaySet_ = milliseconds;
+// The bytes held begin a sequence: a wait gives the rest the escape delay
+// from the last byte to come, as getch does; then, or at once on a poll,
+// they go on one by one.
+bool CursesTerminal::finishSequence(Wait wait) {
+    if (wait == Wait::Yes && moreInputInTime()) return true;
+    std::vector<KeyInput> inputs;
+    keySequences_.finish(inputs);
+    decode(inputs);
+    return true;
 }
 
-// curses hands an Esc on only once its escape delay has passed or more
-// input came (on a poll, once it finds no more input), so nothing after an
-// Esc means a lone Esc at once. The rest of a sequence or a character may
-// still be on its way (a slow line splits writes): a poll keeps the key begun
-// for a later read; a wait gives the rest the escape delay from its last
-// byte to come. Input that curses then finds no byte in (end of file) ends
-// the key too.
+// Whether input comes within the escape delay from the last byte read.
+bool CursesTerminal::moreInputInTime() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        kEscapeDelay - (std::chrono::steady_clock::now() - lastInput_));
+    if (left.count() <= 0) return false;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, static_cast<int>(left.count()));
+    return ready < 0 || (ready > 0 && (input.revents & POLLIN) != 0);  // a signal: its note first
+}
+
+// An Esc goes on from the sequence matching only once the escape delay has
+// passed or more input came (on a poll, once no more input is there), so
+// nothing after an Esc means a lone Esc at once. The rest of a sequence or a
+// character may still be on its way (a slow line splits writes): a poll
+// keeps the key begun for a later read; a wait gives the rest the escape
+// delay from its last byte to come. Input that then holds no byte (end of
+// file) ends the key too.
 bool CursesTerminal::finishBegunKey(Wait wait) {
     if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
         if (wait == Wait::No) return false;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            kEscapeDelay - (std::chrono::steady_clock::now() - lastInput_));
-        if (left.count() > 0) {
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            const int ready = poll(&input, 1, static_cast<int>(left.count()));
-            if (ready > 0 && (input.revents & POLLIN) != 0) {
-                waitedForRestOfKey_ = true;
-                return true;
-            }
-            if (ready < 0) return true;  // a signal: its note first
+        if (moreInputInTime()) {
+            waitedForRestOfKey_ = true;
+            return true;
         }
     }
     for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
@@ -648,6 +691,7 @@ void CursesTerminal::discardTypedAhead() {
     std::fflush(stdout);  // the bells, before the pause
     napms(kTypedAheadPauseMs);
     flushinp();
+    keySequences_.reset();
     heldKeys_.clear();
     decodedKeys_.clear();
     keyDecoder_.reset();

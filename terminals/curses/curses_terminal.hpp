@@ -17,6 +17,7 @@
 #include "console/terminal.hpp"
 #include "terminals/curses/colour_mapping.hpp"
 #include "terminals/curses/key_decoding.hpp"
+#include "terminals/curses/key_sequences.hpp"
 #include "terminals/curses/key_translation.hpp"
 #include "terminals/curses/restore_steps.hpp"
 #include "terminals/curses/window_size.hpp"
@@ -35,8 +36,9 @@ struct CursesStart {
     ColourSupport colours;
     CursorStyles cursorStyles;
     std::vector<KeyCodeScan> extendedKeys;
-    WindowSize window;                  // as the terminal reports it
-    std::optional<termios> shellModes;  // the modes before the start, for a stop
+    std::vector<KeySequenceCode> keySequences;  // every one curses knows a key by
+    WindowSize window;                          // as the terminal reports it
+    std::optional<termios> shellModes;          // the modes before the start, for a stop
 };
 
 // Starts curses on stdin/stdout: raw keyboard without flow control, no echo,
@@ -102,12 +104,15 @@ private:
     // Whether a key read now goes to the program; at the notice it does not.
     bool takesKey(const Key& key);
     bool isStopKey(const Key& key) const;
-    // Hands a code getch gave to the key decoder.
-    void decode(int code);
+    void decode(const std::vector<KeyInput>& inputs);
+    // Reads what the keyboard holds now; false when it holds nothing.
+    bool readAvailable();
+    // Ends the sequence the bytes held begin once no more input comes in time.
+    bool finishSequence(Wait wait);
+    bool moreInputInTime() const;
     // Ends the key the decoder has begun once no more input comes in time;
     // false while that time lasts and the caller does not wait.
     bool finishBegunKey(Wait wait);
-    void setEscapeDelay(int milliseconds);
     void attendToSignals();
     // Reads the keys the terminal holds into heldKeys_.
     void holdTypedAhead();
@@ -127,11 +132,11 @@ private:
     ColourSupport colours_;
     CursorStyles cursorStyles_;
     std::vector<KeyCodeScan> extendedKeys_;
+    KeySequenceMatcher keySequences_;
     KeyDecoder keyDecoder_{extendedKeys_};
     std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
     bool waitedForRestOfKey_ = false;
-    std::chrono::steady_clock::time_point lastInput_;  // when the last input was decoded
-    int escapeDelaySet_ = -1;                          // curses' escape delay, in ms
+    std::chrono::steady_clock::time_point lastInput_;  // when the last input was read
     WindowSize window_;
     std::optional<termios> shellModes_;
     std::optional<ScreenImage> shown_;  // the last image presented

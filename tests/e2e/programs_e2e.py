@@ -154,6 +154,14 @@ class ModelKeys:
         self.keys.extend(" ".join(str(c) for c in codes) for codes in codes_list)
 
 
+def paste_into(pane, text):
+    """The text into the pane as a terminal hands on a paste."""
+    with open(pane.path("paste.txt"), "w") as f:
+        f.write(text)
+    pane.tmux("load-buffer", pane.path("paste.txt"))
+    pane.tmux("paste-buffer", "-d")
+
+
 class Driver(ModelKeys, Answering):
     """Sends keys to the pane and keeps them for the screen model."""
 
@@ -181,10 +189,7 @@ class Driver(ModelKeys, Answering):
 
     def paste(self, text):
         """Into the pane as a paste: one write of all the characters."""
-        with open(self.pane.path("paste.txt"), "w") as f:
-            f.write(text)
-        self.pane.tmux("load-buffer", self.pane.path("paste.txt"))
-        self.pane.tmux("paste-buffer", "-d")
+        paste_into(self.pane, text)
         self._sent([[ord(c)] for c in text])
 
     def wait_for_text(self, row, text, column=1):
@@ -791,7 +796,9 @@ def signal_case(signal_number, where, term="tmux-256color", look=look_16_colours
     return case
 
 
-PENDING_KEY_COUNT = 300000
+# Enough that the program, at a few microseconds a key, is still reading
+# them when the signal comes.
+PENDING_KEY_COUNT = 3000000
 # Keys still queued when the signal comes: (where they are typed, the keys).
 # Refused keys at the question; refused keys, N and an empty name, which
 # would start ZEK.EXE; a full name line, refused keys and Ctrl+C, which
@@ -821,7 +828,9 @@ def pending_case(kind, signal_number):
             else:
                 reach_question(driver, program.to_question)
                 driver.wait_for_model()
-            driver.paste(keys)
+            # Straight into the pane: the model is not asked after the signal,
+            # and keeping millions of keys for it would hold the test up.
+            paste_into(pane, keys)
             wait_for(lambda: pane.bells() >= 1000, "the paste to be read", lambda: "%d bells" % pane.bells())
             check(not pane.has("status"), "the program ended before the signal")
             pane.signal_program(signal_number)
@@ -829,7 +838,8 @@ def pending_case(kind, signal_number):
             wait_until(lambda: pane.has("status"), "the end by the signal", seconds=SIGNAL_DEADLINE_SECONDS)
             took = time.monotonic() - sent
             check_ended(pane, 128 + signal_number)
-            check(pane.bells() < PENDING_KEY_COUNT - 255, "every queued key was read before the end")
+            check(pane.bells() < PENDING_KEY_COUNT - 255,
+                  "every queued key was read before the end: %d bells" % pane.bells())
             check(not os.path.exists(pane.path("zek-pid")), "ZEK.EXE ran after the signal")
             print("ended %.3f s after the signal, %d keys read" % (took, pane.bells()))
     return case
