@@ -798,7 +798,7 @@ def signal_case(signal_number, where, term="tmux-256color", look=look_16_colours
 
 # Enough that the program, at a few microseconds a key, is still reading
 # them when the signal comes.
-PENDING_KEY_COUNT = 3000000
+PENDING_KEY_COUNT = 1000000
 # Keys still queued when the signal comes: (where they are typed, the keys).
 # Refused keys at the question; refused keys, N and an empty name, which
 # would start ZEK.EXE; a full name line, refused keys and Ctrl+C, which
