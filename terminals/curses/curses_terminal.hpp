@@ -20,7 +20,7 @@
 #include "terminals/curses/key_sequences.hpp"
 #include "terminals/curses/key_translation.hpp"
 #include "terminals/curses/restore_steps.hpp"
-#include "terminals/curses/window_size.hpp"
+#include "terminals/native/window_size.hpp"
 
 namespace console {
 

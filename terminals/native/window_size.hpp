@@ -1,7 +1,8 @@
 #pragma once
 // The terminal window's size as the programs see it: the page needs 80x25 at
 // the top left, a smaller window shows a notice instead, and curses is only
-// ever told the part of the window the page can use.
+// ever told the part of the window the page can use. Shared by the curses
+// terminal and the Windows console's.
 
 #include <string>
 #include <vector>

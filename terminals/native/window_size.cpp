@@ -1,4 +1,4 @@
-#include "terminals/curses/window_size.hpp"
+#include "terminals/native/window_size.hpp"
 
 #include <algorithm>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminals/curses/window_size.hpp"
+#include "terminals/native/window_size.hpp"
 
 namespace console {
 namespace {
