@@ -38,8 +38,8 @@ endfunction()
 
 # A program of the suite: its code as the library `library` (so the tests can
 # run it headless) and, as `name`, the executable that runs it in the
-# terminal of this build: the real terminal natively, the page's terminal
-# with emscripten. The program's folder names the program in program.cpp,
+# terminal of this build: the real terminal natively, the console window on
+# Windows, the page's terminal with emscripten. The program's folder names the program in program.cpp,
 # which only the executable links.
 function(suite_program name library)
   set(program_file ${CMAKE_CURRENT_SOURCE_DIR}/program.cpp)
@@ -50,6 +50,12 @@ function(suite_program name library)
     string(SUBSTRING ${name} 1 -1 rest)
     string(TOUPPER ${first} first)
     suite_web_program(${name} create${first}${rest})
+    return()
+  endif()
+  if(WIN32)
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/terminals/windows/main.cpp ${program_file})
+    target_link_libraries(${name} PRIVATE ${library} console_windows terminals_native build_settings)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
     return()
   endif()
   add_executable(${name} ${PROJECT_SOURCE_DIR}/terminals/curses/main.cpp ${program_file})

@@ -4,6 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+// Windows opens no FIFO or terminal a read could block on or be taken over
+// by, and hands no descriptor to the program started next.
+#define O_NONBLOCK 0
+#define O_NOCTTY 0
+#define O_CLOEXEC 0
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -48,6 +56,15 @@ void probeFile(const std::string& fileName) {
     close(file);
     if (failed) raiseRunError(code::PathFileAccessError);
 }
+
+// The characters that make a name a path: the slash, and on Windows also the
+// backslash and the colon of a drive prefix ("C:ZEK") or of a file's stream
+// ("ZEK.EXE:x"); NUL besides, which would cut the name short.
+#ifdef _WIN32
+constexpr std::string_view kPathCharacters{"/\\:\0", 4};
+#else
+constexpr std::string_view kPathCharacters{"/\0", 2};
+#endif
 
 std::string programFileName(std::string_view name) {
     std::string fileName(name);
@@ -113,9 +130,7 @@ void menuFileExists() { probeFile(programFileName(kMenuProgramName)); }
 void runProgram(std::string_view name) {
     const std::string fileName = programFileName(name);
     // Only a file of the current directory may be started, never a path.
-    if (fileName.find('/') != std::string::npos || fileName.find('\0') != std::string::npos) {
-        raiseRunError(code::BadFileName);
-    }
+    if (fileName.find_first_of(kPathCharacters) != std::string::npos) raiseRunError(code::BadFileName);
     probeFile(fileName);
     throw ProgramEnds{Ending{Ending::Kind::ReplaceProcess, 0, "./" + fileName, 0}};
 }

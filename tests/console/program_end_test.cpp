@@ -7,10 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <functional>
@@ -39,6 +41,7 @@ class ProgramEndTest : public ::testing::Test {
 protected:
     static void makeMenuFile() { std::ofstream("ZEK.EXE") << "#!/bin/sh\n"; }
 
+#ifndef _WIN32
     // A listening Unix socket bound at the path, closed again: the file stays.
     static void makeSocket(const char* path) {
         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -49,6 +52,7 @@ protected:
         EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ::close(socket);
     }
+#endif
 
     // A program that leaves through the hand-off under its error trap.
     static ProgramBody leavingProgram(ReportRunError report) {
@@ -104,7 +108,11 @@ TEST_F(ProgramEndTest, PresentMenuFileReplacesTheProgramAfterTheLoadingNotice) {
 }
 
 TEST_F(ProgramEndTest, UnreadableMenuFileIsReportedOnTheHandOffLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows file's read permission cannot be taken away";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+#endif
     makeMenuFile();
     fs::permissions("ZEK.EXE", fs::perms::none);
     terminal.type("x");
@@ -123,22 +131,29 @@ TEST_F(ProgramEndTest, MenuFileShapesEndAsTheirKind) {
         const char* ending;             // "replace", "quiet" or the report's row 2
         bool needsKernelFiles = false;  // a FIFO or a socket, which node's files under the
                                         // web edition's tests cannot make
+        bool needsPosixFiles = false;   // a device or a symbolic link, which Windows has
+                                        // not as such
     };
     const char* const accessError = "ERROR # 75 has occured in LINE # 9000 .";
     const Case cases[] = {
         {"regular script", [] { makeMenuFile(); }, "replace"},
         {"empty file", [] { std::ofstream("ZEK.EXE"); }, "replace"},
         {"directory", [] { fs::create_directory("ZEK.EXE"); }, accessError},
+#ifndef _WIN32
         {"FIFO", [] { ASSERT_EQ(::mkfifo("ZEK.EXE", 0600), 0); }, accessError, true},
         {"socket", [] { makeSocket("ZEK.EXE"); }, accessError, true},
-        {"device", [] { fs::create_symlink("/dev/null", "ZEK.EXE"); }, accessError},
-        {"dangling symlink", [] { fs::create_symlink("NOWHERE.EXE", "ZEK.EXE"); }, "quiet"},
-        {"symlink loop", [] { fs::create_symlink("ZEK.EXE", "ZEK.EXE"); }, accessError},
+#endif
+        {"device", [] { fs::create_symlink("/dev/null", "ZEK.EXE"); }, accessError, false, true},
+        {"dangling symlink", [] { fs::create_symlink("NOWHERE.EXE", "ZEK.EXE"); }, "quiet", false, true},
+        {"symlink loop", [] { fs::create_symlink("ZEK.EXE", "ZEK.EXE"); }, accessError, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
 #ifdef __EMSCRIPTEN__
         if (c.needsKernelFiles) continue;
+#endif
+#ifdef _WIN32
+        if (c.needsPosixFiles) continue;
 #endif
         fs::remove_all("ZEK.EXE");
         c.make();
@@ -274,6 +289,8 @@ TEST_F(ProgramEndTest, StorageFailuresBeforeTheTrapGetTheFatalReportWithTheirNam
 TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
     std::ofstream("OTHER.EXE") << "x";
     std::ofstream("TOOL.COM") << "x";
+    fs::create_directory("sub");
+    std::ofstream("sub/OTHER.EXE") << "x";
     struct Case {
         const char* name;
         std::string path;  // empty: refused
@@ -285,6 +302,15 @@ TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
         {"MISSING", "", 53},
         {"../OTHER", "", 64},
         {"/bin/sh", "", 64},
+#ifdef _WIN32
+        // Windows' own separators and drive prefixes: refused, although
+        // sub\OTHER.EXE exists.
+        {"sub\\OTHER", "", 64},
+        {"..\\OTHER", "", 64},
+        {"C:OTHER", "", 64},
+        {"C:\\WINDOWS\\NOTEPAD", "", 64},
+        {"OTHER.EXE:STREAM", "", 64},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

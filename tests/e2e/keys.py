@@ -2,26 +2,31 @@
 driver: the name (tmux's send-keys name, which the browser driver takes as
 well), the browser's keyboard event (DOM key, DOM code, Windows key code,
 DevTools modifiers), and the key text the programs see for it, which the
-screen model is given (one character, or 0 and a PC scan code)."""
+screen model is given (one character, or 0 and a PC scan code). The last
+column, where a row has it, is what the driver of the Windows edition sends
+instead of tmux's name, as bytes in hex: wine's console reads Home and End
+only in the form ESC [ H and ESC [ F, not in tmux's ESC [ 1 ~ and ESC [ 4 ~.
+"""
 
 import collections
 
 # DevTools modifier bits.
 ALT, CTRL, SHIFT = 1, 2, 8
 
-Key = collections.namedtuple("Key", "name dom_key dom_code key_code modifiers model")
+Key = collections.namedtuple("Key", "name dom_key dom_code key_code modifiers model wine_bytes",
+                             defaults=(None,))
 
 _ROWS = [
     Key("Enter", "Enter", "Enter", 13, 0, [13]),
     Key("Escape", "Escape", "Escape", 27, 0, [27]),
     Key("BSpace", "Backspace", "Backspace", 8, 0, [8]),
     Key("Tab", "Tab", "Tab", 9, 0, [9]),
-    Key("Home", "Home", "Home", 36, 0, [0, 71]),
+    Key("Home", "Home", "Home", 36, 0, [0, 71], "1b 5b 48"),
     Key("Up", "ArrowUp", "ArrowUp", 38, 0, [0, 72]),
     Key("PPage", "PageUp", "PageUp", 33, 0, [0, 73]),
     Key("Left", "ArrowLeft", "ArrowLeft", 37, 0, [0, 75]),
     Key("Right", "ArrowRight", "ArrowRight", 39, 0, [0, 77]),
-    Key("End", "End", "End", 35, 0, [0, 79]),
+    Key("End", "End", "End", 35, 0, [0, 79], "1b 5b 46"),
     Key("Down", "ArrowDown", "ArrowDown", 40, 0, [0, 80]),
     Key("NPage", "PageDown", "PageDown", 34, 0, [0, 81]),
     Key("IC", "Insert", "Insert", 45, 0, [0, 82]),

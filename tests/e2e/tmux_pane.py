@@ -34,7 +34,7 @@ cd "$dir"
 echo $$ > shell.pid
 stty -g > stty-before
 while [ ! -f go ]; do sleep 0.02; done
-{shell}{exports}TERM="$term" "$program" "$@" 2> stderr.txt
+{interrupt}{shell}{exports}TERM="$term" "$program" "$@" 2> stderr.txt
 echo $? > status
 {prompt}stty -g > stty-after
 sleep {linger}
@@ -298,11 +298,14 @@ class TmuxPane(Answering):
     """A private tmux server with one window running program under term."""
 
     def __init__(self, tmux, program, term, width=COLUMNS, height=ROWS, name="pane",
-                 arguments=(), environment=None, prompt=False, jobs=False):
+                 arguments=(), environment=None, prompt=False, jobs=False, outlives_interrupt=False):
         """arguments: the program's command line; environment: variables
         set for the program alone; prompt: print PROMPT after the program;
         jobs: run an interactive shell with job control, given the command
-        by start()."""
+        by start(); outlives_interrupt: the wrapper lives on when the
+        terminal's Ctrl+C interrupts the program (a program that leaves the
+        terminal's signal keys on, as wine does, gets SIGINT for it, and so
+        does the wrapper beside it)."""
         self.tmux_program = tmux
         self.prompt = prompt
         self.jobs = jobs
@@ -313,6 +316,7 @@ class TmuxPane(Answering):
         self.arguments = list(arguments)
         self.environment = dict(environment or {})
         self.size = (width, height)
+        self.outlives_interrupt = outlives_interrupt
         self.socket = None
 
     def __enter__(self):
@@ -322,8 +326,10 @@ class TmuxPane(Answering):
                               for name, value in sorted(self.environment.items()))
             shell = _JOBS_SHELL if self.jobs else ""
             prompt = "printf '%%s' '%s'\n" % PROMPT if self.prompt else ""
+            # A trap, not an ignored signal, which the program would inherit.
+            interrupt = "trap : INT\n" if self.outlives_interrupt else ""
             f.write(_WRAPPER.format(linger=PANE_LINGER_SECONDS, exports=exports, shell=shell,
-                                    prompt=prompt))
+                                    prompt=prompt, interrupt=interrupt))
         self.tmux("new-session", "-d", "-x", str(self.size[0]), "-y", str(self.size[1]),
                   " ".join(shlex.quote(a) for a in ["sh", wrapper, self.dir, self.term,
                                                     self.program] + self.arguments))

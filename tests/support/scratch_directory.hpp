@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#endif
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,8 +22,7 @@ public:
         : previous_(std::filesystem::current_path()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed for " + pattern);
+        if (!makeUniqueDirectory(pattern)) throw std::runtime_error("no directory made for " + pattern);
         path_ = pattern;
         std::filesystem::current_path(path_);
     }
@@ -34,6 +37,17 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // Replaces the pattern's XXXXXX by a name of a directory it creates.
+    static bool makeUniqueDirectory(std::string& pattern) {
+#ifdef _WIN32
+        // Windows' C library has no mkdtemp: a free name, then the directory,
+        // which fails should another process have taken the name meanwhile.
+        return _mktemp_s(pattern.data(), pattern.size() + 1) == 0 && _mkdir(pattern.c_str()) == 0;
+#else
+        return mkdtemp(pattern.data()) != nullptr;
+#endif
+    }
+
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

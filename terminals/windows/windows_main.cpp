@@ -1,0 +1,109 @@
+#include "terminals/windows/windows_main.hpp"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "terminals/windows/windows_terminal.hpp"
+
+namespace console {
+namespace {
+
+constexpr int kStartFailedStatus = 126;
+
+// One line on stderr, named after the program, as shells do.
+void complain(std::string_view programName, std::string_view message) {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(programName.size()), programName.data(),
+                 static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+}
+
+// The system's text for an error code, on one line.
+std::string systemMessage(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 && text != nullptr ? std::string(text, length) : "";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
+                                message.back() == '.')) {
+        message.pop_back();
+    }
+    if (message.empty()) message = "error " + std::to_string(error);
+    return message;
+}
+
+// The path with Windows' separators: the model names the file "./ZEK.EXE".
+std::wstring windowsPath(std::string_view path) {
+    std::wstring wide;
+    for (const char c : path) wide += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return wide;
+}
+
+// The program runs with the console set up; every way out of here, the
+// exception included, has restored the console.
+std::optional<Ending> runWithConsoleSetUp(std::string_view programName, std::string_view moduleName,
+                                          const ProgramBody& body) {
+    const ConsoleStartResult started = startConsole();
+    if (!started.start) {
+        complain(programName, started.problem);
+        return std::nullopt;
+    }
+    WindowsTerminal terminal(*started.start);
+    try {
+        const Ending ending = runProgramOn(terminal, moduleName, body);
+        terminal.restore(ending.kind == Ending::Kind::ReplaceProcess ? EndCursor::Kept : EndCursor::BelowPage);
+        return ending;
+    } catch (const std::exception& failure) {
+        terminal.restore(EndCursor::BelowPage);
+        complain(programName, failure.what());
+        return std::nullopt;
+    } catch (...) {
+        terminal.restore(EndCursor::BelowPage);
+        throw;
+    }
+}
+
+}  // namespace
+
+int startAndWaitFor(std::string_view programName, std::string_view path) {
+    std::fflush(nullptr);
+    const std::wstring application = windowsPath(path);
+    // The command line is the file's own name; CreateProcessW may write to it.
+    std::wstring commandLine = application.substr(application.find_last_of(L'\\') + 1);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    // With the application's name given, nothing is searched for: the file
+    // is taken from the current directory, and no shell reads the line.
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        const std::string shown(path.substr(path.find_last_of('/') + 1));
+        complain(programName, "cannot start " + shown + ": " + systemMessage(GetLastError()));
+        return kStartFailedStatus;
+    }
+    leaveControlEventsToNextProgram();
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    const bool known = GetExitCodeProcess(process.hProcess, &status) != 0;
+    CloseHandle(process.hProcess);
+    return known ? static_cast<int>(status) : 1;
+}
+
+int runInWindowsConsole(std::string_view programName, std::string_view moduleName, const ProgramBody& body) {
+    const std::optional<Ending> ending = runWithConsoleSetUp(programName, moduleName, body);
+    if (!ending) return 1;
+    switch (ending->kind) {
+        case Ending::Kind::Exit: return ending->status;
+        case Ending::Kind::ReplaceProcess: return startAndWaitFor(programName, ending->path);
+        case Ending::Kind::Signal: return ending->status;
+    }
+    return 1;
+}
+
+}  // namespace console

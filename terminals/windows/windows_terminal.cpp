@@ -1,0 +1,304 @@
+#include "terminals/windows/windows_terminal.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/program_end.hpp"
+#include "terminals/windows/console_records.hpp"
+
+namespace console {
+namespace {
+
+// The bell: a short tone, as the PC speaker gave it. Beep is the console's
+// own bell; writing "\a" as well would ring a second time where it works.
+constexpr DWORD kBellHertz = 800;
+constexpr DWORD kBellMilliseconds = 150;
+
+// How long the control handler holds a close, logoff or shutdown back while
+// the program restores the console (the system ends the process after 5 s).
+constexpr DWORD kHangUpGraceMs = 4000;
+
+constexpr DWORD kInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+
+// What the control handler, which runs on a thread of its own, shares with
+// the program: the console's input, for the Ctrl+C key it feeds in; the
+// event that wakes the key wait on a hang-up; the event the program sets
+// once the console is restored, which the handler waits for.
+struct ControlEvents {
+    HANDLE input = nullptr;
+    HANDLE hangUp = nullptr;
+    HANDLE restored = nullptr;
+    std::atomic<int> signal{0};
+    std::atomic<bool> nextProgramsOwn{false};
+};
+ControlEvents controlEvents;
+
+BOOL WINAPI onControlEvent(DWORD type) {
+    switch (type) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT: {
+            // Both are the PC's break keys; after the hand-off they are the
+            // next program's.
+            if (controlEvents.nextProgramsOwn) return TRUE;
+            const INPUT_RECORD record = ctrlCKeyRecord();
+            DWORD written = 0;
+            WriteConsoleInputW(controlEvents.input, &record, 1, &written);
+            return TRUE;
+        }
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            if (controlEvents.nextProgramsOwn) return FALSE;
+            controlEvents.signal = kHangUpSignal;
+            SetEvent(controlEvents.hangUp);
+            WaitForSingleObject(controlEvents.restored, kHangUpGraceMs);
+            return TRUE;
+        default: return FALSE;
+    }
+}
+
+WindowSize windowOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+    return {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+void writeText(HANDLE output, std::wstring_view text) {
+    if (text.empty()) return;
+    DWORD written = 0;
+    WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// Whether the console acts on an escape sequence instead of printing it:
+// some take the virtual-terminal flag and then write the sequence into the
+// buffer as text (wine's does), which moves the cursor. The sequence tried
+// is the cursor's own style, harmless where it acts; where it is printed,
+// it lands on the old screen, which the first page covers.
+bool takesEscapeSequences(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    CONSOLE_SCREEN_BUFFER_INFO after{};
+    if (!GetConsoleScreenBufferInfo(output, &before)) return false;
+    writeText(output, kDefaultCursorStyle);
+    if (!GetConsoleScreenBufferInfo(output, &after)) return false;
+    return after.dwCursorPosition.X == before.dwCursorPosition.X &&
+           after.dwCursorPosition.Y == before.dwCursorPosition.Y;
+}
+
+}  // namespace
+
+ConsoleStartResult startConsole() {
+    ConsoleStart start;
+    start.input = GetStdHandle(STD_INPUT_HANDLE);
+    start.output = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleMode(start.input, &start.inputMode) ||
+        !GetConsoleMode(start.output, &start.outputMode) ||
+        !GetConsoleScreenBufferInfo(start.output, &info) ||
+        !GetConsoleCursorInfo(start.output, &start.cursor)) {
+        return {std::nullopt, "needs a console window (stdin and stdout must be the console)"};
+    }
+    start.attributes = info.wAttributes;
+    start.origin = {info.srWindow.Left, info.srWindow.Top};
+    controlEvents.input = start.input;
+    if (controlEvents.hangUp == nullptr) controlEvents.hangUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (controlEvents.restored == nullptr) {
+        controlEvents.restored = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    SetConsoleCtrlHandler(onControlEvent, TRUE);
+    // Quick edit (selecting with the mouse) stays as the user has it.
+    SetConsoleMode(start.input, kInputMode | (start.inputMode & ENABLE_QUICK_EDIT_MODE));
+    start.virtualTerminal =
+        ((start.outputMode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+         SetConsoleMode(start.output, start.outputMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) &&
+        takesEscapeSequences(start.output);
+    if (!start.virtualTerminal) SetConsoleMode(start.output, start.outputMode);
+    return {start, {}};
+}
+
+int hangUpSignalNoted() { return controlEvents.signal; }
+
+void leaveControlEventsToNextProgram() { controlEvents.nextProgramsOwn = true; }
+
+WindowsTerminal::WindowsTerminal(const ConsoleStart& start) : start_(start) {
+    applyWindowSize();
+    showCursor(CursorShape::Hidden);
+}
+
+COORD WindowsTerminal::bufferCell(int row, int column) const {
+    return {static_cast<SHORT>(start_.origin.X + column - 1), static_cast<SHORT>(start_.origin.Y + row - 1)};
+}
+
+void WindowsTerminal::applyWindowSize() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(start_.output, &info)) window_ = windowOf(info);
+}
+
+void WindowsTerminal::present(const ScreenImage& image) {
+    const std::optional<ScreenImage> before = std::exchange(shown_, image);
+    if (!holdsPage(window_)) {
+        if (noticeRows_ == 0) showEnlargeNotice();
+        return;
+    }
+    if (noticeRows_ != 0 || !before) {
+        repaintAll();
+        return;
+    }
+    paintRows(image.grid, &before->grid);
+    placeCursor(image);
+}
+
+// One write per row that changed, from its first changed cell to its last.
+void WindowsTerminal::paintRows(const Grid& grid, const Grid* before) {
+    for (int row = 0; row < kRows; ++row) {
+        int first = 0;
+        int last = kColumns - 1;
+        if (before != nullptr) {
+            while (first < kColumns && grid[row][first] == (*before)[row][first]) ++first;
+            if (first == kColumns) continue;
+            while (grid[row][last] == (*before)[row][last]) --last;
+        }
+        std::array<CHAR_INFO, kColumns> cells{};
+        for (int column = first; column <= last; ++column) {
+            cells[column - first] = cellCharInfo(grid[row][column]);
+        }
+        const COORD at = bufferCell(row + 1, first + 1);
+        SMALL_RECT region{at.X, at.Y, static_cast<SHORT>(at.X + last - first), at.Y};
+        WriteConsoleOutputW(start_.output, cells.data(), {static_cast<SHORT>(last - first + 1), 1}, {0, 0},
+                            &region);
+    }
+}
+
+void WindowsTerminal::placeCursor(const ScreenImage& image) {
+    SetConsoleCursorPosition(start_.output, bufferCell(std::clamp(image.cursorRow, 1, kRows),
+                                                       std::clamp(image.cursorColumn, 1, kColumns)));
+    showCursor(image.cursor);
+}
+
+void WindowsTerminal::showCursor(CursorShape shape) {
+    if (cursorShown_ == shape) return;
+    const CONSOLE_CURSOR_INFO info = cursorInfo(shape);
+    SetConsoleCursorInfo(start_.output, &info);
+    if (start_.virtualTerminal) writeText(start_.output, cursorStyleSequence(shape));
+    cursorShown_ = shape;
+}
+
+void WindowsTerminal::repaintAll() {
+    if (!holdsPage(window_)) {
+        showEnlargeNotice();
+        return;
+    }
+    noticeRows_ = 0;
+    if (!shown_) return;
+    paintRows(shown_->grid, nullptr);
+    placeCursor(*shown_);
+}
+
+// On the cleared window, in light grey on black like the page's own text.
+void WindowsTerminal::showEnlargeNotice() {
+    const WindowSize usable = cursesWindowSize(window_);
+    const std::vector<std::string> notice = windowNoticeLines(window_);
+    for (int row = 1; row <= usable.height; ++row) {
+        std::vector<CHAR_INFO> cells(static_cast<std::size_t>(usable.width), cellCharInfo(Cell{}));
+        if (row <= static_cast<int>(notice.size())) {
+            const std::string& line = notice[static_cast<std::size_t>(row - 1)];
+            for (std::size_t column = 0; column < line.size() && column < cells.size(); ++column) {
+                cells[column] = cellCharInfo(Cell{line[column], 7, 0});
+            }
+        }
+        const COORD at = bufferCell(row, 1);
+        SMALL_RECT region{at.X, at.Y, static_cast<SHORT>(at.X + usable.width - 1), at.Y};
+        WriteConsoleOutputW(start_.output, cells.data(), {static_cast<SHORT>(usable.width), 1}, {0, 0},
+                            &region);
+    }
+    showCursor(CursorShape::Hidden);
+    noticeRows_ = std::max<int>(1, static_cast<int>(notice.size()));
+}
+
+int WindowsTerminal::endRow() const {
+    if (noticeRows_ != 0) return noticeRows_;
+    return shown_ ? lastTextRowFromCursor(*shown_) : 1;
+}
+
+// At the notice only Ctrl+C is taken, and it ends the program; any other key
+// beeps and is dropped.
+void WindowsTerminal::takeKey(Key key) {
+    if (noticeRows_ == 0) {
+        keys_.push_back(std::move(key));
+        return;
+    }
+    if (isBreakKey(key)) endProgram(0);
+    beep();
+}
+
+void WindowsTerminal::readEvents() {
+    std::array<INPUT_RECORD, 64> records{};
+    DWORD waiting = 0;
+    while (GetNumberOfConsoleInputEvents(start_.input, &waiting) && waiting > 0) {
+        DWORD read = 0;
+        if (!ReadConsoleInputW(start_.input, records.data(), static_cast<DWORD>(records.size()), &read) ||
+            read == 0) {
+            return;
+        }
+        for (DWORD i = 0; i < read; ++i) {
+            const INPUT_RECORD& record = records[i];
+            if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+                applyWindowSize();
+                repaintAll();
+            } else if (record.EventType == KEY_EVENT) {
+                const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+                if (const std::optional<Key> key = keyOfEvent(event)) {
+                    for (int n = keyRepeats(event); n > 0; --n) takeKey(*key);
+                }
+            }
+        }
+    }
+}
+
+std::optional<Key> WindowsTerminal::nextKey(Wait wait) {
+    for (;;) {
+        if (const int signal = hangUpSignalNoted()) endBySignal(signal);
+        readEvents();
+        if (!keys_.empty()) {
+            Key key = std::move(keys_.front());
+            keys_.pop_front();
+            return key;
+        }
+        if (wait == Wait::No) return std::nullopt;
+        const HANDLE events[] = {start_.input, controlEvents.hangUp};
+        // A console that is gone: no key will ever come.
+        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_FAILED) endBySignal(kHangUpSignal);
+    }
+}
+
+std::optional<Key> WindowsTerminal::pollKey() { return nextKey(Wait::No); }
+
+Key WindowsTerminal::waitForKey() { return *nextKey(Wait::Yes); }
+
+void WindowsTerminal::beep() { Beep(kBellHertz, kBellMilliseconds); }
+
+void WindowsTerminal::discardTypedAhead() {
+    Sleep(kTypedAheadPauseMs);
+    FlushConsoleInputBuffer(start_.input);
+    keys_.clear();
+}
+
+void WindowsTerminal::restore(EndCursor where) {
+    if (restored_) return;
+    restored_ = true;
+    if (start_.virtualTerminal) writeText(start_.output, kDefaultCursorStyle);
+    SetConsoleCursorInfo(start_.output, &start_.cursor);
+    SetConsoleTextAttribute(start_.output, start_.attributes);
+    SetConsoleMode(start_.input, start_.inputMode);
+    SetConsoleMode(start_.output, start_.outputMode);
+    if (where == EndCursor::BelowPage || !shown_ || noticeRows_ != 0) {
+        // The line feed scrolls where the row is the buffer's last, so the
+        // shell always gets a fresh line.
+        SetConsoleCursorPosition(start_.output, bufferCell(endRow(), 1));
+        writeText(start_.output, L"\n");
+    }
+    SetEvent(controlEvents.restored);
+}
+
+}  // namespace console

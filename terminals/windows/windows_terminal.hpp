@@ -1,0 +1,100 @@
+#pragma once
+// The Win32 console as the programs' terminal: the page written into the
+// console buffer at the window's top left, only the cells that changed, key
+// events read as the programs' keys, and every console setting put back at
+// the end.
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/cell.hpp"
+#include "console/terminal.hpp"
+#include "terminals/native/window_size.hpp"
+
+namespace console {
+
+// The console as the program found it, and where the page stands in its buffer.
+struct ConsoleStart {
+    HANDLE input = nullptr;
+    HANDLE output = nullptr;
+    DWORD inputMode = 0;
+    DWORD outputMode = 0;
+    CONSOLE_CURSOR_INFO cursor{};
+    WORD attributes = 0;
+    COORD origin{};  // the buffer cell at the window's top left: row 1, column 1
+    bool virtualTerminal = false;  // the output takes escape sequences (cursor styles)
+};
+
+// Takes the console over: input without line editing, echo or processed
+// Ctrl+C, window-size events on, virtual-terminal output where the console
+// has it, and the control handler, which turns a Ctrl+C it is given into the
+// Ctrl+C key and closing the window, logoff and shutdown into a hang-up.
+// Empty, with the reason, when stdin or stdout is no console.
+struct ConsoleStartResult {
+    std::optional<ConsoleStart> start;
+    std::string problem;
+};
+ConsoleStartResult startConsole();
+
+// Where the console's cursor is left once the program is done with it.
+enum class EndCursor {
+    BelowPage,  // column 1 of the first empty row below the program's cursor, for the shell
+    Kept,       // where the program left it, for the program started next
+};
+
+// What a hang-up (closing the window, logoff, shutdown) ends the program
+// with: the status of SIGHUP in the terminal edition.
+inline constexpr int kHangUpSignal = 1;
+
+// The console's ending signal; 0 while none came.
+int hangUpSignalNoted();
+
+// After the hand-off: Ctrl+C and Ctrl+Break belong to the program started
+// next, which shares the console.
+void leaveControlEventsToNextProgram();
+
+class WindowsTerminal final : public Terminal {
+public:
+    explicit WindowsTerminal(const ConsoleStart& start);
+    WindowsTerminal(const WindowsTerminal&) = delete;
+    WindowsTerminal& operator=(const WindowsTerminal&) = delete;
+
+    void present(const ScreenImage& image) override;
+    std::optional<Key> pollKey() override;
+    Key waitForKey() override;
+    void beep() override;
+    void discardTypedAhead() override;
+
+    // Puts back the modes, the cursor's size and visibility and the colours
+    // the console had, and places the cursor. Safe to call more than once.
+    void restore(EndCursor where);
+
+private:
+    enum class Wait { No, Yes };
+    std::optional<Key> nextKey(Wait wait);
+    // Reads every waiting console event; keys go to keys_, a size change
+    // is applied where it stands among them.
+    void readEvents();
+    void takeKey(Key key);
+    void applyWindowSize();
+    void repaintAll();
+    void paintRows(const Grid& grid, const Grid* before);
+    void placeCursor(const ScreenImage& image);
+    void showCursor(CursorShape shape);
+    void showEnlargeNotice();
+    int endRow() const;
+    COORD bufferCell(int row, int column) const;
+
+    ConsoleStart start_;
+    WindowSize window_;
+    std::optional<ScreenImage> shown_;
+    int noticeRows_ = 0;  // rows of the notice shown, 0 when the page shows
+    std::optional<CursorShape> cursorShown_;
+    std::deque<Key> keys_;
+    bool restored_ = false;
+};
+
+}  // namespace console
