@@ -42,6 +42,8 @@ constexpr ScanKey kScanKeys[] = {
 
 // The scan code of the 2 key, which with Ctrl gives character 0.
 constexpr WORD kTwoScanCode = 0x03;
+// The scan code of Esc, whose character wine's console leaves out.
+constexpr WORD kEscapeScanCode = 0x01;
 
 // Keys that only change the others: never a key of their own.
 constexpr WORD kModifierKeys[] = {
@@ -67,6 +69,7 @@ Key keyWithoutCharacter(WORD scanCode, DWORD state) {
     const bool ctrl = (state & kCtrl) != 0;
     const bool shift = (state & SHIFT_PRESSED) != 0;
     if (found == std::end(kScanKeys)) {
+        if (scanCode == kEscapeScanCode && (state & (kCtrl | kAlt)) == 0) return charKey(ascii::Escape);
         return scanKey(ctrl && scanCode == kTwoScanCode ? scan::Nul : scan::Unknown);
     }
     if ((state & kAlt) != 0) return scanKey(scan::Unknown);

@@ -40,8 +40,9 @@ inline constexpr std::wstring_view kDefaultCursorStyle = L"\x1b[0 q";
 // scan code; Shift with a cursor key is the plain key, Ctrl+Left, Ctrl+Right,
 // Ctrl+End and Ctrl+Home have codes of their own, and any other modified
 // key, Alt and a key, and a character outside ASCII are keys without a
-// meaning (scan::Unknown), as in the terminal edition. The event's repeat
-// count is not looked at (keyRepeats).
+// meaning (scan::Unknown), as in the terminal edition. Esc, which wine's
+// console sends without its character, is Esc all the same. The event's
+// repeat count is not looked at (keyRepeats).
 std::optional<Key> keyOfEvent(const KEY_EVENT_RECORD& event);
 
 // How many times a key event's key was typed: its repeat count, at least 1.

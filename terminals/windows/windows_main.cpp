@@ -21,8 +21,9 @@ void complain(std::string_view programName, std::string_view message) {
     std::fflush(stderr);
 }
 
-// The system's text for an error code, on one line.
-std::string systemMessage(DWORD error) {
+// The system's text for an error code, on one line, the file named where
+// the text has a place for it ("%1 is not a valid Win32 application").
+std::string systemMessage(DWORD error, std::string_view file) {
     char* text = nullptr;
     const DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -34,6 +35,9 @@ std::string systemMessage(DWORD error) {
         message.pop_back();
     }
     if (message.empty()) message = "error " + std::to_string(error);
+    for (std::size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + file.size())) {
+        message.replace(at, 2, file);
+    }
     return message;
 }
 
@@ -83,7 +87,7 @@ int startAndWaitFor(std::string_view programName, std::string_view path) {
     if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process)) {
         const std::string shown(path.substr(path.find_last_of('/') + 1));
-        complain(programName, "cannot start " + shown + ": " + systemMessage(GetLastError()));
+        complain(programName, "cannot start " + shown + ": " + systemMessage(GetLastError(), shown));
         return kStartFailedStatus;
     }
     leaveControlEventsToNextProgram();

@@ -23,6 +23,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 from keys import KEYS
 from programs_e2e import (EDITOR_BELLS, EDITOR_STEPS, PROGRAMS, QUORVAN, Driver, check_prompt,
@@ -47,10 +48,27 @@ MENU_STATUS = 7  # menu_stand_in's exit status
 
 
 def look_console(fg, bg):
-    """tmux's (fg, bg, bold, reverse) of a PC colour pair as wine writes it:
-    16 colours, with foreground 7 and background 0 as the defaults."""
+    """tmux's (fg, bg, bold, reverse) of a PC colour pair as wine writes it,
+    in 16 colours, once ConsolePane has taken foreground 7 and background 0
+    for the defaults."""
     return (None if fg == 7 else PC_TO_ANSI[fg & 7] + (fg & 8), None if bg == 0 else PC_TO_ANSI[bg],
             False, False)
+
+
+class ConsolePane(TmuxPane):
+    """A pane whose cells are read with foreground 7 and background 0 as the
+    terminal's defaults: wine sends them as the defaults mostly, but not
+    always (background 0 after a cell on 7, for one)."""
+
+    def capture(self):
+        grid = TmuxPane.capture(self)
+        for row in grid:
+            for cell in row:
+                if cell.fg == PC_TO_ANSI[7]:
+                    cell.fg = None
+                if cell.bg == PC_TO_ANSI[0]:
+                    cell.bg = None
+        return grid
 
 
 class Windows:
@@ -66,7 +84,7 @@ class Windows:
         self.settings = settings
 
     def pane(self, name, width=80, height=ROWS, prompt=False):
-        return TmuxPane(self.tmux, self.wine, TERM, width, height, name="win-%s-%s" % (self.program.kind, name),
+        return ConsolePane(self.tmux, self.wine, TERM, width, height, name="win-%s-%s" % (self.program.kind, name),
                         arguments=[self.exe], environment={"WINEDEBUG": "-all"}, prompt=prompt,
                         outlives_interrupt=True)
 
@@ -74,11 +92,21 @@ class Windows:
         return ConsoleDriver(pane, self.program, self.headless)
 
 
+# wine's console now and then loses a key typed within moments of the first
+# screen (about 1 in 12 starts here, on a key typed as the prompt shows): the
+# cases give it this long first, as a user's reaction takes anyway.
+FIRST_KEY_DELAY_SECONDS = 0.3
+
+
 class ConsoleDriver(Driver):
     """The programs_e2e driver, sending each key in the form wine reads."""
 
     def __init__(self, pane, program, headless):
         Driver.__init__(self, pane, program, headless, look=look_console)
+
+    def start(self):
+        Driver.start(self)
+        time.sleep(FIRST_KEY_DELAY_SECONDS)
 
     def press(self, *names):
         for name in names:
@@ -294,6 +322,7 @@ def case_small_window(build):
     with build.pane("small", width=60, height=20) as pane:
         pane.start()
         pane.wait_for_notice(60, 20)
+        time.sleep(FIRST_KEY_DELAY_SECONDS)
         pane.send("x")
         wait_for_bells(pane, 1)
         pane.wait_for_notice(60, 20)
