@@ -12,5 +12,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Biorhythm Suite authors")
 set(CPACK_PACKAGE_FILE_NAME ${SUITE_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The .exe files without their debugging sections: a third of the size.
+set(CPACK_STRIP_FILES TRUE)
 
 include(CPack)
