@@ -19,19 +19,24 @@ constexpr DWORD kBellHertz = 800;
 constexpr DWORD kBellMilliseconds = 150;
 
 // How long the control handler holds a close, logoff or shutdown back while
-// the program restores the console (the system ends the process after 5 s).
+// the program restores the console and exits with the hang-up's status,
+// which ends the handler's thread too (the system ends the process after 5 s).
 constexpr DWORD kHangUpGraceMs = 4000;
 
 constexpr DWORD kInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
+// The key wait looks at the input again after this long even when the
+// console has not signalled it: wine's console does not always signal input
+// that came in just before the wait began.
+constexpr DWORD kInputRecheckMs = 100;
+
 // What the control handler, which runs on a thread of its own, shares with
-// the program: the console's input, for the Ctrl+C key it feeds in; the
-// event that wakes the key wait on a hang-up; the event the program sets
-// once the console is restored, which the handler waits for.
+// the program: the console's input, for the Ctrl+C key it feeds in, and the
+// event that wakes the key wait on a hang-up. The Win32 handler takes no
+// context, hence a variable of the file.
 struct ControlEvents {
     HANDLE input = nullptr;
     HANDLE hangUp = nullptr;
-    HANDLE restored = nullptr;
     std::atomic<int> signal{0};
     std::atomic<bool> nextProgramsOwn{false};
 };
@@ -55,7 +60,7 @@ BOOL WINAPI onControlEvent(DWORD type) {
             if (controlEvents.nextProgramsOwn) return FALSE;
             controlEvents.signal = kHangUpSignal;
             SetEvent(controlEvents.hangUp);
-            WaitForSingleObject(controlEvents.restored, kHangUpGraceMs);
+            Sleep(kHangUpGraceMs);
             return TRUE;
         default: return FALSE;
     }
@@ -103,9 +108,6 @@ ConsoleStartResult startConsole() {
     start.origin = {info.srWindow.Left, info.srWindow.Top};
     controlEvents.input = start.input;
     if (controlEvents.hangUp == nullptr) controlEvents.hangUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (controlEvents.restored == nullptr) {
-        controlEvents.restored = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    }
     SetConsoleCtrlHandler(onControlEvent, TRUE);
     // Quick edit (selecting with the mouse) stays as the user has it.
     SetConsoleMode(start.input, kInputMode | (start.inputMode & ENABLE_QUICK_EDIT_MODE));
@@ -268,7 +270,9 @@ std::optional<Key> WindowsTerminal::nextKey(Wait wait) {
         if (wait == Wait::No) return std::nullopt;
         const HANDLE events[] = {start_.input, controlEvents.hangUp};
         // A console that is gone: no key will ever come.
-        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_FAILED) endBySignal(kHangUpSignal);
+        if (WaitForMultipleObjects(2, events, FALSE, kInputRecheckMs) == WAIT_FAILED) {
+            endBySignal(kHangUpSignal);
+        }
     }
 }
 
@@ -298,7 +302,6 @@ void WindowsTerminal::restore(EndCursor where) {
         SetConsoleCursorPosition(start_.output, bufferCell(endRow(), 1));
         writeText(start_.output, L"\n");
     }
-    SetEvent(controlEvents.restored);
 }
 
 }  // namespace console

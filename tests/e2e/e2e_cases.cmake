@@ -3,13 +3,14 @@
 #
 #   add_e2e_cases(<test prefix> <script> [NO_TMUX] [TIMEOUT <seconds>]
 #                 [LABELS <label>...] [ENVIRONMENT <name=value>...]
-#                 [PROGRAM <program>] ARGUMENTS <argument>...)
+#                 [PROGRAM <program>] [RESOURCE_LOCK <name>] ARGUMENTS <argument>...)
 #
 # registers one CTest test <test prefix>.<case> per case that `<script> list`
 # prints (`<script> list <program>` with PROGRAM: the cases of that program),
 # running `python3 <script> <tmux> <argument>... <case>`, labelled e2e
 # (or LABELS), with the sanitizers' settings and the ENVIRONMENT given.
-# NO_TMUX: the script needs no tmux and is not given one. The names come from
+# NO_TMUX: the script needs no tmux and is not given one. RESOURCE_LOCK: no
+# two tests holding the lock run at once. The names come from
 # the script alone: a new case is a new test at the next configure.
 find_program(TMUX_PROGRAM tmux)
 find_package(Python3 COMPONENTS Interpreter)
@@ -20,7 +21,7 @@ endif()
 set(E2E_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt)
 
 function(add_e2e_cases prefix script)
-  cmake_parse_arguments(PARSE_ARGV 2 E2E "NO_TMUX" "TIMEOUT;PROGRAM" "LABELS;ENVIRONMENT;ARGUMENTS")
+  cmake_parse_arguments(PARSE_ARGV 2 E2E "NO_TMUX" "TIMEOUT;PROGRAM;RESOURCE_LOCK" "LABELS;ENVIRONMENT;ARGUMENTS")
   if(NOT Python3_Interpreter_FOUND OR (NOT E2E_NO_TMUX AND NOT TMUX_PROGRAM))
     return()
   endif()
@@ -48,5 +49,8 @@ function(add_e2e_cases prefix script)
       COMMAND ${Python3_EXECUTABLE} ${script} ${tmux} ${E2E_ARGUMENTS} ${case})
     set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT ${E2E_TIMEOUT} LABELS "${E2E_LABELS}"
       ENVIRONMENT "${environment}")
+    if(E2E_RESOURCE_LOCK)
+      set_tests_properties(${prefix}.${case} PROPERTIES RESOURCE_LOCK ${E2E_RESOURCE_LOCK})
+    endif()
   endforeach()
 endfunction()
