@@ -298,6 +298,27 @@ def check_prompt(driver, hand_off=False, shell_line=None):
     return ending
 
 
+def check_broken_off(pane, driver):
+    """A break's end: status 0, nothing on stderr, the shell's prompt below
+    the program's cursor, and the model ended the same way."""
+    check_ended(pane, 0)
+    check_no_stderr(pane)
+    ending = check_prompt(driver)
+    check(ending == "exit 0", "the model ended by %s" % ending)
+
+
+def break_at_question(driver, pane, program):
+    """Ctrl+C at the closing question: "*Break*" after the question, status
+    0, the page kept and the shell's prompt below the program's cursor."""
+    reach_question(driver, program.to_question)
+    driver.wait_for_model()
+    driver.press("C-c")
+    check_broken_off(pane, driver)
+    broken = program.question.rstrip() + " *Break*"
+    check(any(pane.text(r).rstrip().endswith(broken) for r in range(1, ROWS + 1)),
+          "no %r on the screen:\n%s" % (broken, pane.screen_text()))
+
+
 def wait_for_title(pane, program, settings, look, blank_by_background=False):
     """Waits until the pane shows the title screen with the cursor at the
     name prompt. On a bce terminal the cells are read through a viewer."""
@@ -640,10 +661,7 @@ def case_break(tmux, program, headless, settings):
         driver.type("19505")
         driver.press("Left", "Left")
         driver.press("C-c")
-        check_ended(pane, 0)
-        check_no_stderr(pane)
-        ending = check_prompt(driver)
-        check(ending == "exit 0", "the model ended by %s" % ending)
+        check_broken_off(pane, driver)
         prompt = program.birth_year_prompt
         row = [r for r in range(1, ROWS + 1) if pane.text(r).startswith(prompt)]
         check(row and pane.text(row[-1])[len(prompt):].rstrip() == "195*Break*",
@@ -657,16 +675,7 @@ def break_at_question_case(term, look, blank_by_background=False):
     def case(tmux, program, headless, settings):
         with TmuxPane(tmux, program.path, term, name="%s-break-question" % program.kind, prompt=True) as pane:
             driver = Driver(pane, program, headless, look, blank_by_background)
-            reach_question(driver, program.to_question)
-            driver.wait_for_model()
-            driver.press("C-c")
-            check_ended(pane, 0)
-            check_no_stderr(pane)
-            ending = check_prompt(driver)
-            check(ending == "exit 0", "the model ended by %s" % ending)
-            broken = program.question.rstrip() + " *Break*"
-            check(any(pane.text(r).rstrip().endswith(broken) for r in range(1, ROWS + 1)),
-                  "no %r on the screen:\n%s" % (broken, pane.screen_text()))
+            break_at_question(driver, pane, program)
     return case
 
 
@@ -683,10 +692,7 @@ def case_break_chart(tmux, program, headless, settings):
         driver.answers(program.to_question[:-1])
         driver.type(program.to_question[-1])
         driver.press("Enter", "C-c")  # Ctrl+C typed ahead: the chart's first look at the keys finds it
-        check_ended(pane, 0)
-        check_no_stderr(pane)
-        ending = check_prompt(driver)
-        check(ending == "exit 0", "the model ended by %s" % ending)
+        check_broken_off(pane, driver)
         rows = "".join(pane.text(r).ljust(COLUMNS) for r in range(1, ROWS + 1))  # *Break* may wrap
         check("*Break*" in rows, "no \"*Break*\" on the screen:\n" + pane.screen_text())
         check(program.question.strip() not in pane.screen_text(), "the closing question was asked")
@@ -708,10 +714,7 @@ def case_error_report(tmux, program, headless, settings):
             check(not pane.has("status") and state is not None and not state.startswith("Z"),
                   "ended without waiting for a key")
             driver.type("q")
-        check_ended(pane, 0)
-        check_no_stderr(pane)
-        ending = check_prompt(driver)
-        check(ending == "exit 0", "the model ended by %s" % ending)
+        check_broken_off(pane, driver)
         if program is TALMERIS:
             check(pane.text(1).rstrip() == " 13" + " " * 11 + " 300", "row 1: %r" % pane.text(1))
 

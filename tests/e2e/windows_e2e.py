@@ -26,8 +26,9 @@ import sys
 import time
 
 from keys import KEYS
-from programs_e2e import (EDITOR_BELLS, EDITOR_STEPS, PROGRAMS, QUORVAN, Driver, check_prompt,
-                          reach_question, title_page, wait_for, wait_for_bells, wait_for_question)
+from programs_e2e import (EDITOR_BELLS, EDITOR_STEPS, PROGRAMS, QUORVAN, Driver, break_at_question,
+                          check_broken_off, check_prompt, reach_question, title_page, wait_for, wait_for_bells,
+                          wait_for_question)
 from tmux_pane import (PC_TO_ANSI, ROWS, Page, TmuxPane, UsageError, check, check_ended, check_no_stderr,
                        load_page, page_differences, run_cases, wait_until)
 
@@ -234,10 +235,7 @@ def case_break(build):
         driver.press("Left", "Left")
         driver.wait_for_model()
         driver.press("C-c")
-        check_ended(pane, 0)
-        check_no_stderr(pane)
-        ending = check_prompt(driver)
-        check(ending == "exit 0", "the model ended by %s" % ending)
+        check_broken_off(pane, driver)
         prompt = program.birth_year_prompt
         rows = [r for r in range(1, ROWS + 1) if pane.text(r).startswith(prompt)]
         check(rows and pane.text(rows[-1])[len(prompt):].rstrip() == "195*Break*",
@@ -250,16 +248,7 @@ def case_break_question(build):
     program = build.program
     with build.pane("break-question", prompt=True) as pane:
         driver = build.driver(pane)
-        reach_question(driver, program.to_question)
-        driver.wait_for_model()
-        driver.press("C-c")
-        check_ended(pane, 0)
-        check_no_stderr(pane)
-        ending = check_prompt(driver)
-        check(ending == "exit 0", "the model ended by %s" % ending)
-        broken = program.question.rstrip() + " *Break*"
-        check(any(pane.text(r).rstrip().endswith(broken) for r in range(1, ROWS + 1)),
-              "no %r on the screen:\n%s" % (broken, pane.screen_text()))
+        break_at_question(driver, pane, program)
 
 
 def case_hand_off(build):
@@ -310,10 +299,7 @@ def case_quiet_end(build):
         driver.start()
         driver.type("   ")
         driver.press("Enter")
-        check_ended(pane, 0)
-        check_no_stderr(pane)
-        ending = check_prompt(driver)
-        check(ending == "exit 0", "the model ended by %s" % ending)
+        check_broken_off(pane, driver)
 
 
 def case_small_window(build):

@@ -241,6 +241,23 @@ class Failure(Exception):
     pass
 
 
+def fork_on_pty(program, term, directory):
+    """Starts the program on a new 80x25 pseudo-terminal in the directory,
+    under the given TERM and none of the size or escape-delay settings of
+    the caller's terminal; returns its pid and the terminal's master side."""
+    environment = {k: v for k, v in os.environ.items() if k not in ("LINES", "COLUMNS", "ESCDELAY", "TMUX")}
+    environment["TERM"] = term
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+            os.chdir(directory)
+            os.execve(program, [program], environment)
+        finally:
+            os._exit(127)
+    return pid, fd
+
+
 class PtyRun:
     """One program on an 80x25 pseudo-terminal; output recorded with times."""
 
@@ -248,18 +265,8 @@ class PtyRun:
         self.program = program
         self.output = bytearray()
         self.last_output_time = None
-        environment = {k: v for k, v in os.environ.items()
-                       if k not in ("LINES", "COLUMNS", "ESCDELAY", "TMUX")}
-        environment["TERM"] = term
         self.started = time.perf_counter()
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            try:
-                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-                os.chdir(directory)
-                os.execve(program, [program], environment)
-            finally:
-                os._exit(127)
+        self.pid, self.fd = fork_on_pty(program, term, directory)
         self.rusage = None
         self.status = None
         self.screen = Screen()

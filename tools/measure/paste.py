@@ -18,23 +18,19 @@ Usage: paste.py BUILD_DIR [--program quorvan|talmeris] [--bytes N]
 """
 
 import argparse
-import fcntl
 import json
 import os
-import pty
 import re
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
-ROWS = 25
-COLUMNS = 80
+from measure import fork_on_pty
+
 LINE_LIMIT = 255
 NAME_PROMPT = b"ENTER FIRST & LAST NAME"
 GIVE_UP_SECONDS = 600.0
@@ -56,17 +52,7 @@ class PtyRun:
     """One program on an 80x25 pseudo-terminal, in an empty directory."""
 
     def __init__(self, program, term, directory):
-        environment = {k: v for k, v in os.environ.items()
-                       if k not in ("LINES", "COLUMNS", "ESCDELAY", "TMUX")}
-        environment["TERM"] = term
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            try:
-                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-                os.chdir(directory)
-                os.execve(program, [program], environment)
-            finally:
-                os._exit(127)
+        self.pid, self.fd = fork_on_pty(program, term, directory)
         os.set_blocking(self.fd, False)
         self.output = bytearray()
         self.bells = 0
