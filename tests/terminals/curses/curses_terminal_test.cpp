@@ -134,6 +134,36 @@ void awaitInput() {
     poll(&input, 1, 5000);
 }
 
+// Runs `body` in a child on a new pseudo-terminal, with the curses terminal
+// started, an empty page shown, and the terminal restored after it;
+// `beforeStart` runs first. Returns the child's wait status, or nothing if
+// the pseudo-terminal could not be opened or the child hung.
+std::optional<int> statusWithTerminal(
+    const std::function<void(CursesTerminal&, const Steps&)>& body,
+    const std::function<std::string(char)>& onStep,
+    const std::function<void(const Steps&)>& beforeStart = {}) {
+    const PseudoTerminal ends = openPseudoTerminal();
+    if (ends.terminal < 0) return std::nullopt;
+    const auto status = statusOnTerminal(
+        ends,
+        [&](const Steps& steps) {
+            if (beforeStart) beforeStart(steps);
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            CursesStartResult started = startCurses(restore);
+            if (!started.start) std::_Exit(kNoStart);
+            CursesTerminal terminal(std::move(*started.start));
+            terminal.present(ScreenImage{});
+            body(terminal, steps);
+            restore.runAll();
+        },
+        onStep);
+    closePseudoTerminal(ends);
+    return status;
+}
+
+bool exitedWithZero(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
 TEST(CursesStart, AnEndingSignalRightAfterTheModesChangePutsThemBack) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signal);
@@ -161,42 +191,24 @@ TEST(CursesStart, AnEndingSignalRightAfterTheModesChangePutsThemBack) {
 // and more typed ahead than its buffer holds waits behind it: the start sets
 // the modes before it writes, and the output flows again.
 TEST(CursesStart, ACtrlSTypedAheadDoesNotHoldTheStart) {
-    const PseudoTerminal ends = openPseudoTerminal();
-    ASSERT_GE(ends.terminal, 0);
     const std::string typedAhead = "\023" + std::string(6000, 'a');
-    const auto status = statusOnTerminal(
-        ends,
-        [](const Steps& steps) {
-            tellParent(steps, 't');  // to type ahead
-            // Typed without a line's end, the keys cannot be polled for yet.
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            RestoreSteps restore;
-            catchTerminalSignals(restore);
-            CursesStartResult started = startCurses(restore);
-            if (!started.start) std::_Exit(kNoStart);
-            CursesTerminal terminal(std::move(*started.start));
-            terminal.present(ScreenImage{});
-        },
-        [&typedAhead](char) { return typedAhead; });
-    closePseudoTerminal(ends);
+    const auto status =
+        statusWithTerminal([](CursesTerminal&, const Steps&) {},
+                           [&typedAhead](char) { return typedAhead; },
+                           [](const Steps& steps) {
+                               tellParent(steps, 't');  // to type ahead
+                               // Typed without a line's end, the keys cannot be polled for yet.
+                               std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                           });
     ASSERT_TRUE(status) << "the start hung";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(exitedWithZero(*status)) << *status;
 }
 
 // What a child reads after "\033[1" (a function key's sequence cut short),
 // and once the rest "5~" has come.
 TEST(CursesKeys, APollLeavesAHalfReadSequenceForALaterRead) {
-    const PseudoTerminal ends = openPseudoTerminal();
-    ASSERT_GE(ends.terminal, 0);
-    const auto status = statusOnTerminal(
-        ends,
-        [](const Steps& steps) {
-            RestoreSteps restore;
-            catchTerminalSignals(restore);
-            CursesStartResult started = startCurses(restore);
-            if (!started.start) std::_Exit(kNoStart);
-            CursesTerminal terminal(std::move(*started.start));
-            terminal.present(ScreenImage{});
+    const auto status = statusWithTerminal(
+        [](CursesTerminal& terminal, const Steps& steps) {
             tellParent(steps, 'b');  // the beginning of the key
             awaitInput();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -207,65 +219,41 @@ TEST(CursesKeys, APollLeavesAHalfReadSequenceForALaterRead) {
             const Key key = terminal.waitForKey();
             if (key != keyWithoutMeaning()) std::_Exit(kWrongKey + 1);
             if (terminal.pollKey()) std::_Exit(kWrongKey + 2);  // no '5' nor '~'
-            restore.runAll();
         },
         [](char step) { return step == 'b' ? std::string("\033[1") : std::string("5~"); });
-    closePseudoTerminal(ends);
     ASSERT_TRUE(status) << "the child hung";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(exitedWithZero(*status)) << *status;
 }
 
 TEST(CursesKeys, ALoneEscIsTakenByAPollAndByAWait) {
     for (const bool poll : {true, false}) {
         SCOPED_TRACE(poll ? "poll" : "wait");
-        const PseudoTerminal ends = openPseudoTerminal();
-        ASSERT_GE(ends.terminal, 0);
-        const auto status = statusOnTerminal(
-            ends,
-            [poll](const Steps& steps) {
-                RestoreSteps restore;
-                catchTerminalSignals(restore);
-                CursesStartResult started = startCurses(restore);
-                if (!started.start) std::_Exit(kNoStart);
-                CursesTerminal terminal(std::move(*started.start));
-                terminal.present(ScreenImage{});
+        const auto status = statusWithTerminal(
+            [poll](CursesTerminal& terminal, const Steps& steps) {
                 tellParent(steps, 'e');
                 awaitInput();
                 const std::optional<Key> key =
                     poll ? terminal.pollKey() : std::optional<Key>(terminal.waitForKey());
                 if (key != charKey(ascii::Escape)) std::_Exit(kWrongKey);
-                restore.runAll();
             },
             [](char) { return std::string("\033"); });
-        closePseudoTerminal(ends);
         ASSERT_TRUE(status) << "the child hung";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_TRUE(exitedWithZero(*status)) << *status;
     }
 }
 
 // A parent that ignores SIGTSTP wants no stops: Ctrl+Z then reaches the
 // program as the key it is (which it refuses as a key without a meaning).
 TEST(CursesKeys, CtrlZIsAKeyWhereStopsWereIgnoredAtTheStart) {
-    const PseudoTerminal ends = openPseudoTerminal();
-    ASSERT_GE(ends.terminal, 0);
-    const auto status = statusOnTerminal(
-        ends,
-        [](const Steps& steps) {
-            std::signal(SIGTSTP, SIG_IGN);
-            RestoreSteps restore;
-            catchTerminalSignals(restore);
-            CursesStartResult started = startCurses(restore);
-            if (!started.start) std::_Exit(kNoStart);
-            CursesTerminal terminal(std::move(*started.start));
-            terminal.present(ScreenImage{});
+    const auto status = statusWithTerminal(
+        [](CursesTerminal& terminal, const Steps& steps) {
             tellParent(steps, 'z');
             if (terminal.waitForKey() != charKey(ascii::CtrlZ)) std::_Exit(kWrongKey);
-            restore.runAll();
         },
-        [](char) { return std::string("\032"); });
-    closePseudoTerminal(ends);
+        [](char) { return std::string("\032"); },
+        [](const Steps&) { std::signal(SIGTSTP, SIG_IGN); });
     ASSERT_TRUE(status) << "the child hung or stopped";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(exitedWithZero(*status)) << *status;
 }
 
 }  // namespace
