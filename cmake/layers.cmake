@@ -39,8 +39,8 @@ endfunction()
 # A program of the suite: its code as the library `library` (so the tests can
 # run it headless) and, as `name`, the executable that runs it in the
 # terminal of this build: the real terminal natively, the console window on
-# Windows, the page's terminal with emscripten. The program's folder names the program in program.cpp,
-# which only the executable links.
+# Windows, the page's terminal with emscripten. The program's folder names
+# the program in program.cpp, which only the executable links.
 function(suite_program name library)
   set(program_file ${CMAKE_CURRENT_SOURCE_DIR}/program.cpp)
   if(EMSCRIPTEN)
