@@ -130,7 +130,8 @@ void menuFileExists() { probeFile(programFileName(kMenuProgramName)); }
 void runProgram(std::string_view name) {
     const std::string fileName = programFileName(name);
     // Only a file of the current directory may be started, never a path.
-    if (fileName.find_first_of(kPathCharacters) != std::string::npos) raiseRunError(code::BadFileName);
+    if (fileName.find_first_of(kPathCharacters) != std::string::npos)
+        raiseRunError(code::BadFileName);
     probeFile(fileName);
     throw ProgramEnds{Ending{Ending::Kind::ReplaceProcess, 0, "./" + fileName, 0}};
 }

@@ -57,9 +57,20 @@ constexpr std::array kCtrlPunctuation{
 };
 
 // Keys that are no key press of their own.
-constexpr std::array<std::string_view, 14> kNoKeyPress{
-    "Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock",
-    "ScrollLock", "Dead", "Process", "Unidentified", "Compose", "Fn", "OS"};
+constexpr std::array<std::string_view, 14> kNoKeyPress{"Shift",
+                                                       "Control",
+                                                       "Alt",
+                                                       "AltGraph",
+                                                       "Meta",
+                                                       "CapsLock",
+                                                       "NumLock",
+                                                       "ScrollLock",
+                                                       "Dead",
+                                                       "Process",
+                                                       "Unidentified",
+                                                       "Compose",
+                                                       "Fn",
+                                                       "OS"};
 
 // Reload, full screen, the developer tools and the context menu (with its
 // Paste): F5 is in the programs' table, but their function-key texts are
@@ -158,7 +169,7 @@ BrowserKey browserKey(const BrowserKeyEvent& event) {
     if (const NamedKey* named = findByName(kNamedKeys, event.key)) {
         if (!ctrl) return program(scanKey(named->plain));
         return programIfItActs(named->withCtrl < 0 ? std::nullopt
-                                                    : std::optional<Key>{scanKey(named->withCtrl)});
+                                                   : std::optional<Key>{scanKey(named->withCtrl)});
     }
     if (ctrl) {
         // Ctrl+Shift and a character are the browser's: copy, the developer

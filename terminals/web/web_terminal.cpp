@@ -93,10 +93,10 @@ extern "C" {
 
 // A keyboard event: > 0 the page number of the program's key, 0 no key
 // press, -1 one of the browser's own keys, which the page leaves to it.
-EMSCRIPTEN_KEEPALIVE int suite_key_event(
-    const char* key, const char* code, int ctrl, int alt, int shift, int meta) {
-    const console::BrowserKey decided = console::browserKey(
-        {key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}});
+EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int ctrl, int alt,
+                                         int shift, int meta) {
+    const console::BrowserKey decided =
+        console::browserKey({key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}});
     switch (decided.owner) {
         case console::BrowserKey::Owner::Program: return console::pageKeyNumber(decided.key);
         case console::BrowserKey::Owner::Browser: return -1;
@@ -108,8 +108,8 @@ EMSCRIPTEN_KEEPALIVE int suite_key_event(
 // One character (a code point) of inserted text, after `previous`: the page
 // number of its key, 0 for none.
 EMSCRIPTEN_KEEPALIVE int suite_text_key(int character, int previous) {
-    const std::optional<console::Key> key = console::insertedTextKey(
-        static_cast<char32_t>(character), static_cast<char32_t>(previous));
+    const std::optional<console::Key> key =
+        console::insertedTextKey(static_cast<char32_t>(character), static_cast<char32_t>(previous));
     return key ? console::pageKeyNumber(*key) : 0;
 }
 

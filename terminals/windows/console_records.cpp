@@ -24,10 +24,18 @@ struct ScanKey {
     int ctrlKey;
 };
 constexpr ScanKey kScanKeys[] = {
-    {0x3B, scan::F1, 0},         {0x3C, scan::F1 + 1, 0},     {0x3D, scan::F1 + 2, 0},
-    {0x3E, scan::F1 + 3, 0},     {0x3F, scan::F1 + 4, 0},     {0x40, scan::F1 + 5, 0},
-    {0x41, scan::F1 + 6, 0},     {0x42, scan::F1 + 7, 0},     {0x43, scan::F1 + 8, 0},
-    {0x44, scan::F10, 0},        {0x57, scan::F11, 0},        {0x58, scan::F12, 0},
+    {0x3B, scan::F1, 0},
+    {0x3C, scan::F1 + 1, 0},
+    {0x3D, scan::F1 + 2, 0},
+    {0x3E, scan::F1 + 3, 0},
+    {0x3F, scan::F1 + 4, 0},
+    {0x40, scan::F1 + 5, 0},
+    {0x41, scan::F1 + 6, 0},
+    {0x42, scan::F1 + 7, 0},
+    {0x43, scan::F1 + 8, 0},
+    {0x44, scan::F10, 0},
+    {0x57, scan::F11, 0},
+    {0x58, scan::F12, 0},
     {0x47, scan::Home, scan::CtrlHome},
     {0x48, scan::Up, 0},
     {0x49, scan::PageUp, 0},
@@ -47,8 +55,20 @@ constexpr WORD kEscapeScanCode = 0x01;
 
 // Keys that only change the others: never a key of their own.
 constexpr WORD kModifierKeys[] = {
-    VK_SHIFT, VK_CONTROL, VK_MENU,  VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU,
-    VK_RMENU, VK_CAPITAL, VK_NUMLOCK, VK_SCROLL, VK_LWIN, VK_RWIN,
+    VK_SHIFT,
+    VK_CONTROL,
+    VK_MENU,
+    VK_LSHIFT,
+    VK_RSHIFT,
+    VK_LCONTROL,
+    VK_RCONTROL,
+    VK_LMENU,
+    VK_RMENU,
+    VK_CAPITAL,
+    VK_NUMLOCK,
+    VK_SCROLL,
+    VK_LWIN,
+    VK_RWIN,
 };
 
 bool isModifierKey(WORD virtualKey) {
@@ -62,14 +82,15 @@ bool isFunctionKey(int key) {
 
 // A key without a character, by its scan code and the modifiers held.
 Key keyWithoutCharacter(WORD scanCode, DWORD state) {
-    const auto* found = std::find_if(std::begin(kScanKeys), std::end(kScanKeys),
-                                     [scanCode](const ScanKey& key) {
-                                         return key.scanCode == scanCode;
-                                     });
+    const auto* found =
+        std::find_if(std::begin(kScanKeys), std::end(kScanKeys), [scanCode](const ScanKey& key) {
+            return key.scanCode == scanCode;
+        });
     const bool ctrl = (state & kCtrl) != 0;
     const bool shift = (state & SHIFT_PRESSED) != 0;
     if (found == std::end(kScanKeys)) {
-        if (scanCode == kEscapeScanCode && (state & (kCtrl | kAlt)) == 0) return charKey(ascii::Escape);
+        if (scanCode == kEscapeScanCode && (state & (kCtrl | kAlt)) == 0)
+            return charKey(ascii::Escape);
         return scanKey(ctrl && scanCode == kTwoScanCode ? scan::Nul : scan::Unknown);
     }
     if ((state & kAlt) != 0) return scanKey(scan::Unknown);
@@ -89,7 +110,8 @@ WORD cellAttributes(const Cell& cell) {
 
 CHAR_INFO cellCharInfo(const Cell& cell) {
     CHAR_INFO info{};
-    info.Char.UnicodeChar = static_cast<WCHAR>(static_cast<unsigned char>(shownCharacter(cell.character)));
+    info.Char.UnicodeChar =
+        static_cast<WCHAR>(static_cast<unsigned char>(shownCharacter(cell.character)));
     info.Attributes = cellAttributes(cell);
     return info;
 }

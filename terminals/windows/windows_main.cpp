@@ -16,8 +16,12 @@ constexpr int kStartFailedStatus = 126;
 
 // One line on stderr, named after the program, as shells do.
 void complain(std::string_view programName, std::string_view message) {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(programName.size()), programName.data(),
-                 static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr,
+                 "%.*s: %.*s\n",
+                 static_cast<int>(programName.size()),
+                 programName.data(),
+                 static_cast<int>(message.size()),
+                 message.data());
     std::fflush(stderr);
 }
 
@@ -26,16 +30,22 @@ void complain(std::string_view programName, std::string_view message) {
 std::string systemMessage(DWORD error, std::string_view file) {
     char* text = nullptr;
     const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr,
+        error,
+        0,
+        reinterpret_cast<char*>(&text),
+        0,
+        nullptr);
     std::string message = length > 0 && text != nullptr ? std::string(text, length) : "";
     LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                                message.back() == '.')) {
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
         message.pop_back();
     }
     if (message.empty()) message = "error " + std::to_string(error);
-    for (std::size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + file.size())) {
+    for (std::size_t at = message.find("%1"); at != std::string::npos;
+         at = message.find("%1", at + file.size())) {
         message.replace(at, 2, file);
     }
     return message;
@@ -44,7 +54,8 @@ std::string systemMessage(DWORD error, std::string_view file) {
 // The path with Windows' separators: the model names the file "./ZEK.EXE".
 std::wstring windowsPath(std::string_view path) {
     std::wstring wide;
-    for (const char c : path) wide += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    for (const char c : path)
+        wide += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
     return wide;
 }
 
@@ -60,7 +71,8 @@ std::optional<Ending> runWithConsoleSetUp(std::string_view programName, std::str
     WindowsTerminal terminal(*started.start);
     try {
         const Ending ending = runProgramOn(terminal, moduleName, body);
-        terminal.restore(ending.kind == Ending::Kind::ReplaceProcess ? EndCursor::Kept : EndCursor::BelowPage);
+        terminal.restore(ending.kind == Ending::Kind::ReplaceProcess ? EndCursor::Kept
+                                                                     : EndCursor::BelowPage);
         return ending;
     } catch (const std::exception& failure) {
         terminal.restore(EndCursor::BelowPage);
@@ -84,10 +96,19 @@ int startAndWaitFor(std::string_view programName, std::string_view path) {
     PROCESS_INFORMATION process{};
     // With the application's name given, nothing is searched for: the file
     // is taken from the current directory, and no shell reads the line.
-    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessW(application.c_str(),
+                        commandLine.data(),
+                        nullptr,
+                        nullptr,
+                        TRUE,
+                        0,
+                        nullptr,
+                        nullptr,
+                        &startup,
+                        &process)) {
         const std::string shown(path.substr(path.find_last_of('/') + 1));
-        complain(programName, "cannot start " + shown + ": " + systemMessage(GetLastError(), shown));
+        complain(programName,
+                 "cannot start " + shown + ": " + systemMessage(GetLastError(), shown));
         return kStartFailedStatus;
     }
     leaveControlEventsToNextProgram();
@@ -99,7 +120,8 @@ int startAndWaitFor(std::string_view programName, std::string_view path) {
     return known ? static_cast<int>(status) : 1;
 }
 
-int runInWindowsConsole(std::string_view programName, std::string_view moduleName, const ProgramBody& body) {
+int runInWindowsConsole(std::string_view programName, std::string_view moduleName,
+                        const ProgramBody& body) {
     const std::optional<Ending> ending = runWithConsoleSetUp(programName, moduleName, body);
     if (!ending) return 1;
     switch (ending->kind) {

@@ -67,7 +67,8 @@ BOOL WINAPI onControlEvent(DWORD type) {
 }
 
 WindowSize windowOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
-    return {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+    return {info.srWindow.Bottom - info.srWindow.Top + 1,
+            info.srWindow.Right - info.srWindow.Left + 1};
 }
 
 void writeText(HANDLE output, std::wstring_view text) {
@@ -107,13 +108,15 @@ ConsoleStartResult startConsole() {
     start.attributes = info.wAttributes;
     start.origin = {info.srWindow.Left, info.srWindow.Top};
     controlEvents.input = start.input;
-    if (controlEvents.hangUp == nullptr) controlEvents.hangUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (controlEvents.hangUp == nullptr)
+        controlEvents.hangUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(onControlEvent, TRUE);
     // Quick edit (selecting with the mouse) stays as the user has it.
     SetConsoleMode(start.input, kInputMode | (start.inputMode & ENABLE_QUICK_EDIT_MODE));
     start.virtualTerminal =
         ((start.outputMode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-         SetConsoleMode(start.output, start.outputMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) &&
+         SetConsoleMode(start.output, start.outputMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) !=
+             0) &&
         takesEscapeSequences(start.output);
     if (!start.virtualTerminal) SetConsoleMode(start.output, start.outputMode);
     return {start, {}};
@@ -129,7 +132,8 @@ WindowsTerminal::WindowsTerminal(const ConsoleStart& start) : start_(start) {
 }
 
 COORD WindowsTerminal::bufferCell(int row, int column) const {
-    return {static_cast<SHORT>(start_.origin.X + column - 1), static_cast<SHORT>(start_.origin.Y + row - 1)};
+    return {static_cast<SHORT>(start_.origin.X + column - 1),
+            static_cast<SHORT>(start_.origin.Y + row - 1)};
 }
 
 void WindowsTerminal::applyWindowSize() {
@@ -167,14 +171,18 @@ void WindowsTerminal::paintRows(const Grid& grid, const Grid* before) {
         }
         const COORD at = bufferCell(row + 1, first + 1);
         SMALL_RECT region{at.X, at.Y, static_cast<SHORT>(at.X + last - first), at.Y};
-        WriteConsoleOutputW(start_.output, cells.data(), {static_cast<SHORT>(last - first + 1), 1}, {0, 0},
+        WriteConsoleOutputW(start_.output,
+                            cells.data(),
+                            {static_cast<SHORT>(last - first + 1), 1},
+                            {0, 0},
                             &region);
     }
 }
 
 void WindowsTerminal::placeCursor(const ScreenImage& image) {
-    SetConsoleCursorPosition(start_.output, bufferCell(std::clamp(image.cursorRow, 1, kRows),
-                                                       std::clamp(image.cursorColumn, 1, kColumns)));
+    SetConsoleCursorPosition(start_.output,
+                             bufferCell(std::clamp(image.cursorRow, 1, kRows),
+                                        std::clamp(image.cursorColumn, 1, kColumns)));
     showCursor(image.cursor);
 }
 
@@ -211,8 +219,8 @@ void WindowsTerminal::showEnlargeNotice() {
         }
         const COORD at = bufferCell(row, 1);
         SMALL_RECT region{at.X, at.Y, static_cast<SHORT>(at.X + usable.width - 1), at.Y};
-        WriteConsoleOutputW(start_.output, cells.data(), {static_cast<SHORT>(usable.width), 1}, {0, 0},
-                            &region);
+        WriteConsoleOutputW(
+            start_.output, cells.data(), {static_cast<SHORT>(usable.width), 1}, {0, 0}, &region);
     }
     showCursor(CursorShape::Hidden);
     noticeRows_ = std::max<int>(1, static_cast<int>(notice.size()));
@@ -239,7 +247,8 @@ void WindowsTerminal::readEvents() {
     DWORD waiting = 0;
     while (GetNumberOfConsoleInputEvents(start_.input, &waiting) && waiting > 0) {
         DWORD read = 0;
-        if (!ReadConsoleInputW(start_.input, records.data(), static_cast<DWORD>(records.size()), &read) ||
+        if (!ReadConsoleInputW(
+                start_.input, records.data(), static_cast<DWORD>(records.size()), &read) ||
             read == 0) {
             return;
         }

@@ -24,7 +24,7 @@ struct ConsoleStart {
     DWORD outputMode = 0;
     CONSOLE_CURSOR_INFO cursor{};
     WORD attributes = 0;
-    COORD origin{};  // the buffer cell at the window's top left: row 1, column 1
+    COORD origin{};                // the buffer cell at the window's top left: row 1, column 1
     bool virtualTerminal = false;  // the output takes escape sequences (cursor styles)
 };
 

@@ -144,8 +144,16 @@ TEST_F(ProgramEndTest, MenuFileShapesEndAsTheirKind) {
         {"socket", [] { makeSocket("ZEK.EXE"); }, accessError, true},
 #endif
         {"device", [] { fs::create_symlink("/dev/null", "ZEK.EXE"); }, accessError, false, true},
-        {"dangling symlink", [] { fs::create_symlink("NOWHERE.EXE", "ZEK.EXE"); }, "quiet", false, true},
-        {"symlink loop", [] { fs::create_symlink("ZEK.EXE", "ZEK.EXE"); }, accessError, false, true},
+        {"dangling symlink",
+         [] { fs::create_symlink("NOWHERE.EXE", "ZEK.EXE"); },
+         "quiet",
+         false,
+         true},
+        {"symlink loop",
+         [] { fs::create_symlink("ZEK.EXE", "ZEK.EXE"); },
+         accessError,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);

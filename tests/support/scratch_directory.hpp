@@ -22,7 +22,8 @@ public:
         : previous_(std::filesystem::current_path()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
-        if (!makeUniqueDirectory(pattern)) throw std::runtime_error("no directory made for " + pattern);
+        if (!makeUniqueDirectory(pattern))
+            throw std::runtime_error("no directory made for " + pattern);
         path_ = pattern;
         std::filesystem::current_path(path_);
     }

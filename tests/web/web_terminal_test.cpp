@@ -111,8 +111,13 @@ TEST(KeyFromPage, NumbersOutsideBothRangesAreNoKey) {
 }
 
 TEST(PageKeyNumber, IsTheNumberKeyFromPageTakesBack) {
-    const Key keys[] = {charKey('a'), charKey(ascii::CtrlC), charKey('~'), charKey('\xff'),
-                        scanKey(scan::F1), scanKey(scan::Unknown), scanKey(scan::Nul)};
+    const Key keys[] = {charKey('a'),
+                        charKey(ascii::CtrlC),
+                        charKey('~'),
+                        charKey('\xff'),
+                        scanKey(scan::F1),
+                        scanKey(scan::Unknown),
+                        scanKey(scan::Nul)};
     for (const Key& key : keys) {
         const int number = pageKeyNumber(key);
         EXPECT_GT(number, 0);
@@ -129,8 +134,8 @@ TEST(PageExports, KeyEventsAndInsertedTextComeAsThePagesNumbers) {
     EXPECT_EQ(suite_key_event("j", "KeyJ", 0, 0, 0, 0), 'j');
     EXPECT_EQ(suite_key_event("Insert", "Insert", 0, 0, 0, 0), kScan + scan::Insert);
     EXPECT_EQ(suite_key_event("c", "KeyC", 1, 0, 0, 0), ascii::CtrlC);
-    EXPECT_EQ(suite_key_event("F5", "F5", 0, 0, 0, 0), -1);        // the browser's
-    EXPECT_EQ(suite_key_event("l", "KeyL", 1, 0, 0, 0), -1);       // the browser's
+    EXPECT_EQ(suite_key_event("F5", "F5", 0, 0, 0, 0), -1);           // the browser's
+    EXPECT_EQ(suite_key_event("l", "KeyL", 1, 0, 0, 0), -1);          // the browser's
     EXPECT_EQ(suite_key_event("Shift", "ShiftLeft", 0, 0, 1, 0), 0);  // no key press
     EXPECT_EQ(suite_text_key('A', 0), 'A');
     EXPECT_EQ(suite_text_key('\n', 'x'), ascii::Enter);

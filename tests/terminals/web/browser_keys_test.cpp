@@ -34,7 +34,8 @@ TEST(BrowserKey, TheProgramGetsCharactersTheNamedKeysAndTheEditingTable) {
         {"a digit", {"7", "Digit7", kPlain}, charKey('7')},
         {"AltGr+Q on a German layout", {"@", "KeyQ", kAltGr}, charKey('@')},
         {"a character outside ASCII beeps", {"\xc3\xa9", "Digit2", kPlain}, scanKey(scan::Unknown)},
-        {"a key without a meaning beeps", {"PrintScreen", "PrintScreen", kPlain},
+        {"a key without a meaning beeps",
+         {"PrintScreen", "PrintScreen", kPlain},
          scanKey(scan::Unknown)},
         {"Enter", {"Enter", "Enter", kPlain}, charKey(ascii::Enter)},
         {"Backspace", {"Backspace", "Backspace", kPlain}, charKey(ascii::Backspace)},
@@ -167,8 +168,9 @@ TEST(InsertedTextKey, EachCharacterIsOneKeyAndEachLineBreakOneEnter) {
     const Key enter = charKey(ascii::Enter);
     const Key unknown = scanKey(scan::Unknown);
     const Case cases[] = {
-        {"a name", U"Jo Ann", {charKey('J'), charKey('o'), charKey(' '), charKey('A'), charKey('n'),
-                               charKey('n')}},
+        {"a name",
+         U"Jo Ann",
+         {charKey('J'), charKey('o'), charKey(' '), charKey('A'), charKey('n'), charKey('n')}},
         {"the printable ends", U" ~", {charKey(' '), charKey('~')}},
         {"LF lines", U"a\nb\n", {charKey('a'), enter, charKey('b'), enter}},
         {"CR LF lines", U"a\r\nb\r\n", {charKey('a'), enter, charKey('b'), enter}},

@@ -18,11 +18,15 @@ namespace {
 // The console's cells from the page's top left: rows x columns.
 std::vector<CHAR_INFO> readCells(const ConsoleStart& start, int rows, int columns) {
     std::vector<CHAR_INFO> cells(static_cast<std::size_t>(rows * columns));
-    SMALL_RECT region{start.origin.X, start.origin.Y, static_cast<SHORT>(start.origin.X + columns - 1),
+    SMALL_RECT region{start.origin.X,
+                      start.origin.Y,
+                      static_cast<SHORT>(start.origin.X + columns - 1),
                       static_cast<SHORT>(start.origin.Y + rows - 1)};
-    EXPECT_TRUE(ReadConsoleOutputW(start.output, cells.data(), {static_cast<SHORT>(columns),
-                                                                 static_cast<SHORT>(rows)},
-                                   {0, 0}, &region));
+    EXPECT_TRUE(ReadConsoleOutputW(start.output,
+                                   cells.data(),
+                                   {static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
+                                   {0, 0},
+                                   &region));
     return cells;
 }
 
@@ -57,7 +61,8 @@ CONSOLE_CURSOR_INFO cursorShown(HANDLE output) {
 
 void feedKeys(HANDLE input, const std::vector<INPUT_RECORD>& records) {
     DWORD written = 0;
-    ASSERT_TRUE(WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written));
+    ASSERT_TRUE(
+        WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written));
     ASSERT_EQ(written, records.size());
 }
 
@@ -91,12 +96,14 @@ TEST_F(ConsoleBufferTest, APageReadsBackCellForCellWithItsColours) {
         for (int column = 0; column < kColumns; ++column) {
             const CHAR_INFO& got = cells[static_cast<std::size_t>(row * kColumns + column)];
             const CHAR_INFO want = cellCharInfo(page.grid[row][column]);
-            if (got.Char.UnicodeChar != want.Char.UnicodeChar || got.Attributes != want.Attributes) {
+            if (got.Char.UnicodeChar != want.Char.UnicodeChar ||
+                got.Attributes != want.Attributes) {
                 if (++wrong <= 5) {
                     ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": "
                                   << static_cast<int>(got.Char.UnicodeChar) << " attributes "
-                                  << got.Attributes << ", want " << static_cast<int>(want.Char.UnicodeChar)
-                                  << " attributes " << want.Attributes;
+                                  << got.Attributes << ", want "
+                                  << static_cast<int>(want.Char.UnicodeChar) << " attributes "
+                                  << want.Attributes;
                 }
             }
         }
@@ -117,8 +124,10 @@ TEST_F(ConsoleBufferTest, OnlyTheChangedCellsAreWritten) {
     CHAR_INFO stranger{};
     stranger.Char.UnicodeChar = L'#';
     stranger.Attributes = 0x1E;
-    SMALL_RECT region{static_cast<SHORT>(start.origin.X + 2), static_cast<SHORT>(start.origin.Y + 4),
-                      static_cast<SHORT>(start.origin.X + 2), static_cast<SHORT>(start.origin.Y + 4)};
+    SMALL_RECT region{static_cast<SHORT>(start.origin.X + 2),
+                      static_cast<SHORT>(start.origin.Y + 4),
+                      static_cast<SHORT>(start.origin.X + 2),
+                      static_cast<SHORT>(start.origin.Y + 4)};
     ASSERT_TRUE(WriteConsoleOutputW(start.output, &stranger, {1, 1}, {0, 0}, &region));
     page.grid[4][70] = Cell{'@', 14, 1};
     terminal.present(page);
@@ -166,18 +175,19 @@ TEST_F(ConsoleBufferTest, KeyEventsInTheInputBecomeKeysInOrder) {
     focus.Event.FocusEvent.bSetFocus = TRUE;
     INPUT_RECORD mouse{};
     mouse.EventType = MOUSE_EVENT;
-    feedKeys(start.input, {
-                              keyRecord(0x2A, 0, SHIFT_PRESSED, VK_SHIFT),
-                              keyRecord(0x1E, L'A', SHIFT_PRESSED, 'A'),
-                              keyRecord(0x1E, L'A', SHIFT_PRESSED, 'A', FALSE),
-                              focus,
-                              mouse,
-                              keyRecord(0x30, L'b', 0, 'B', TRUE, 2),
-                              keyRecord(0x4B, 0, LEFT_CTRL_PRESSED, VK_LEFT),
-                              ctrlCKeyRecord(),
-                          });
-    const Key expected[] = {charKey('A'), charKey('b'), charKey('b'), scanKey(scan::CtrlLeft),
-                            charKey(ascii::CtrlC)};
+    feedKeys(start.input,
+             {
+                 keyRecord(0x2A, 0, SHIFT_PRESSED, VK_SHIFT),
+                 keyRecord(0x1E, L'A', SHIFT_PRESSED, 'A'),
+                 keyRecord(0x1E, L'A', SHIFT_PRESSED, 'A', FALSE),
+                 focus,
+                 mouse,
+                 keyRecord(0x30, L'b', 0, 'B', TRUE, 2),
+                 keyRecord(0x4B, 0, LEFT_CTRL_PRESSED, VK_LEFT),
+                 ctrlCKeyRecord(),
+             });
+    const Key expected[] = {
+        charKey('A'), charKey('b'), charKey('b'), scanKey(scan::CtrlLeft), charKey(ascii::CtrlC)};
     for (const Key& key : expected) EXPECT_EQ(terminal.waitForKey(), key);
     EXPECT_EQ(terminal.pollKey(), std::nullopt);
     terminal.restore(EndCursor::Kept);
