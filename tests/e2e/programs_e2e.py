@@ -319,6 +319,26 @@ def break_at_question(driver, pane, program):
           "no %r on the screen:\n%s" % (broken, pane.screen_text()))
 
 
+def refusals_then_yes(driver, pane, program):
+    """At the closing question: x, F1, Enter and Esc ring a bell each and
+    leave the question; then y, for another period or day of the same person."""
+    reach_question(driver, program.to_question)
+    driver.wait_for_model()
+    driver.type("x")
+    driver.press("F1", "Enter", "Escape")
+    wait_for_bells(pane, 4)
+    driver.wait_for_model()
+    driver.type("y")
+
+
+def type_up_to_chart(driver, program):
+    """From the start, the answers up to the month to chart, its Enter not
+    yet pressed: a key pressed with that Enter is typed ahead of the chart."""
+    driver.start()
+    driver.answers(program.to_question[:-1])
+    driver.type(program.to_question[-1])
+
+
 def wait_for_title(pane, program, settings, look, blank_by_background=False):
     """Waits until the pane shows the title screen with the cursor at the
     name prompt. On a bce terminal the cells are read through a viewer."""
@@ -624,13 +644,7 @@ def case_question(tmux, program, headless, settings):
     day of the same person; N goes back to the title screen."""
     with TmuxPane(tmux, program.path, "tmux-256color", name="%s-question" % program.kind) as pane:
         driver = Driver(pane, program, headless)
-        reach_question(driver, program.to_question)
-        driver.wait_for_model()
-        driver.type("x")
-        driver.press("F1", "Enter", "Escape")
-        wait_for_bells(pane, 4)
-        driver.wait_for_model()
-        driver.type("y")
+        refusals_then_yes(driver, pane, program)
         if program is QUORVAN:
             driver.wait_for_text(7, "                        BIRTH DATE = MARCH 10, 1950")
             driver.wait_for_model()
@@ -688,9 +702,7 @@ def case_break_chart(tmux, program, headless, settings):
     with TmuxPane(tmux, program.path, "tmux-256color", name="%s-break-chart" % program.kind,
                   prompt=True) as pane:
         driver = Driver(pane, program, headless)
-        driver.start()
-        driver.answers(program.to_question[:-1])
-        driver.type(program.to_question[-1])
+        type_up_to_chart(driver, program)
         driver.press("Enter", "C-c")  # Ctrl+C typed ahead: the chart's first look at the keys finds it
         check_broken_off(pane, driver)
         rows = "".join(pane.text(r).ljust(COLUMNS) for r in range(1, ROWS + 1))  # *Break* may wrap
@@ -1031,9 +1043,7 @@ def case_stop_during_chart(tmux, program, headless, settings):
     with TmuxPane(tmux, program.path, "tmux-256color", name="%s-stop-chart" % program.kind,
                   jobs=True) as pane:
         driver = Driver(pane, program, headless)
-        driver.start()
-        driver.answers(program.to_question[:-1])
-        driver.type(program.to_question[-1])
+        type_up_to_chart(driver, program)
         # Ctrl+Z typed ahead: the chart's first look at the keys finds it. It
         # stops the program and is no key, so the model gets the Enter alone.
         pane.send("Enter", "C-z")

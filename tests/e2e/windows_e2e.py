@@ -27,8 +27,8 @@ import time
 
 from keys import KEYS
 from programs_e2e import (EDITOR_BELLS, EDITOR_STEPS, PROGRAMS, QUORVAN, Driver, break_at_question,
-                          check_broken_off, check_prompt, reach_question, title_page, wait_for, wait_for_bells,
-                          wait_for_question)
+                          check_broken_off, check_prompt, refusals_then_yes, title_page, wait_for,
+                          wait_for_bells, wait_for_question)
 from tmux_pane import (PC_TO_ANSI, ROWS, Page, TmuxPane, UsageError, check, check_ended, check_no_stderr,
                        load_page, page_differences, run_cases, wait_until)
 
@@ -199,13 +199,7 @@ def case_question(build):
     program = build.program
     with build.pane("question") as pane:
         driver = build.driver(pane)
-        reach_question(driver, program.to_question)
-        driver.wait_for_model()
-        driver.type("x")
-        driver.press("F1", "Enter", "Escape")
-        wait_for_bells(pane, 4)
-        driver.wait_for_model()
-        driver.type("y")
+        refusals_then_yes(driver, pane, program)
         if program is QUORVAN:
             driver.wait_for_text(7, "                        BIRTH DATE = MARCH 10, 1950")
             driver.answers(["2026", "jul", "4"])
