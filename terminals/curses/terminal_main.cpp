@@ -12,21 +12,10 @@
 
 #include "terminals/curses/curses_terminal.hpp"
 #include "terminals/curses/terminal_signals.hpp"
+#include "terminals/native/command_line.hpp"
 
 namespace console {
 namespace {
-
-constexpr int kExecFailedStatus = 126;
-
-// One line on stderr, named after the program, as shells do.
-void complain(std::string_view programName, std::string_view message) {
-    std::fprintf(stderr,
-                 "%.*s: %.*s\n",
-                 static_cast<int>(programName.size()),
-                 programName.data(),
-                 static_cast<int>(message.size()),
-                 message.data());
-}
 
 // Replaces the process by the file at the fixed path, without a shell. The
 // terminal is restored by then; a failed start says why and ends with 126.
@@ -37,7 +26,7 @@ void complain(std::string_view programName, std::string_view message) {
     execv(path.c_str(), arguments);
     complain(programName, "cannot start " + path + ": " + std::strerror(errno));
     std::fflush(stderr);
-    _exit(kExecFailedStatus);
+    _exit(kCannotStartStatus);
 }
 
 // Ends curses and leaves the cursor where the next program expects it; an

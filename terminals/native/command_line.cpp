@@ -51,6 +51,16 @@ std::string_view refusedArgument(std::span<const std::string_view> arguments) {
 
 }  // namespace
 
+void complain(std::string_view programName, std::string_view message) {
+    std::fprintf(stderr,
+                 "%.*s: %.*s\n",
+                 static_cast<int>(programName.size()),
+                 programName.data(),
+                 static_cast<int>(message.size()),
+                 message.data());
+    std::fflush(stderr);
+}
+
 CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                                     const Program& program) {
     const std::string name(program.name);

@@ -1,7 +1,8 @@
 #pragma once
 // The programs' command line: they take no arguments, and answer --help and
 // --version. Read and answered before the terminal is touched, so that a
-// script or a shell gets plain text and a plain exit status.
+// script or a shell gets plain text and a plain exit status. Also what the
+// native mains say on stderr later, and the status of a failed hand-off.
 
 #include <optional>
 #include <span>
@@ -13,6 +14,11 @@
 namespace console {
 
 inline constexpr int kUsageStatus = 2;  // an argument the program does not take
+// A menu program that is there but cannot be started, as a shell reports it.
+inline constexpr int kCannotStartStatus = 126;
+
+// One line on stderr, named after the program, as shells do.
+void complain(std::string_view programName, std::string_view message);
 
 // What the command line asks for, and the texts of the answer.
 struct CommandLineAnswer {

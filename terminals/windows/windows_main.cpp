@@ -7,23 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "terminals/native/command_line.hpp"
 #include "terminals/windows/windows_terminal.hpp"
 
 namespace console {
 namespace {
-
-constexpr int kStartFailedStatus = 126;
-
-// One line on stderr, named after the program, as shells do.
-void complain(std::string_view programName, std::string_view message) {
-    std::fprintf(stderr,
-                 "%.*s: %.*s\n",
-                 static_cast<int>(programName.size()),
-                 programName.data(),
-                 static_cast<int>(message.size()),
-                 message.data());
-    std::fflush(stderr);
-}
 
 // The system's text for an error code, on one line, the file named where
 // the text has a place for it ("%1 is not a valid Win32 application").
@@ -109,7 +97,7 @@ int startAndWaitFor(std::string_view programName, std::string_view path) {
         const std::string shown(path.substr(path.find_last_of('/') + 1));
         complain(programName,
                  "cannot start " + shown + ": " + systemMessage(GetLastError(), shown));
-        return kStartFailedStatus;
+        return kCannotStartStatus;
     }
     leaveControlEventsToNextProgram();
     CloseHandle(process.hThread);
