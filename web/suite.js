@@ -273,15 +273,19 @@ function sendKey(key, code, modifiers, timeStamp) {
   if (!page.running || !page.module) return false;
   const number = keyEventNumber(page.module, key, code, modifiers);
   if (number <= 0) return false;
+  takeComposedWord();
   page.timing.keyDown = timeStamp;
   page.timing.echoed = null;
   page.timing.echoFrame = null;
-  page.queueKey(number);
+  // After the rest of a paste, not before it.
+  if (page.pasted.length) page.pasted.push(number);
+  else page.queueKey(number);
   return true;
 }
 
 document.addEventListener("keydown", (event) => {
-  if (event.isComposing) return;  // the input method's; its text comes when composed
+  // A key the input method takes for the word it composes.
+  if (event.isComposing && event.keyCode === 229) return;
   if (sendKey(event.key, event.code, event, event.timeStamp)) event.preventDefault();
 });
 
@@ -324,8 +328,35 @@ typing.addEventListener("beforeinput", (event) => {
     sendKey(key, code, NO_MODIFIERS, event.timeStamp);
   }
 });
+// A word being composed (an input method, a soft keyboard's suggestions) is
+// taken as it stands before a key, a tap or a paste that comes after it, so
+// that everything reaches the program in the order it was given; the commit
+// that follows then brings only what was not taken yet.
+const composition = { active: false, text: "", taken: "" };
+
+function untakenPart(text) {
+  const taken = composition.taken;
+  let same = 0;
+  while (same < text.length && same < taken.length && text[same] === taken[same]) ++same;
+  return text.slice(same);
+}
+
+function takeComposedWord() {
+  if (!composition.active) return;
+  typeText(untakenPart(composition.text));
+  composition.taken = composition.text;
+}
+
+typing.addEventListener("compositionstart", () => {
+  Object.assign(composition, { active: true, text: "", taken: "" });
+});
+typing.addEventListener("compositionupdate", (event) => {
+  composition.text = event.data || "";
+});
 typing.addEventListener("compositionend", (event) => {
-  typeText(event.data);
+  const rest = untakenPart(event.data || "");
+  Object.assign(composition, { active: false, text: "", taken: "" });
+  typeText(rest);
   typing.value = "";
 });
 typing.addEventListener("input", (event) => {
@@ -337,8 +368,10 @@ typing.addEventListener("input", (event) => {
 document.addEventListener("paste", (event) => {
   if (!page.running) return;
   event.preventDefault();
+  takeComposedWord();
   typeText(event.clipboardData.getData("text/plain"));
-  typing.value = "";
+  // Emptied but for a word being composed: that would end its composition.
+  if (!composition.active) typing.value = "";
 });
 
 // Tapping the screen opens the on-screen keyboard; a selection is left alone.

@@ -109,6 +109,65 @@ def case_phone(driver, settings):
     check(ending == "exit 0", "the model ended by %s" % ending)
 
 
+# The on-screen keys that keep the line: (data-key, the model's key text).
+IN_LINE_TAPS = [("Escape", [27]), ("Tab", [9]), ("Insert", [0, 82]), ("Delete", [0, 83]),
+                ("Home", [0, 71]), ("End", [0, 79]), ("ArrowLeft", [0, 75]), ("ArrowRight", [0, 77])]
+COMPOSED = "ann"
+
+# Every key number the page hands to the program, in order.
+LOG_KEYS = """window.handedOver = [];
+  const queue = suitePage.queueKey.bind(suitePage);
+  suitePage.queueKey = (number) => { handedOver.push(number); queue(number); }; 0"""
+
+
+def case_composed_word(driver, settings):
+    """A word an input method is still composing is taken as typed before
+    an on-screen key, a physical key or a paste that comes after it; the
+    commit that follows adds nothing twice. Each time "a", "an", "ann" is
+    composed, then the keys come, then "ann" is committed: the program gets
+    "ann" once, and every key after it."""
+    browser = driver.browser
+    browser.emulate(*PHONE_SIZES[0], phone=True)
+    grant_clipboard(browser, driver.site)
+    driver.start()
+    driver.keys = []
+    browser.tap(*centre_of(browser, "#screen"))
+    wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing", "the input's focus")
+    browser.evaluate(LOG_KEYS)
+
+    def interrupted(what, give, model):
+        browser.evaluate("handedOver.length = 0")
+        for end in range(1, len(COMPOSED) + 1):
+            browser.send("Input.imeSetComposition", text=COMPOSED[:end], selectionStart=end,
+                         selectionEnd=end)
+        give()
+        browser.send("Input.insertText", text=COMPOSED)
+        driver._sent([[ord(c)] for c in COMPOSED] + model)
+        composed = [ord(c) for c in COMPOSED]
+        got = wait_until(lambda: len(browser.evaluate("handedOver")) >= len(composed) + len(model)
+                         and browser.evaluate("handedOver"), "the keys of %s" % what)
+        check(got[:len(composed)] == composed and not set(got[len(composed):]) & set(composed)
+              and len(got) == len(composed) + len(model), "%s: the program got %s" % (what, got))
+
+    def tap_each():
+        for label, _ in IN_LINE_TAPS:
+            browser.tap(*centre_of(browser, "#keys button[data-key='%s']" % label))
+
+    def paste():
+        browser.send("Runtime.evaluate", expression="navigator.clipboard.writeText('lee')",
+                     awaitPromise=True, userGesture=True)
+        browser.key("v", "KeyV", key_code=ord("V"), modifiers=CTRL)
+
+    interrupted("the taps", tap_each, [model for _, model in IN_LINE_TAPS])
+    driver.wait_for_model()
+    interrupted("a physical Home", lambda: browser.key("Home", "Home", key_code=36), [[0, 71]])
+    interrupted("a paste", paste, [[ord(c)] for c in "lee"])
+    driver.wait_for_model()
+    interrupted("Enter", lambda: browser.tap(*centre_of(browser, "#keys button[data-key='Enter']")), [[13]])
+    driver.wait_for_text(*driver.program.after_name)
+    driver.wait_for_model()
+
+
 PASTED = {"quorvan": "john doe\r\n1950\r\nmar\r\n10\r\n1990\r\nMARCH\r\n10\r\n",
           "talmeris": "John Doe\n1950\nMAR\n10\n1950\nMAR\n"}
 
@@ -321,6 +380,7 @@ case_offline.only_for = "talmeris"
 
 CASES = {
     "phone": case_phone,
+    "composed-word": case_composed_word,
     "paste": case_paste,
     "copy": case_copy,
     "browser-keys": case_browser_keys,
