@@ -193,6 +193,9 @@ const page = {
 
   ended(kind, status, message) {
     this.running = false;
+    document.body.classList.remove("running");
+    armCtrl(false);
+    askBreak(false);
     this.run = null;
     this.module = null;
     this.ending = { kind, status, message };
@@ -268,11 +271,15 @@ function keyEventNumber(module, key, code, modifiers) {
   }
 }
 
-// A key event to the program; true when the program took it.
+// A key event to the program; true when the program took it. An armed
+// on-screen Ctrl goes with the next key press, whoever takes it.
 function sendKey(key, code, modifiers, timeStamp) {
   if (!page.running || !page.module) return false;
-  const number = keyEventNumber(page.module, key, code, modifiers);
-  if (number <= 0) return false;
+  const sticky = stickyCtrl.armed && !modifiers.ctrlKey;
+  const number = keyEventNumber(page.module, key, code, sticky ? { ...modifiers, ctrlKey: true } : modifiers);
+  if (number === 0) return false;  // no key press: a modifier, or the input method's
+  armCtrl(false);
+  if (number < 0) return false;
   takeComposedWord();
   page.timing.keyDown = timeStamp;
   page.timing.echoed = null;
@@ -291,7 +298,18 @@ document.addEventListener("keydown", (event) => {
 
 // Inserted text (a paste, a soft keyboard, an input method) is typed as keys,
 // one per character, a few at a time so that a long paste never stalls the page.
+// With the on-screen Ctrl armed its first character goes with Ctrl, as the
+// physical combination does.
 function typeText(text) {
+  if (stickyCtrl.armed && text && page.running) {
+    const [first] = text;
+    sendKey(first, "", NO_MODIFIERS, performance.now());
+    text = text.slice(first.length);
+  }
+  typeTextAsIs(text);
+}
+
+function typeTextAsIs(text) {
   const module = page.module;
   if (!page.running || !module || !text) return;
   let previous = 0;
@@ -343,7 +361,7 @@ function untakenPart(text) {
 
 function takeComposedWord() {
   if (!composition.active) return;
-  typeText(untakenPart(composition.text));
+  typeTextAsIs(untakenPart(composition.text));
   composition.taken = composition.text;
 }
 
@@ -352,6 +370,12 @@ typing.addEventListener("compositionstart", () => {
 });
 typing.addEventListener("compositionupdate", (event) => {
   composition.text = event.data || "";
+  // A soft keyboard composes even one letter: with Ctrl armed, the first
+  // new letter goes at once, with Ctrl.
+  const fresh = untakenPart(composition.text);
+  if (!stickyCtrl.armed || !fresh) return;
+  composition.taken = composition.text;
+  typeText(fresh);
 });
 typing.addEventListener("compositionend", (event) => {
   const rest = untakenPart(event.data || "");
@@ -399,16 +423,66 @@ typing.addEventListener("blur", () => {
 // The keys a soft keyboard lacks send what the physical keys send; they
 // leave the focus (and so the soft keyboard) where it is.
 const onScreenKeys = byId("keys");
+const BREAK_CONFIRM_MS = 2000;
+const stickyCtrl = { armed: false, button: byId("ctrl") };
+const breakKey = { button: byId("break"), asked: null };
+
+function armCtrl(armed) {
+  stickyCtrl.armed = armed;
+  stickyCtrl.button.setAttribute("aria-pressed", String(armed));
+}
+
+// The on-screen Ctrl+C breaks the program off only when tapped twice: one
+// tap beside Enter must not lose every answer.
+function askBreak(on) {
+  clearTimeout(breakKey.asked);
+  breakKey.asked = on ? setTimeout(() => askBreak(false), BREAK_CONFIRM_MS) : null;
+  breakKey.button.classList.toggle("asking", on);
+  if (on) {
+    breakKey.statusBefore = statusLine.textContent;
+    statusLine.textContent = "Tap again to break";
+  } else if (statusLine.textContent === "Tap again to break") {
+    statusLine.textContent = breakKey.statusBefore;
+  }
+}
+
 onScreenKeys.addEventListener("mousedown", (event) => event.preventDefault());
 onScreenKeys.addEventListener("click", (event) => {
   const button = event.target.closest("button");
   if (!button) return;
-  sendKey(button.dataset.key, button.dataset.code || button.dataset.key,
-          { ...NO_MODIFIERS, ctrlKey: "ctrl" in button.dataset }, event.timeStamp);
+  if (button.id === "more") {
+    const shown = button.getAttribute("aria-expanded") !== "true";
+    button.setAttribute("aria-expanded", String(shown));
+    byId("function-keys").hidden = !shown;
+    fitScreen();
+    return;
+  }
+  const confirmed = breakKey.asked !== null;
+  askBreak(false);
+  if (button === stickyCtrl.button) {
+    armCtrl(!stickyCtrl.armed);
+  } else if (button === breakKey.button && !confirmed) {
+    askBreak(true);
+  } else {
+    sendKey(button.dataset.key, button.dataset.code || button.dataset.key,
+            { ...NO_MODIFIERS, ctrlKey: "ctrl" in button.dataset }, event.timeStamp);
+  }
 });
 if (matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0) {
   document.body.classList.add("touch");
 }
+
+// The bar's buttons leave the text input its focus while a program runs, so
+// that a phone's keyboard stays up and the next key reaches the program.
+const bar = byId("bar");
+bar.addEventListener("mousedown", (event) => {
+  if (page.running && document.activeElement === typing && event.target.closest("button, label")) {
+    event.preventDefault();
+  }
+});
+bar.addEventListener("click", (event) => {
+  if (event.target.closest("button, label, input") && page.running) typing.focus({ preventScroll: true });
+});
 
 // --- copying the screen -------------------------------------------------------------
 
@@ -454,7 +528,7 @@ async function start(name) {
   page.keyWaiter = null;
   page.timing.firstWait = null;
   page.timing.firstFrame = null;
-  document.body.classList.add("started");
+  document.body.classList.add("started", "running");
   fitScreen();
   againButton.hidden = true;
   statusLine.textContent = name + " is running.";

@@ -20,10 +20,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
-from keys import CTRL  # noqa: E402
+from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import SNAPSHOT, Driver, Snapshot, prepare  # noqa: E402
+from web_e2e import SNAPSHOT, Driver, Snapshot, case_break, case_editor_keys, prepare  # noqa: E402
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
@@ -71,6 +71,11 @@ def case_phone(driver, settings):
     Enter and Ctrl+C send what the keys send, and the focus stays in the
     input."""
     browser = driver.browser
+    browser.emulate(*PHONE_SIZES[0], phone=True)
+    browser.navigate(driver.site.url("index.html"))
+    wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the start page")
+    check(browser.evaluate("getComputedStyle(document.getElementById('turn')).display") == "none",
+          "the hint to turn the phone on the start page")
     for size in PHONE_SIZES:
         browser.emulate(*size, phone=True)
         driver.start()
@@ -103,6 +108,16 @@ def case_phone(driver, settings):
     check(browser.evaluate("document.activeElement.id") == "typing", "the keys took the focus")
     browser.send("Input.insertText", text="195")
     driver._sent([[ord(c)] for c in "195"])
+    # One tap on Ctrl+C only asks; the question lapses after two seconds,
+    # and two taps within them break.
+    status = "document.getElementById('status').textContent"
+    for lapses in (True, False):
+        browser.tap(*centre_of(browser, "#keys button[data-key='c']"))
+        check(browser.evaluate(status) == "Tap again to break", "after one tap: %r" % browser.evaluate(status))
+        if lapses:
+            wait_until(lambda: browser.evaluate(status) == "quorvan is running."
+                       .replace("quorvan", driver.program.kind), "the question to lapse")
+    check(driver.snapshot().value["running"], "one tap on Ctrl+C ended the program")
     tap_key(driver, "c", [3])
     driver.wait_for_end(0)
     ending = driver.wait_for_model(cursor=False)
@@ -166,6 +181,112 @@ def case_composed_word(driver, settings):
     interrupted("Enter", lambda: browser.tap(*centre_of(browser, "#keys button[data-key='Enter']")), [[13]])
     driver.wait_for_text(*driver.program.after_name)
     driver.wait_for_model()
+    interrupted("Ctrl+C", lambda: [browser.tap(*centre_of(browser, "#break")) for _ in range(2)], [[3]])
+    driver.wait_for_end(0)
+    check(driver.wait_for_model(cursor=False) == "exit 0", "the model did not end")
+
+
+# Every target a finger uses on a phone: the on-screen keys (with the
+# function keys shown), the bar's buttons and the sound switch.
+TARGETS = r"""(() => {
+  const shown = (e) => e.getClientRects().length > 0;
+  return Array.from(document.querySelectorAll("#keys button, #bar button, #sound-switch"))
+    .filter(shown).map((e) => { const r = e.getBoundingClientRect();
+      return { name: e.getAttribute("aria-label") || e.textContent.trim(), key: e.id || e.dataset.key || "",
+               box: [r.left, r.top, r.right, r.bottom], cut: e.scrollWidth > e.clientWidth }; });
+})()"""
+FINGER = 44  # CSS pixels: the smallest target, as phones' guidelines ask
+
+
+def case_targets(driver, settings):
+    """On a phone, in both orientations: every on-screen key, bar button and
+    the sound switch is at least 44x44, none touches another, every label
+    fits, Ctrl+C lies apart from Enter; the function keys show behind their
+    toggle; the keys hide once the program has ended, while the status
+    wraps rather than being cut and Start again stands out."""
+    browser = driver.browser
+    for size in PHONE_SIZES:
+        browser.emulate(*size, phone=True)
+        driver.blank()
+        driver.start()
+        browser.tap(*centre_of(browser, "#more"))
+        targets = browser.evaluate(TARGETS)
+        check(len([t for t in targets if t["key"].startswith("F")]) == 10,
+              "the function keys at %sx%s: %s" % (*size, [t["name"] for t in targets]))
+        for t in targets:
+            left, top, right, bottom = t["box"]
+            check(right - left >= FINGER and bottom - top >= FINGER and right <= size[0] + 0.01,
+                  "%r is %.1fx%.1f at %.1f,%.1f in %sx%s" % (t["name"], right - left, bottom - top, left, top, *size))
+            check(not t["cut"], "the label of %r is cut at %sx%s" % (t["name"], *size))
+        for i, a in enumerate(targets):
+            for b in targets[i + 1:]:
+                apart = (a["box"][2] <= b["box"][0] or b["box"][2] <= a["box"][0]
+                         or a["box"][3] <= b["box"][1] or b["box"][3] <= a["box"][1])
+                check(apart, "%r and %r touch at %sx%s" % (a["name"], b["name"], *size))
+        by_key = {t["key"]: t["box"] for t in targets}
+        gap = by_key["enter"][0] - by_key["break"][2]
+        check(gap >= 3 * FINGER, "Ctrl+C is %.1f px from Enter at %sx%s" % (gap, *size))
+    driver.keys = []
+    browser.tap(*centre_of(browser, "#screen"))
+    browser.send("Input.insertText", text="   \r")
+    shot = driver.wait_for_end(0)
+    check(browser.evaluate("getComputedStyle(document.getElementById('keys')).display") == "none",
+          "the on-screen keys stay after the end")
+    status = browser.evaluate("""(() => { const s = document.getElementById("status");
+        return [s.scrollWidth <= s.clientWidth, s.getClientRects().length, s.textContent]; })()""")
+    check(status[0] and "has ended" in status[2], "the status at the end: %s" % status)
+    again = browser.evaluate("""(() => { const a = getComputedStyle(document.getElementById("again"));
+        const b = getComputedStyle(document.querySelector("#bar button[data-program]"));
+        return [a.backgroundColor, b.backgroundColor, getComputedStyle(document.getElementById("copy")).backgroundColor]; })()""")
+    check(again[0] == again[1] != again[2], "Start again and the programs do not stand out: %s" % again)
+    check(shot.value["again"], "no Start again")
+
+
+def case_focus_kept(driver, settings):
+    """While a program runs, the text input has the focus again after the
+    bar's Copy, the sound switch and a program's button, so that the next
+    word a soft keyboard types reaches the program."""
+    browser = driver.browser
+    browser.emulate(*PHONE_SIZES[1], phone=True)
+    grant_clipboard(browser, driver.site)
+    driver.start()
+    driver.keys = []
+    browser.tap(*centre_of(browser, "#screen"))
+    for target, word in (("#copy", "an"), ("#sound-switch", "n ")):
+        browser.tap(*centre_of(browser, target))
+        wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing",
+                   "the input's focus after %s" % target)
+        browser.send("Input.insertText", text=word)
+        driver._sent([[ord(c)] for c in word])
+        driver.wait_for_model()
+    check(browser.evaluate("document.getElementById('sound').checked") is False, "the sound switch did not switch")
+    browser.tap(*centre_of(browser, "#bar button[data-program='%s']" % driver.program.kind))
+    driver.keys = []
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing", "the input's focus after a start")
+    browser.send("Input.insertText", text="ann")
+    driver._sent([[ord(c)] for c in "ann"])
+    driver.wait_for_model()
+
+
+def case_editor_taps(driver, settings):
+    """The line editor's keys and the break given by taps alone, on a phone:
+    the on-screen keys, the sticky Ctrl with an on-screen key or a letter of
+    the soft keyboard, and the soft keyboard's text, through the same steps
+    as the physical keys."""
+    taps = TapDriver(driver.browser, driver.site, driver.program, driver.headless)
+    taps.browser.emulate(*PHONE_SIZES[1], phone=True)
+    case_editor_keys(taps, settings)
+    # The keys those steps leave out, a browser's own on a desktop (Ctrl+N)
+    # or without a text (F3 to F9): Ctrl+N goes to the end of the line.
+    taps.type("12")
+    taps.press("C-k", "C-n", *("F%d" % n for n in range(3, 10)))
+    taps.type("3")
+    taps.wait_for_model()
+    taps.keys = []
+    taps.blank()
+    case_break(taps, settings)
+    check(taps.tapped == set(EDITOR_TABLE), "keys not given by taps: %s" % (set(EDITOR_TABLE) - taps.tapped))
 
 
 PASTED = {"quorvan": "john doe\r\n1950\r\nmar\r\n10\r\n1990\r\nMARCH\r\n10\r\n",
@@ -380,6 +501,9 @@ case_offline.only_for = "talmeris"
 
 CASES = {
     "phone": case_phone,
+    "targets": case_targets,
+    "focus-kept": case_focus_kept,
+    "editor-taps": case_editor_taps,
     "composed-word": case_composed_word,
     "paste": case_paste,
     "copy": case_copy,
@@ -408,9 +532,76 @@ class PageDriver(Driver):
     def snapshot(self):
         return Snapshot(self.browser.evaluate(PAGE_SNAPSHOT))
 
+    def blank(self):
+        """A blank page, so that the next start is a new page rather than a
+        jump within this one."""
+        self.browser.navigate("about:blank")
+        wait_until(lambda: self.browser.evaluate("location.href") == "about:blank", "a blank page")
+
     def type_model(self, text):
         """The keys of typed text for the model only (the page got them some other way)."""
         self._sent([[ord(c)] for c in text])
+
+
+# How a phone gives each key of the line editor's table with taps: the
+# on-screen keys by their data-key, "ctrl" for the sticky Ctrl, "more" for
+# the function keys' toggle, ("text", t) for what the soft keyboard types.
+EDITOR_TABLE = {
+    "Enter": ["Enter"], "Escape": ["Escape"], "Tab": ["Tab"], "IC": ["Insert"], "DC": ["Delete"],
+    "Home": ["Home"], "End": ["End"], "Left": ["ArrowLeft"], "Right": ["ArrowRight"],
+    "Up": ["ArrowUp"], "Down": ["ArrowDown"], "C-Left": ["ctrl", "ArrowLeft"],
+    "C-Right": ["ctrl", "ArrowRight"], "C-End": ["ctrl", "End"], "C-c": ["c", "c"],
+    "C-backslash": ["ctrl", ("text", "\\")], "C-]": ["ctrl", ("text", "]")],
+    **{"C-" + letter: ["ctrl", ("text", letter)] for letter in "bfkneru"},
+    **{"F%d" % n: ["more", "F%d" % n] for n in range(1, 11)},
+}
+
+
+# The model's key texts; Ctrl+N, which a desktop browser keeps for itself,
+# is not among the physical keys.
+MODEL_KEYS = {**{name: key.model for name, key in KEYS.items()}, "C-n": [14]}
+
+
+class TapDriver(PageDriver):
+    """Keys as a phone gives them: taps on the on-screen keys and text from
+    the soft keyboard (Input.insertText into the focused input). Backspace is
+    the soft keyboard's own key, a key event; keys outside the editor's table
+    (PgUp, Shift+Tab, Alt+X...) have no on-screen key and go as key events."""
+
+    def __init__(self, *arguments):
+        super().__init__(*arguments)
+        self.tapped = set()
+
+    def start(self):
+        super().start()
+        self.browser.tap(*centre_of(self.browser, "#screen"))
+        wait_until(lambda: self.browser.evaluate("document.activeElement.id") == "typing", "the input's focus")
+
+    def ctrl_shown(self):
+        return self.browser.evaluate("document.getElementById('ctrl').getAttribute('aria-pressed')")
+
+    def type(self, text):
+        self.browser.send("Input.insertText", text=text)
+        self._sent([[ord(c)] for c in text])
+
+    def press(self, *names):
+        for name in names:
+            if name not in EDITOR_TABLE:
+                super().press(name)
+                continue
+            for tap in EDITOR_TABLE[name]:
+                if isinstance(tap, tuple):
+                    self.browser.send("Input.insertText", text=tap[1])
+                    continue
+                if tap == "more" and self.browser.evaluate("!document.getElementById('function-keys').hidden"):
+                    continue
+                selector = "#" + tap if tap in ("ctrl", "more") else "#keys button[data-key='%s']" % tap
+                self.browser.tap(*centre_of(self.browser, selector))
+                if tap == "ctrl":
+                    check(self.ctrl_shown() == "true", "Ctrl does not show it is armed")
+            check(self.ctrl_shown() == "false", "Ctrl still armed after %s" % name)
+            self.tapped.add(name)
+            self._sent([MODEL_KEYS[name]])
 
 
 def run_case(site, program, headless, case, settings):
