@@ -262,7 +262,9 @@ def case_focus_kept(driver, settings):
     check(browser.evaluate("document.getElementById('sound').checked") is False, "the sound switch did not switch")
     browser.tap(*centre_of(browser, "#bar button[data-program='%s']" % driver.program.kind))
     driver.keys = []
-    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    row, column = driver.program.name_prompt_row, driver.program.answer_column
+    driver.wait_for(lambda shot: shot.text(row).startswith(driver.program.name_prompt)
+                    and not shot.text(row)[column - 1:].strip(), "the name prompt of a new run")
     wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing", "the input's focus after a start")
     browser.send("Input.insertText", text="ann")
     driver._sent([[ord(c)] for c in "ann"])
