@@ -30,16 +30,10 @@
 namespace console {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;  // a lone Esc acts within 50 ms
-constexpr auto kEscapeDelay = std::chrono::milliseconds(kEscapeDelayMs);
 constexpr std::size_t kReadSize = 4096;  // bytes of keyboard input one read takes
 // Cancels an escape sequence the terminal may be in the middle of, when an
 // ending signal cut the output short.
 constexpr char kCancelSequence = '\030';
-
-// Key codes for sequences we define ourselves: far above the codes curses
-// hands out for terminfo's extended keys, and within the 16 bits it keeps.
-constexpr int kFirstOwnKeyCode = 0x2000;
 
 // Curses' cursor visibility for each shape, where the terminal has no
 // cursor styles: the normal cursor and the very visible one.
@@ -219,63 +213,18 @@ void stayOnNormalScreen() {
     clearok(curscr, TRUE);
 }
 
-// Binds the sequence to the code where the entry leaves it undefined or
-// binds it to a code that stands for no PC key; `known` holds the extended
-// keys found so far.
-bool teachKey(const char* sequence, int code, std::span<const KeyCodeScan> known) {
-    const int bound = key_defined(sequence);
-    if (bound < 0) return false;  // the start of a longer sequence the entry defines
-    if (bound > 0 && translateKey(bound, known) != scanKey(scan::Unknown)) return false;
-    return define_key(sequence, code) == OK;
-}
-
-void defineMissingKeys(std::span<const KeyCodeScan> extendedKeys) {
-    for (const XtermKeySequence& key : xtermPlainKeys())
-        teachKey(key.sequence.c_str(), key.code, extendedKeys);
-}
-
-// The codes the extended keys come with: terminfo's where it names them,
-// codes of our own for the xterm sequences it leaves without a meaning.
-std::vector<KeyCodeScan> lookUpExtendedKeys() {
-    std::vector<KeyCodeScan> found;
-    for (const ExtendedKeyName& key : kExtendedKeyNames) {
-        const std::string name(key.terminfoName);
+// The key sequences of the terminal's entry, each with its key.
+std::vector<KeySequence> entryKeySequences() {
+    return keySequencesOfEntry([](const std::string& name) -> const char* {
         const char* sequence = tigetstr(name.c_str());
-        if (!isCapability(sequence)) continue;
-        const int code = key_defined(sequence);
-        if (code > 0) found.push_back({code, key.scanCode});
-    }
-    int ownCode = kFirstOwnKeyCode;
-    for (const ExtendedKeySequence& key : xtermModifiedKeys()) {
-        if (!teachKey(key.sequence.c_str(), ownCode, found)) continue;
-        found.push_back({ownCode, key.scanCode});
-        ++ownCode;
-    }
-    return found;
+        return isCapability(sequence) ? sequence : nullptr;
+    });
 }
 
-// Every sequence curses knows a key by, with the code it gives for it: the
-// terminal's own keys (its entry's capabilities named k...), and those the
-// start-up taught it. The keyboard is read and matched without getch.
-std::vector<KeySequenceCode> knownKeySequences() {
-    std::vector<std::string> sequences;
-    for (const char* const* name = strnames; *name != nullptr; ++name) {
-        if ((*name)[0] != 'k') continue;
-        const char* sequence = tigetstr(*name);
-        if (isCapability(sequence)) sequences.emplace_back(sequence);
-    }
-    for (const ExtendedKeyName& key : kExtendedKeyNames) {
-        const char* sequence = tigetstr(std::string(key.terminfoName).c_str());
-        if (isCapability(sequence)) sequences.emplace_back(sequence);
-    }
-    for (const XtermKeySequence& key : xtermPlainKeys()) sequences.push_back(key.sequence);
-    for (const ExtendedKeySequence& key : xtermModifiedKeys()) sequences.push_back(key.sequence);
-    std::vector<KeySequenceCode> known;
-    for (const std::string& sequence : sequences) {
-        const int code = key_defined(sequence.c_str());
-        if (code > 0) known.push_back({sequence, code});
-    }
-    return known;
+// Milliseconds on the steady clock, the time the key reader is given.
+KeyReader::Time readerTime() {
+    return std::chrono::duration_cast<KeyReader::Time>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 // Pair 0 stays the terminal's default colours (so endwin leaves the bottom
@@ -347,9 +296,7 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     start.colours = startColours();
     stayOnNormalScreen();
     keypad(stdscr, TRUE);
-    start.extendedKeys = lookUpExtendedKeys();
-    defineMissingKeys(start.extendedKeys);
-    start.keySequences = knownKeySequences();
+    start.keySequences = entryKeySequences();
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
     start.cursorStyles = cursorStyles;
@@ -365,27 +312,37 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
 CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
       cursorStyles_(start.cursorStyles),
-      extendedKeys_(std::move(start.extendedKeys)),
-      keySequences_(std::move(start.keySequences)),
+      keys_(std::move(start.keySequences)),
       window_(start.window),
       shellModes_(start.shellModes),
       cursorShown_(CursorShape::Hidden) {}
 
+// Keys read already are handled before the page is painted: a paste costs
+// a paint for each read, not for each key. Whatever the program drew shows
+// once it has no key left to handle (nextKey), and at the end.
 void CursesTerminal::present(const ScreenImage& image) {
+    unpainted_ = image;
+    if (!holdsWholeKey()) showLastImage();
+}
+
+void CursesTerminal::showLastImage() {
+    if (!unpainted_) return;
+    ScreenImage image = std::move(*unpainted_);
+    unpainted_.reset();
     if (!holdsPage(window_)) {
-        shown_ = image;
+        shown_ = std::move(image);
         if (noticeRows_ == 0) showEnlargeNotice();
         return;
     }
     if (noticeRows_ != 0 || !shown_) {
-        shown_ = image;
+        shown_ = std::move(image);
         repaintAll();
         return;
     }
     if (sameImage(*shown_, image)) return;  // shown already, the cursor too
     paintChangedCells(shown_->grid, image.grid);
-    shown_ = image;
-    placeCursor(image);
+    shown_ = std::move(image);
+    placeCursor(*shown_);
     std::fflush(stdout);  // bells before the change, as they came
     refresh();
     setEndCursorRow(endRow());
@@ -502,35 +459,28 @@ bool CursesTerminal::isStopKey(const Key& key) const {
     return key == charKey(ascii::CtrlZ) && stopAllowed();
 }
 
-void CursesTerminal::decode(const std::vector<KeyInput>& inputs) {
-    for (const KeyInput& input : inputs) {
-        for (Key& key : keyDecoder_.take(input)) decodedKeys_.push_back(std::move(key));
-    }
+bool CursesTerminal::holdsWholeKey() const {
+    return (noticeRows_ == 0 && !heldKeys_.empty()) || keys_.holdsWholeKey();
 }
 
-// All the keyboard holds in one read, as many bytes as have come, where
-// getch reads one at a time; it is not read while it holds nothing, so this
-// never waits.
+// All the keyboard holds in one read, as many bytes as have come; it is not
+// read while it holds nothing, so this never waits.
 bool CursesTerminal::readAvailable() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return false;
-    std::array<unsigned char, kReadSize> bytes{};
+    std::array<char, kReadSize> bytes{};
     const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
     if (count <= 0) return false;
-    lastInput_ = std::chrono::steady_clock::now();
-    waitedForRestOfKey_ = false;
-    std::vector<KeyInput> inputs;
-    for (ssize_t at = 0; at < count; ++at) keySequences_.take(bytes[at], inputs);
-    decode(inputs);
+    keys_.add(std::string_view(bytes.data(), static_cast<std::size_t>(count)), readerTime());
     return true;
 }
 
-// A key begun but not finished stays in the decoder for the next read.
+// A key begun but not whole stays in the reader for the next read.
 void CursesTerminal::holdTypedAhead() {
     while (readAvailable()) {
     }
-    for (; !decodedKeys_.empty(); decodedKeys_.pop_front()) {
-        if (takesKey(decodedKeys_.front())) heldKeys_.push_back(std::move(decodedKeys_.front()));
+    for (std::optional<Key> key; (key = keys_.next(readerTime()));) {
+        if (takesKey(*key)) heldKeys_.push_back(std::move(*key));
     }
 }
 
@@ -552,6 +502,7 @@ void CursesTerminal::attendToSignals() {
 void CursesTerminal::suspend() {
     if (!stopAllowed()) return;
     holdTypedAhead();
+    showLastImage();
     leaveForStop();
     stopProcess();
     comeBackAfterStop();
@@ -587,89 +538,44 @@ void CursesTerminal::comeBackAfterStop() {
     repaintAll();
 }
 
+// Before a key begun is judged by its time, whatever has come since is read:
+// its rest may be among it. A poll never waits; a wait sleeps until input,
+// a signal, or the time the key begun goes on as it is.
 std::optional<Key> CursesTerminal::nextKey(Wait wait) {
     for (;;) {
         attendToSignals();
-        std::optional<Key> key = takeQueuedKey();
-        if (!key) {
-            if (!readInput(wait)) {
-                std::fflush(stdout);  // the bells
-                return std::nullopt;
+        if (!keys_.holdsWholeKey() && readAvailable()) continue;
+        if (std::optional<Key> key = takeQueuedKey()) {
+            if (isStopKey(*key)) {
+                suspend();
+                continue;
             }
-            continue;
+            return key;
         }
-        if (isStopKey(*key)) {
-            suspend();
-            continue;
+        showLastImage();
+        std::fflush(stdout);  // the bells
+        if (wait == Wait::No) return std::nullopt;
+        int timeoutMs = -1;
+        if (const std::optional<KeyReader::Time> deadline = keys_.deadline()) {
+            timeoutMs = static_cast<int>(
+                std::max<KeyReader::Time::rep>(0, (*deadline - readerTime()).count()));
         }
+        // A hung-up terminal: no key will ever come.
+        if (!waitForInputOrSignal(STDIN_FILENO, timeoutMs)) endBySignal(SIGHUP);
+    }
+}
+
+// Keys held back while the notice showed come first, then those read since.
+std::optional<Key> CursesTerminal::takeQueuedKey() {
+    if (noticeRows_ == 0 && !heldKeys_.empty()) {
+        Key key = std::move(heldKeys_.front());
+        heldKeys_.pop_front();
         return key;
     }
-}
-
-// Keys held back while the notice showed come first, then those decoded.
-std::optional<Key> CursesTerminal::takeQueuedKey() {
-    std::deque<Key>& queue = noticeRows_ == 0 && !heldKeys_.empty() ? heldKeys_ : decodedKeys_;
-    while (!queue.empty()) {
-        Key key = std::move(queue.front());
-        queue.pop_front();
-        if (&queue == &heldKeys_ || takesKey(key)) return key;
+    for (std::optional<Key> key; (key = keys_.next(readerTime()));) {
+        if (takesKey(*key)) return key;
     }
     return std::nullopt;
-}
-
-// Hands what the terminal holds to the key decoder. Returns false where the
-// caller does not wait and nothing more can be had now. A poll never waits:
-// bytes that begin a sequence go on as they are (an Esc with nothing after
-// it in the input is a lone Esc), and a key begun is kept for a later read.
-bool CursesTerminal::readInput(Wait wait) {
-    if (readAvailable()) return true;
-    if (keySequences_.holding()) return finishSequence(wait);
-    if (keyDecoder_.awaiting() != KeyDecoder::Awaiting::Nothing) return finishBegunKey(wait);
-    if (wait == Wait::No) return false;
-    // A hung-up terminal: no key will ever come.
-    std::fflush(stdout);  // the bells
-    if (!waitForInputOrSignal(STDIN_FILENO)) endBySignal(SIGHUP);
-    return true;
-}
-
-// The bytes held begin a sequence: a wait gives the rest the escape delay
-// from the last byte to come, as getch does; then, or at once on a poll,
-// they go on one by one.
-bool CursesTerminal::finishSequence(Wait wait) {
-    if (wait == Wait::Yes && moreInputInTime()) return true;
-    std::vector<KeyInput> inputs;
-    keySequences_.finish(inputs);
-    decode(inputs);
-    return true;
-}
-
-// Whether input comes within the escape delay from the last byte read.
-bool CursesTerminal::moreInputInTime() const {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        kEscapeDelay - (std::chrono::steady_clock::now() - lastInput_));
-    if (left.count() <= 0) return false;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, static_cast<int>(left.count()));
-    return ready < 0 || (ready > 0 && (input.revents & POLLIN) != 0);  // a signal: its note first
-}
-
-// An Esc goes on from the sequence matching only once the escape delay has
-// passed or more input came (on a poll, once no more input is there), so
-// nothing after an Esc means a lone Esc at once. The rest of a sequence or a
-// character may still be on its way (a slow line splits writes): a poll
-// keeps the key begun for a later read; a wait gives the rest the escape
-// delay from its last byte to come. Input that then holds no byte (end of
-// file) ends the key too.
-bool CursesTerminal::finishBegunKey(Wait wait) {
-    if (keyDecoder_.awaiting() == KeyDecoder::Awaiting::RestOfKey && !waitedForRestOfKey_) {
-        if (wait == Wait::No) return false;
-        if (moreInputInTime()) {
-            waitedForRestOfKey_ = true;
-            return true;
-        }
-    }
-    for (Key& key : keyDecoder_.take(kPause)) decodedKeys_.push_back(std::move(key));
-    return true;
 }
 
 std::optional<Key> CursesTerminal::pollKey() { return nextKey(Wait::No); }
@@ -688,13 +594,12 @@ void CursesTerminal::beep() {
 }
 
 void CursesTerminal::discardTypedAhead() {
+    showLastImage();
     std::fflush(stdout);  // the bells, before the pause
     napms(kTypedAheadPauseMs);
     flushinp();
-    keySequences_.reset();
+    keys_.reset();
     heldKeys_.clear();
-    decodedKeys_.clear();
-    keyDecoder_.reset();
 }
 
 }  // namespace console

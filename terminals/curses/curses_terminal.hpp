@@ -6,7 +6,6 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -16,9 +15,7 @@
 #include "console/cell.hpp"
 #include "console/terminal.hpp"
 #include "terminals/curses/colour_mapping.hpp"
-#include "terminals/curses/key_decoding.hpp"
-#include "terminals/curses/key_sequences.hpp"
-#include "terminals/curses/key_translation.hpp"
+#include "terminals/curses/key_reader.hpp"
 #include "terminals/curses/restore_steps.hpp"
 #include "terminals/native/window_size.hpp"
 
@@ -35,10 +32,9 @@ struct CursorStyles {
 struct CursesStart {
     ColourSupport colours;
     CursorStyles cursorStyles;
-    std::vector<KeyCodeScan> extendedKeys;
-    std::vector<KeySequenceCode> keySequences;  // every one curses knows a key by
-    WindowSize window;                          // as the terminal reports it
-    std::optional<termios> shellModes;          // the modes before the start, for a stop
+    std::vector<KeySequence> keySequences;  // the keys of the terminal's entry
+    WindowSize window;                      // as the terminal reports it
+    std::optional<termios> shellModes;      // the modes before the start, for a stop
 };
 
 // Starts curses on stdin/stdout: raw keyboard without flow control, no echo,
@@ -76,7 +72,6 @@ class CursesTerminal final : public Terminal {
 public:
     // curses must be running (startCurses).
     explicit CursesTerminal(CursesStart start);
-    // keyDecoder_ holds a view of the object's own extendedKeys_.
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
     CursesTerminal(CursesTerminal&&) = delete;
@@ -88,6 +83,10 @@ public:
     void beep() override;
     void discardTypedAhead() override;
 
+    // Paints the image presented last, where keys read ahead held it back;
+    // the end calls it before curses ends.
+    void showLastImage();
+
     // The bytes that put the cursor there; written once curses has ended.
     std::string endCursorMove(EndCursor where) const;
 
@@ -98,21 +97,13 @@ private:
     std::optional<Key> nextKey(Wait wait);
     // A key read earlier that goes to the program, if there is one.
     std::optional<Key> takeQueuedKey();
-    // Reads more input into the decoder; false when there is none to be had
-    // without waiting and the caller does not wait.
-    bool readInput(Wait wait);
+    // Whether a key read already is whole, for the program to handle next.
+    bool holdsWholeKey() const;
     // Whether a key read now goes to the program; at the notice it does not.
     bool takesKey(const Key& key);
     bool isStopKey(const Key& key) const;
-    void decode(const std::vector<KeyInput>& inputs);
     // Reads what the keyboard holds now; false when it holds nothing.
     bool readAvailable();
-    // Ends the sequence the bytes held begin once no more input comes in time.
-    bool finishSequence(Wait wait);
-    bool moreInputInTime() const;
-    // Ends the key the decoder has begun once no more input comes in time;
-    // false while that time lasts and the caller does not wait.
-    bool finishBegunKey(Wait wait);
     void attendToSignals();
     // Reads the keys the terminal holds into heldKeys_.
     void holdTypedAhead();
@@ -131,16 +122,12 @@ private:
 
     ColourSupport colours_;
     CursorStyles cursorStyles_;
-    std::vector<KeyCodeScan> extendedKeys_;
-    KeySequenceMatcher keySequences_;
-    KeyDecoder keyDecoder_{extendedKeys_};
-    std::deque<Key> decodedKeys_;  // read off the terminal, not yet taken
-    bool waitedForRestOfKey_ = false;
-    std::chrono::steady_clock::time_point lastInput_;  // when the last input was read
+    KeyReader keys_;
     WindowSize window_;
     std::optional<termios> shellModes_;
-    std::optional<ScreenImage> shown_;  // the last image presented
-    int noticeRows_ = 0;                // rows of the notice shown, 0 when the page shows
+    std::optional<ScreenImage> shown_;      // the last image painted
+    std::optional<ScreenImage> unpainted_;  // presented since, not painted yet
+    int noticeRows_ = 0;                    // rows of the notice shown, 0 when the page shows
     std::optional<CursorShape> cursorShown_;
     std::deque<Key> heldKeys_;  // keys read ahead of the program
 };

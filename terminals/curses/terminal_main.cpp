@@ -53,11 +53,13 @@ std::optional<Ending> runWithTerminalSetUp(std::string_view programName,
     CursesTerminal terminal(std::move(*started.start));
     try {
         const Ending ending = runProgramOn(terminal, moduleName, body);
+        terminal.showLastImage();
         const bool handOff = ending.kind == Ending::Kind::ReplaceProcess;
         restoreTerminal(restore,
                         terminal.endCursorMove(handOff ? EndCursor::Kept : EndCursor::BelowPage));
         return ending;
     } catch (const std::exception& failure) {
+        terminal.showLastImage();
         restoreTerminal(restore, terminal.endCursorMove(EndCursor::BelowPage));
         complain(programName, failure.what());
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <span>
 
@@ -286,10 +287,10 @@ void stopProcess() {
     gContinued = 0;
 }
 
-bool waitForInputOrSignal(int keyboardFd) {
+bool waitForInputOrSignal(int keyboardFd, int timeoutMs) {
 #if SUITE_KEY_WAIT_SELF_PIPE
     pollfd watched[2] = {{keyboardFd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
-    const int ready = poll(watched, gWakeRead >= 0 ? 2 : 1, -1);
+    const int ready = poll(watched, gWakeRead >= 0 ? 2 : 1, timeoutMs);
     if (ready < 0) return errno == EINTR;
     if ((watched[1].revents & POLLIN) != 0) drainWakePipe();
     return (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
@@ -298,7 +299,9 @@ bool waitForInputOrSignal(int keyboardFd) {
     sigset_t before;
     sigprocmask(SIG_BLOCK, &notes, &before);
     pollfd input{keyboardFd, POLLIN, 0};
-    const int ready = notePending() ? 0 : ppoll(&input, 1, nullptr, &gWaitMask);
+    const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    const int ready =
+        notePending() ? 0 : ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, &gWaitMask);
     const int error = errno;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (ready < 0) return error == EINTR;

@@ -56,11 +56,12 @@ bool stopAllowed();
 void stopProcess();
 
 // Blocks until the keyboard has input or a signal arrived (any note above, or
-// one the handler takes itself); returns at once while a note is untaken.
+// one the handler takes itself), or for at most timeoutMs where that is not
+// negative; returns at once while a note is untaken.
 // Returns false when the keyboard can no longer be read (the terminal hung
 // up). Between waits the notes arrive as they come: looking at them costs no
 // system call.
-bool waitForInputOrSignal(int keyboardFd);
+bool waitForInputOrSignal(int keyboardFd, int timeoutMs = -1);
 
 // Ends the process by the signal with its default action, as if uncaught.
 [[noreturn]] void reraiseWithDefaultAction(int signal);

@@ -409,7 +409,9 @@ def title_case(term, look, blank_by_background=False):
 
 def case_page(tmux, program, headless, settings):
     """A whole page, cell for cell, against the model; talmeris then charts
-    another month with Esc typed ahead, which leaves the frame without marks."""
+    another month, whole again. (An Esc typed ahead stops a chart only once
+    the escape delay has passed, by which time a fast terminal has the chart
+    drawn: the key reader's tests cover its timing.)"""
     with TmuxPane(tmux, program.path, "tmux-256color", name="%s-page" % program.kind) as pane:
         driver = Driver(pane, program, headless)
         reach_question(driver, program.to_page)
@@ -422,12 +424,9 @@ def case_page(tmux, program, headless, settings):
             driver.wait_for_text(4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")
             driver.answer("1952")
             driver.type("mar")
-            driver.press("Enter", "Escape")
+            driver.press("Enter")
             wait_for_question(driver)
             driver.wait_for_model()
-            chart_rows = [r for r in range(4, 23) if r not in (12, 14)]  # not the dash lines
-            marks = [c for r in chart_rows for c in pane.text(r)[6:67:2] if c != " "]
-            check(not marks, "marks drawn after Esc: %r" % marks)
         check(pane.bells() == 0, "bells: %d" % pane.bells())
 
 
@@ -1289,13 +1288,14 @@ def case_no_terminal(tmux, program, headless, settings):
 # Keys beyond the editor's table as tmux sends them, and what each must do
 # after "ab" is typed at the name prompt: the editing position it leaves, a
 # character it enters, or a bell for a key without a meaning. Shifted cursor
-# keys are the plain keys, as on the PC; the keypad in application mode is the
+# keys are the plain keys and Ctrl counts before Shift (Ctrl+Shift+Left is
+# Ctrl+Left), as on the PC; the keypad in application mode is the
 # PC keypad with NumLock off, its Enter the ENTER key. None may arrive as Esc
 # (which would erase the line) followed by the rest of its sequence.
 ODD_KEYS = [
     ("S-Left", "ab", 1), ("S-Home", "ab", 0), ("S-End", "ab", 2), ("S-Right", "ab ", 3),
     ("S-Up", "bell"), ("S-Down", "bell"), ("C-Up", "bell"), ("C-Down", "bell"), ("M-Up", "bell"),
-    ("M-Left", "bell"), ("C-S-Left", "bell"), ("C-Home", "bell"), ("C-PPage", "bell"),
+    ("M-Left", "bell"), ("C-S-Left", "ab", 0), ("C-Home", "bell"), ("C-PPage", "bell"),
     ("S-PPage", "bell"), ("C-IC", "bell"), ("C-DC", "bell"), ("M-End", "bell"),
     ("S-F1", "bell"), ("C-F1", "bell"), ("M-F4", "bell"), ("S-F5", "bell"), ("C-F12", "bell"),
     ("KP7", "ab", 0), ("KP4", "ab", 1), ("KP1", "ab", 2), ("KP6", "ab ", 3), ("KP8", "bell"),

@@ -11,10 +11,18 @@ from the last byte of the paste to the end, when Ctrl+C is typed right after
 it; and, in a second run under `strace -c` with a shorter paste (strace
 slows every call), the system calls per key by name.
 
+With --paste editing, the counted run pastes editing keys instead: "ab"
+and two Backspaces over and over, which keep the line within its 255
+characters, so that every key changes the page; a Ctrl+A at the end, which
+the editor refuses with a bell, marks that the paste has been read. The
+write calls per key then say whether keys read together are painted
+together (one paint per read) or one by one.
+
 Python 3 standard library, Linux (pty, /proc), and strace for the calls.
 
 Usage: paste.py BUILD_DIR [--program quorvan|talmeris] [--bytes N]
-                [--strace-bytes N] [--term TERM] [--json FILE]
+                [--strace-bytes N] [--paste letters|editing] [--term TERM]
+                [--json FILE]
 """
 
 import argparse
@@ -125,6 +133,22 @@ def paste_text(length):
     return bytes(ord("a") + i % 26 for i in range(length))
 
 
+EDITING_KEYS = b"ab\x7f\x7f"
+END_MARK = b"\x01"  # Ctrl+A: refused with a bell
+
+
+def editing_text(length):
+    """length editing keys, then the end mark (one more key)."""
+    return (EDITING_KEYS * (length // len(EDITING_KEYS) + 1))[:length] + END_MARK
+
+
+def paste_of(kind, length):
+    """The bytes of a paste of that kind and the bells that say it was read."""
+    if kind == "editing":
+        return editing_text(length), 1
+    return paste_text(length), length - LINE_LIMIT
+
+
 def timed_paste(program, term, length):
     """The whole paste, then Ctrl+C: wall and processor time."""
     directory = tempfile.mkdtemp(prefix="paste-")
@@ -157,7 +181,7 @@ def timed_paste(program, term, length):
 _STRACE_LINE = re.compile(r"^\s*[0-9.]+\s+[0-9.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?(\w+)\s*$")
 
 
-def counted_paste(program, term, length, strace):
+def counted_paste(program, term, length, strace, kind="letters"):
     """The paste under strace -c, attached once the prompt shows: the
     system calls by name, for the whole paste."""
     directory = tempfile.mkdtemp(prefix="paste-")
@@ -171,7 +195,8 @@ def counted_paste(program, term, length, strace):
         tracer = subprocess.Popen([strace, "-c", "-o", report, "-p", str(run.pid)],
                                   stderr=subprocess.DEVNULL)
         time.sleep(0.5)  # attached
-        run.paste(paste_text(length), length - LINE_LIMIT)
+        data, bells = paste_of(kind, length)
+        run.paste(data, bells)
         tracer.send_signal(signal.SIGINT)
         tracer.wait(timeout=30)
         with open(report) as f:
@@ -186,7 +211,7 @@ def counted_paste(program, term, length, strace):
         match = _STRACE_LINE.match(line)
         if match and match.group(2) != "total":
             calls[match.group(2)] = int(match.group(1))
-    return {"keys": length, "calls": calls}
+    return {"keys": len(data), "paste": kind, "calls": calls}
 
 
 def main():
@@ -195,6 +220,8 @@ def main():
     parser.add_argument("--program", default="quorvan", choices=["quorvan", "talmeris"])
     parser.add_argument("--bytes", type=int, default=1 << 20)
     parser.add_argument("--strace-bytes", type=int, default=1 << 15)
+    parser.add_argument("--paste", default="letters", choices=["letters", "editing"],
+                        help="what the counted run pastes")
     parser.add_argument("--term", default="tmux-256color")
     parser.add_argument("--json")
     arguments = parser.parse_args()
@@ -218,14 +245,16 @@ def main():
               % timed["ctrl_c_after_last_byte_seconds"])
         strace = shutil.which("strace")
         if strace:
-            counted = counted_paste(program, arguments.term, arguments.strace_bytes, strace)
+            counted = counted_paste(program, arguments.term, arguments.strace_bytes, strace,
+                                    arguments.paste)
             results["counted"] = counted
             per_key = {name: count / counted["keys"] for name, count in counted["calls"].items()}
             total = sum(per_key.values())
-            print("  system calls a key (strace -c over %d keys): %.2f in all; %s"
-                  % (counted["keys"], total,
+            print("  system calls a key (strace -c over %d keys, %s): %.2f in all; %s"
+                  % (counted["keys"], counted["paste"], total,
                      ", ".join("%s %.2f" % item for item in sorted(per_key.items(), key=lambda i: -i[1])
                                if item[1] >= 0.005)))
+            print("  write calls a key: %.3f" % per_key.get("write", 0.0))
         else:
             print("  (strace not found: no system call counts)")
     except Failure as failure:

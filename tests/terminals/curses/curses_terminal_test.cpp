@@ -22,7 +22,7 @@
 
 #include "console/keys.hpp"
 #include "terminals/curses/curses_terminal.hpp"
-#include "terminals/curses/key_decoding.hpp"
+#include "terminals/curses/key_reader.hpp"
 #include "terminals/curses/restore_steps.hpp"
 #include "terminals/curses/terminal_signals.hpp"
 
@@ -204,20 +204,21 @@ TEST(CursesStart, ACtrlSTypedAheadDoesNotHoldTheStart) {
     EXPECT_TRUE(exitedWithZero(*status)) << *status;
 }
 
-// What a child reads after "\033[1" (a function key's sequence cut short),
-// and once the rest "5~" has come.
+// A function key's sequence cut short ("\033[1") by a slow line: a poll
+// keeps it for a later read, and once the rest "5~" has come it is F5.
 TEST(CursesKeys, APollLeavesAHalfReadSequenceForALaterRead) {
     const auto status = statusWithTerminal(
         [](CursesTerminal& terminal, const Steps& steps) {
             tellParent(steps, 'b');  // the beginning of the key
             awaitInput();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            // Nothing more comes until the poll is over: a poll that waited
-            // for the rest would cut the key short and hand that on.
-            if (terminal.pollKey()) std::_Exit(kWrongKey);
+            // Nothing more comes until the polls are over: the key begun
+            // waits, however often the program polls.
+            for (int poll = 0; poll < 3; ++poll) {
+                if (terminal.pollKey()) std::_Exit(kWrongKey);
+            }
             tellParent(steps, 'r');  // the rest
             const Key key = terminal.waitForKey();
-            if (key != keyWithoutMeaning()) std::_Exit(kWrongKey + 1);
+            if (key != scanKey(scan::F1 + 4)) std::_Exit(kWrongKey + 1);
             if (terminal.pollKey()) std::_Exit(kWrongKey + 2);  // no '5' nor '~'
         },
         [](char step) { return step == 'b' ? std::string("\033[1") : std::string("5~"); });
@@ -225,6 +226,8 @@ TEST(CursesKeys, APollLeavesAHalfReadSequenceForALaterRead) {
     EXPECT_TRUE(exitedWithZero(*status)) << *status;
 }
 
+// A lone Esc is Esc once the escape delay has passed: a poll right after it
+// gives nothing yet, one after the delay gives Esc; a wait sleeps it out.
 TEST(CursesKeys, ALoneEscIsTakenByAPollAndByAWait) {
     for (const bool poll : {true, false}) {
         SCOPED_TRACE(poll ? "poll" : "wait");
@@ -232,8 +235,14 @@ TEST(CursesKeys, ALoneEscIsTakenByAPollAndByAWait) {
             [poll](CursesTerminal& terminal, const Steps& steps) {
                 tellParent(steps, 'e');
                 awaitInput();
-                const std::optional<Key> key =
-                    poll ? terminal.pollKey() : std::optional<Key>(terminal.waitForKey());
+                std::optional<Key> key;
+                if (poll) {
+                    if (terminal.pollKey()) std::_Exit(kWrongKey + 1);
+                    std::this_thread::sleep_for(KeyReader::kEscapeDelay * 2);
+                    key = terminal.pollKey();
+                } else {
+                    key = terminal.waitForKey();
+                }
                 if (key != charKey(ascii::Escape)) std::_Exit(kWrongKey);
             },
             [](char) { return std::string("\033"); });
