@@ -49,10 +49,36 @@ function rowText(row) {
 }
 
 // Cells as large as the window allows, in the PC's 9:16 shape: whole pixels
-// while they are large enough to read, else whatever fits the width.
+// while they are large enough to read, else whatever fits the width in
+// quarter pixels, which every engine holds exactly. The glyphs follow the
+// cells, and no glyph's box is taller than its row. Where the view is too
+// short for 25 rows of readable glyphs (a phone on its side with its
+// keyboard up), the rows keep a readable height and the screen scrolls.
 const SMALLEST_WHOLE_CELL = 6;
+const SMALLEST_READABLE_GLYPH = 9;
+const MEASURED_GLYPH = 100;
+const frame = byId("frame");
+const screenPage = byId("page");
+const probe = byId("probe");
+probe.textContent = "0".repeat(COLUMNS);  // a row's worth of glyphs, to measure
+const fit = { cellHeight: 0, scrolls: false };
+
+const inQuarters = (pixels) => Math.floor(pixels * 4) / 4;
+const inQuartersUp = (pixels) => Math.ceil(pixels * 4) / 4;
+
+// The box of one of the probe's glyphs at a font size, in pixels, with a
+// letter spacing.
+function glyphBox(size, spacing = 0) {
+  probe.style.fontSize = size + "px";
+  probe.style.letterSpacing = spacing + "px";
+  const range = document.createRange();
+  range.selectNodeContents(probe);
+  const box = range.getBoundingClientRect();
+  return { width: box.width / probe.textContent.length, height: box.height };
+}
+
 function fitScreen() {
-  const frame = byId("frame");
+  followVisualViewport();
   const width = frame.clientWidth;
   const height = frame.clientHeight;
   let cellHeight = Math.floor(height / ROWS);
@@ -61,19 +87,79 @@ function fitScreen() {
     --cellHeight;
     cellWidth = Math.round(cellHeight * 9 / 16);
   }
-  if (cellWidth < SMALLEST_WHOLE_CELL) {
-    cellWidth = width / COLUMNS;
-    cellHeight = Math.min(height / ROWS, cellWidth * 16 / 9);
+  const measured = glyphBox(MEASURED_GLYPH);
+  if (!measured.width) return;  // no screen shown yet
+  const shape = { width: measured.width / MEASURED_GLYPH, height: measured.height / MEASURED_GLYPH };
+  const cramped = cellWidth < SMALLEST_WHOLE_CELL;
+  if (cramped) {
+    cellWidth = inQuarters(width / COLUMNS);
+    const widest = cellWidth / shape.width;  // the glyphs the width allows
+    // Rows as tall as those glyphs where the height allows, and never less
+    // than a readable glyph needs.
+    cellHeight = Math.min(inQuarters(height / ROWS),
+                          Math.max(inQuarters(cellWidth * 16 / 9), inQuartersUp(widest * shape.height)));
+    const readable = Math.min(widest, SMALLEST_READABLE_GLYPH);
+    cellHeight = Math.max(cellHeight, inQuartersUp(glyphBox(readable).height));
   }
+  let glyph = Math.min(cellWidth / shape.width, cellHeight / shape.height);
+  if (cramped) glyph = Math.max(glyph, Math.min(cellWidth / shape.width, SMALLEST_READABLE_GLYPH));
+  // Font metrics are rounded: the box as drawn decides.
+  while (glyph > 1 && glyphBox(glyph).height > cellHeight) glyph -= 0.25;
+  // The spacing that puts a row's glyphs one to a cell, less what the
+  // engine's rounding of each glyph's place adds up to along a row.
+  let spacing = cellWidth - glyphBox(glyph).width;
+  spacing += cellWidth - glyphBox(glyph, spacing).width;
+  probe.style.fontSize = probe.style.letterSpacing = "";
   const style = document.documentElement.style;
   style.setProperty("--cell-width", cellWidth + "px");
   style.setProperty("--cell-height", cellHeight + "px");
-  document.body.classList.toggle("cramped", cellWidth < SMALLEST_WHOLE_CELL);
+  style.setProperty("--glyph-size", glyph + "px");
   // The text rows lie over the cells, one character to a cell.
-  const probe = byId("probe");
-  style.setProperty("--letter-spacing", cellWidth - probe.getBoundingClientRect().width / 10 + "px");
+  style.setProperty("--letter-spacing", spacing + "px");
+  document.body.classList.toggle("cramped", cramped);
+  fit.cellHeight = cellHeight;
+  fit.scrolls = cellHeight * ROWS > height + 0.5;
+  frame.classList.toggle("scrolls", fit.scrolls);
+  keepRowInView(page.cursorAt);
 }
-window.addEventListener("resize", fitScreen);
+
+// With the screen taller than its frame, the row the program writes on, and
+// its prompt, stay in view; a swipe reaches the others.
+function keepRowInView(row) {
+  if (!fit.scrolls || !row) return;
+  const top = screenPage.offsetTop + (row - 1) * fit.cellHeight;
+  const bottom = top + fit.cellHeight;
+  if (top < frame.scrollTop) frame.scrollTop = top;
+  else if (bottom > frame.scrollTop + frame.clientHeight) frame.scrollTop = bottom - frame.clientHeight;
+}
+
+// The page fills the visual viewport, the part a phone's keyboard leaves,
+// where a browser shrinks only that for its keyboard. A pinch's zoom is the
+// user's and is left alone.
+function followVisualViewport() {
+  const view = window.visualViewport;
+  if (!view) return;
+  const zoomed = view.scale > 1.01;
+  const style = document.documentElement.style;
+  style.setProperty("--view-height", (zoomed ? innerHeight : Math.min(innerHeight, view.height)) + "px");
+  style.setProperty("--view-top", (zoomed ? 0 : view.offsetTop) + "px");
+}
+
+let fitPending = false;
+function fitSoon() {
+  if (fitPending) return;
+  fitPending = true;
+  requestAnimationFrame(() => {
+    fitPending = false;
+    fitScreen();
+  });
+}
+window.addEventListener("resize", fitSoon);
+if (window.visualViewport) {
+  visualViewport.addEventListener("resize", fitSoon);
+  visualViewport.addEventListener("scroll", fitSoon);
+}
+if (document.fonts) document.fonts.ready.then(fitSoon);
 
 // --- announcements for screen readers ------------------------------------------------
 
@@ -108,6 +194,7 @@ const page = {
   pasted: [],        // key numbers of inserted text not yet handed over
   keyWaiter: null,   // resolves the program's wait for a key
   cursorRow: 0,
+  cursorAt: 0,       // the row the program last placed the cursor on, shown or not
   bells: 0,
   // For the measuring script: when the program first waited for a key and the
   // frame after it, when the last key came and the cells it changed were drawn.
@@ -146,6 +233,8 @@ const page = {
     const kind = CURSOR_CLASSES[shape] || "";
     cursor.hidden = !kind;
     this.cursorRow = kind ? row : 0;
+    this.cursorAt = row;
+    keepRowInView(row);
     if (!kind) return;
     const at = 2 * ((row - 1) * COLUMNS + column - 1);
     // The blink starts again, on, wherever the cursor goes.
@@ -153,8 +242,8 @@ const page = {
     cursor.className = kind + " f" + (shownBytes[at + 1] & 15) + " " + blink;
     cursorGlyph.className = "f" + (shownBytes[at + 1] >> 4);
     cursorGlyph.textContent = String.fromCharCode(shownBytes[at]);
-    cursor.style.setProperty("--row", row);
-    cursor.style.setProperty("--column", column - 1);
+    screenPage.style.setProperty("--row", row);
+    screenPage.style.setProperty("--column", column - 1);
   },
 
   takeKey() {
@@ -399,18 +488,18 @@ document.addEventListener("paste", (event) => {
 });
 
 // Tapping the screen opens the on-screen keyboard; a selection is left alone.
-byId("frame").addEventListener("click", () => {
+frame.addEventListener("click", () => {
   if (page.running && String(getSelection()) === "") typing.focus({ preventScroll: true });
 });
 
 // A right click on the screen opens the text input's menu there, so that it
 // offers Paste, and Copy of what is selected.
-byId("frame").addEventListener("mousedown", (event) => {
+frame.addEventListener("mousedown", (event) => {
   if (event.button !== 2 || !page.running) return;
   const selected = String(getSelection());
-  const frame = byId("frame").getBoundingClientRect();
-  typing.style.left = event.clientX - frame.left - 2 + "px";
-  typing.style.top = event.clientY - frame.top - 2 + "px";
+  const box = screenPage.getBoundingClientRect();
+  typing.style.left = event.clientX - box.left - 2 + "px";
+  typing.style.top = event.clientY - box.top - 2 + "px";
   typing.value = selected;
   typing.focus({ preventScroll: true });
   if (selected) typing.select();

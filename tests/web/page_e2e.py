@@ -186,6 +186,95 @@ def case_composed_word(driver, settings):
     check(driver.wait_for_model(cursor=False) == "exit 0", "the model did not end")
 
 
+# How the screen is laid out: the cell size, the glyphs' size, the tallest
+# glyph box against its cell, where the text rows' glyphs lie against the
+# cells' (the worst distance, sampled along the name prompt's row), the
+# frame's visible part and where the cursor's row is.
+LAYOUT = r"""((row) => {
+  const px = (name) => parseFloat(getComputedStyle(document.documentElement).getPropertyValue(name));
+  const spans = Array.from(document.querySelectorAll("#screen > span"));
+  const text = (node, from, to) => { const r = document.createRange(); r.setStart(node, from);
+                                     r.setEnd(node, to); return r.getBoundingClientRect(); };
+  let tallest = 0;
+  for (const s of spans) tallest = Math.max(tallest, text(s.firstChild, 0, 1).height - s.getBoundingClientRect().height);
+  const line = document.querySelectorAll("#lines > div")[row - 1].firstChild;
+  let offRows = 0;
+  for (let column = 0; column < line.length; column += 7) {
+    const a = text(line, column, column + 1), b = text(spans[(row - 1) * 80 + column].firstChild, 0, 1);
+    offRows = Math.max(offRows, Math.abs(a.left - b.left), Math.abs(a.top - b.top));
+  }
+  const frame = document.getElementById("frame").getBoundingClientRect();
+  const screen = document.getElementById("screen").getBoundingClientRect();
+  const cursorRow = spans[(row - 1) * 80].getBoundingClientRect();
+  return { cell: [px("--cell-width"), px("--cell-height")], glyph: px("--glyph-size"), tallest, offRows,
+           screen: [screen.left, screen.right, screen.width], frame: [frame.top, frame.bottom],
+           row: [cursorRow.top, cursorRow.bottom], width: innerWidth };
+})(%d)"""
+# A phone's views: upright, sideways, and sideways with the keyboard up.
+FIT_SIZES = [(390, 844), (844, 390), (844, 300), (844, 250), (844, 200)]
+
+
+def check_layout(browser, row, where):
+    shown = browser.evaluate(LAYOUT % row)
+    cell_width, cell_height = shown["cell"]
+    check(cell_width * 4 == int(cell_width * 4) and cell_height * 4 == int(cell_height * 4),
+          "cells of %s at %s, not in quarter pixels" % (shown["cell"], where))
+    left, right, width = shown["screen"]
+    check(width == 80 * cell_width and left >= 0 and right <= shown["width"],
+          "the grid is %.3f px wide from %.3f at %s" % (width, left, where))
+    check(shown["tallest"] <= 0.01, "a glyph box %.2f px taller than its cell at %s" % (shown["tallest"], where))
+    check(shown["offRows"] <= 0.05, "the text rows lie %.2f px off the cells at %s" % (shown["offRows"], where))
+    check(shown["frame"][0] - 0.01 <= shown["row"][0] and shown["row"][1] <= shown["frame"][1] + 0.01,
+          "the cursor's row at %s is not in the frame %s at %s" % (shown["row"], shown["frame"], where))
+    return shown
+
+
+def case_fit(driver, settings):
+    """On a phone, upright, sideways and sideways with the keyboard up
+    (844x300 to 844x200): cells in quarter pixels, the grid inside the
+    width, no glyph box taller than its cell, the text rows on the cells;
+    where 25 rows do not fit at a readable size the glyphs stay at 9 px or
+    more, the cursor's row stays in view, and a swipe brings the last row
+    into view. A browser that shrinks only the visual viewport for its
+    keyboard is followed as well."""
+    browser = driver.browser
+    row = driver.program.name_prompt_row
+    for size in FIT_SIZES:
+        browser.emulate(*size, phone=True)
+        driver.blank()
+        driver.start()
+        browser.tap(*centre_of(browser, "#frame"))
+        shown = check_layout(browser, row, "%sx%s" % size)
+        if size[1] <= 300:
+            check(shown["glyph"] >= 9, "glyphs of %.2f px at %sx%s" % (shown["glyph"], *size))
+            frame = shown["frame"]
+            # A user's scroll (headless Chromium scrolls nothing for a touch
+            # gesture, even on a plain page: the wheel's stands in for it).
+            browser.send("Input.synthesizeScrollGesture", x=size[0] // 2, y=int(frame[0] + frame[1]) // 2,
+                         yDistance=-2000, gestureSourceType="mouse", speed=4000)
+            last = browser.evaluate(LAYOUT % ROWS)
+            check(last["row"][1] <= last["frame"][1] + 0.5, "the swipe did not reach row 25: %s in %s"
+                  % (last["row"], last["frame"]))
+            browser.send("Input.insertText", text="ann")
+            driver.keys = []
+
+            def row_shown():
+                shown = browser.evaluate(LAYOUT % row)
+                return shown["frame"][0] - 0.01 <= shown["row"][0] and shown["row"][1] <= shown["frame"][1] + 0.01
+            wait_until(row_shown, "the cursor's row in view again after a word")
+            check_layout(browser, row, "%sx%s after a swipe and a word" % size)
+    # The visual viewport alone shrinks to 250 px, as a browser without
+    # interactive-widget does for its keyboard.
+    browser.emulate(844, 390, phone=True)
+    driver.blank()
+    driver.start()
+    browser.evaluate("""Object.defineProperty(visualViewport, "height", { get: () => 250 });
+        visualViewport.dispatchEvent(new Event("resize")); 0""")
+    wait_until(lambda: browser.evaluate("document.body.getBoundingClientRect().height") == 250,
+               "the page to follow the visual viewport")
+    check_layout(browser, row, "a visual viewport of 844x250")
+
+
 # Every target a finger uses on a phone: the on-screen keys (with the
 # function keys shown), the bar's buttons and the sound switch.
 TARGETS = r"""(() => {
@@ -504,6 +593,7 @@ case_offline.only_for = "talmeris"
 CASES = {
     "phone": case_phone,
     "targets": case_targets,
+    "fit": case_fit,
     "focus-kept": case_focus_kept,
     "editor-taps": case_editor_taps,
     "composed-word": case_composed_word,
