@@ -23,8 +23,8 @@ class BrowserFailure(Exception):
 class SiteServer:
     """The static files of a folder on 127.0.0.1, on a free port."""
 
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
+    def __init__(self, folder, handler_class=None):
+        handler = functools.partial(handler_class or QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
@@ -40,7 +40,7 @@ class SiteServer:
         return "http://127.0.0.1:%d/%s" % (self.server.server_address[1], path)
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
 
@@ -152,6 +152,24 @@ class Browser:
         if "exceptionDetails" in result:
             raise BrowserFailure("%s: %s" % (expression[:60], result["exceptionDetails"]))
         return result["result"].get("value")
+
+    def fresh_context(self):
+        """A new browser context with one page, which send() drives from then
+        on: nothing cached, no service worker, no storage. The earlier one
+        made here is closed."""
+        earlier = getattr(self, "context", None)
+        self.context = self.send("Target.createBrowserContext", browser=True)["browserContextId"]
+        target = self.send("Target.createTarget", url="about:blank", browserContextId=self.context,
+                           browser=True)["targetId"]
+        self.session = self.send("Target.attachToTarget", targetId=target, flatten=True,
+                                 browser=True)["sessionId"]
+        if earlier:
+            self.send("Target.disposeBrowserContext", browserContextId=earlier, browser=True)
+        self.events.clear()
+        self.send("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
+                  deviceScaleFactor=1, mobile=False)
+        self.send("Page.enable")
+        self.send("Runtime.enable")
 
     def navigate(self, url):
         self.send("Page.navigate", url=url)

@@ -1,72 +1,228 @@
 #!/usr/bin/env python3
-"""Measures the web edition: the bytes each program transfers before its
-title screen (its .wasm and .js and the page's three files, plain and
-gzipped; the icon, the manifest and the service worker's copies of the site
-come after), the time from page load
-to the title screen in headless Chromium, and the time from a key event to
-the changed cells. Prints a table; asserts nothing.
+"""Measures the web edition beside a floor page, on a desktop page and under
+Lighthouse's mobile profile (CPU 4x slower, 150 ms round trips, 1.6 Mbit/s
+down, 750 kbit/s up, an 844x390 page at 3 device pixels to a CSS pixel).
+Prints a table; asserts nothing.
 
 usage: tools/web/measure.py [SITE]   (default build-web/site)
 
-Times come from the page's own records in performance.now() time, whose
-origin is the start of the navigation: "title" is when the program first
-waits for a key with the title screen presented, "frame" the animation frame
-after it; "echo" is from the keydown event's time stamp to the drawn cells,
-and to the frame after that.
+The floor page is built here, with emcc and the programs' size options: a
+one-line program whose main writes the title text into the page, and a
+keydown handler that writes each key there. The site and the floor are served
+from one local server that gzips what it sends, as a web host does.
+
+- bytes: page, style, script, glue and module, plain and gzipped (level 9);
+- title: navigation start to the title text in the page (a MutationObserver),
+  each load in a fresh browser context (nothing cached, no service worker),
+  the pages taking turns; and when the module's fetch started;
+- chart: talmeris, the Enter after the month of a 31-day chart to the end of
+  the first frame that shows the closing question;
+- keys: a key event (its time stamp) to the end of the first frame that shows
+  the change it made, at the name prompt;
+- paste (desktop): a long paste's handler, the time until all its keys are
+  taken, and the longest gap between frames meanwhile.
 """
 
+import functools
 import gzip
+import http.server
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 
-from browser import Browser, SiteServer, wait_until  # noqa: E402
+from browser import Browser, QuietHandler, SiteServer, wait_until  # noqa: E402
 
 PAGE_FILES = ["index.html", "suite.css", "suite.js"]
-LOADS = 10
+PROGRAMS = ("quorvan", "talmeris")
+LOADS = 7
+CHARTS = 5
 KEYS = 60
+TITLE_TEXT = "B I O R H Y T H M"
+QUESTION = "DO YOU WISH TO CHECK ANOTHER PERIOD"
+CHART_ANSWERS = ["john doe", "1950", "mar", "10", "2026"]  # then "mar": all 31 days
+NAME_PROMPTS = {"quorvan": "ENTER FIRST & LAST NAME", "talmeris": "ENTER FIRST & LAST NAME",
+                "floor": TITLE_TEXT}
+
+PROFILES = {
+    "desktop": {"width": 1280, "height": 800, "phone": False, "cpu": 1, "network": None},
+    "mobile": {"width": 844, "height": 390, "phone": True, "cpu": 4,
+               "network": {"latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}},
+}
+
+# The floor: the programs' own size options (cmake/web.cmake), without what
+# only a program that waits for keys needs.
+FLOOR_OPTIONS = ["-Oz", "-sFILESYSTEM=0", "-sMALLOC=emmalloc", "-sMODULARIZE=1", "-sEXPORT_NAME=createFloor",
+                 "-sENVIRONMENT=web", "-sDYNAMIC_EXECUTION=0", "-sINCOMING_MODULE_JS_API=onRuntimeInitialized"]
+FLOOR_SOURCE = r"""#include <emscripten.h>
+int main(void) { EM_ASM(document.getElementById('lines').textContent = '  %s  '); return 0; }
+""" % TITLE_TEXT
+FLOOR_PAGE = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>floor</title></head>
+<body><div id="lines"></div>
+<script>addEventListener("keydown", (event) => { document.getElementById("lines").textContent += event.key; });</script>
+<script src="floor.js"></script><script>createFloor();</script>
+</body></html>
+"""
+FLOOR_FILES = ["floor.html", "floor.js", "floor.wasm"]
+
+# Installed before any of the page's scripts: when the title text first
+# shows, and after a key the end of the first frame that shows a change (or
+# the text in `measured.target`): a message posted from an animation frame
+# runs once that frame is painted.
+HOOKS = r"""(() => {
+  const m = window.measured = { title: null, keyDown: null, painted: null, target: null };
+  const TITLE = %r;
+  const text = () => { const lines = document.getElementById("lines"); return lines ? lines.textContent : ""; };
+  let changed = false;
+  new MutationObserver(() => {
+    changed = true;
+    if (m.title === null && text().includes(TITLE)) m.title = performance.now();
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+  const channel = new MessageChannel();
+  let watching = false;
+  const afterFrame = () => channel.port2.postMessage(0);
+  channel.port1.onmessage = () => {
+    if (m.target === null ? changed : text().includes(m.target)) {
+      m.painted = performance.now();
+      watching = false;
+    } else {
+      requestAnimationFrame(afterFrame);
+    }
+  };
+  addEventListener("keydown", (event) => {
+    m.keyDown = event.timeStamp;
+    m.painted = null;
+    changed = false;
+    if (!watching) { watching = true; requestAnimationFrame(afterFrame); }
+  }, true);
+})()""" % TITLE_TEXT
 
 
-def sizes(site, program):
-    files = [program + ".wasm", program + ".js"] + PAGE_FILES
-    plain = packed = 0
+class GzipHandler(QuietHandler):
+    """Sends each file gzipped to a browser that accepts it."""
+    packed = {}
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            self.send_error(404)
+            return
+        zipped = "gzip" in self.headers.get("Accept-Encoding", "")
+        if zipped:
+            key = (path, len(data), hash(data))
+            data = GzipHandler.packed.setdefault(key, gzip.compress(data, compresslevel=9))
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        if zipped:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
+def build_floor(folder):
+    source = os.path.join(folder, "floor.c")
+    with open(source, "w") as f:
+        f.write(FLOOR_SOURCE)
+    with open(os.path.join(folder, "floor.html"), "w") as f:
+        f.write(FLOOR_PAGE)
+    environment = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
+    subprocess.run(["emcc", *FLOOR_OPTIONS, source, "-o", os.path.join(folder, "floor.js")],
+                   check=True, env=environment)
+
+
+def sizes(folder, files):
     rows = []
     for name in files:
-        with open(os.path.join(site, name), "rb") as f:
+        with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
-        zipped = len(gzip.compress(data, compresslevel=9))
-        rows.append((name, len(data), zipped))
-        plain += len(data)
-        packed += zipped
-    return rows, plain, packed
+        rows.append((name, len(data), len(gzip.compress(data, compresslevel=9))))
+    return rows
 
 
-def load_times(browser, server, program):
-    """(title, frame) in ms for each of LOADS navigations; the first is a cold start."""
-    times = []
-    for _ in range(LOADS):
-        browser.navigate(server.url("index.html?load=%d#%s" % (len(times), program)))
-        timing = wait_until(lambda: browser.evaluate(
-            "window.suitePage && suitePage.timing.firstFrame !== null && suitePage.timing"), "the title screen")
-        times.append((timing["firstWait"], timing["firstFrame"]))
-    return times
+def files_of(page):
+    return FLOOR_FILES if page == "floor" else PAGE_FILES + [page + ".js", page + ".wasm"]
 
 
-def echo_times(browser):
-    """(cells, frame) in ms from each key event at the name prompt."""
+def address_of(page):
+    return "floor.html" if page == "floor" else "index.html#" + page
+
+
+def open_page(browser, server, page, profile):
+    """A fresh context under the profile, the page loaded to its title."""
+    settings = PROFILES[profile]
+    browser.fresh_context()
+    browser.emulate(settings["width"], settings["height"], phone=settings["phone"])
+    browser.send("Emulation.setCPUThrottlingRate", rate=settings["cpu"])
+    browser.send("Network.enable")
+    browser.send("Network.setCacheDisabled", cacheDisabled=True)
+    if settings["network"]:
+        browser.send("Network.emulateNetworkConditions", offline=False, **settings["network"])
+    browser.send("Page.addScriptToEvaluateOnNewDocument", source=HOOKS)
+    browser.navigate(server.url(address_of(page)))
+    return wait_until(lambda: browser.evaluate(
+        """window.measured && measured.title !== null && [measured.title,
+           (performance.getEntriesByType("resource").find((e) => e.name.endsWith(".wasm")) || {}).startTime]"""),
+        "the title text", seconds=60)
+
+
+def wait_idle(browser):
+    wait_until(lambda: browser.evaluate("suitePage.keyWaiter !== null && suitePage.keys.length === 0"),
+               "the program waiting for a key", seconds=30)
+
+
+def type_text(browser, text):
+    for c in text:
+        code = ("Key" + c.upper()) if c.isalpha() else ("Digit" + c) if c.isdigit() else ""
+        browser.key(c, code, text=c, key_code=ord(c.upper()) if c.isalnum() else 0)
+
+
+def press_enter(browser):
+    browser.key("Enter", "Enter", text="\r", key_code=13)
+
+
+def chart_time(browser, server, profile):
+    """The Enter after the month to the painted closing question, in ms."""
+    open_page(browser, server, "talmeris", profile)
+    wait_until(lambda: browser.evaluate("window.suitePage && suitePage.module !== null"), "the module")
+    for answer in CHART_ANSWERS:
+        wait_idle(browser)
+        type_text(browser, answer)
+        press_enter(browser)
+    wait_idle(browser)
+    type_text(browser, "mar")
+    wait_idle(browser)
+    browser.evaluate("measured.target = %r" % QUESTION)
+    press_enter(browser)
+    return wait_until(lambda: browser.evaluate(
+        "measured.painted !== null && measured.painted - measured.keyDown"), "the closing question", seconds=60)
+
+
+def key_times(browser, server, page, profile):
+    """Key event to the painted change, for each of KEYS keys at the name prompt."""
+    open_page(browser, server, page, profile)
+    if page != "floor":
+        wait_until(lambda: browser.evaluate("window.suitePage && suitePage.module !== null"), "the module")
+        wait_idle(browser)
     times = []
     for i in range(KEYS):
-        character = "abcdefghij"[i % 10] if i % 20 < 19 else None
-        if character:
-            browser.key(character, "Key" + character.upper(), text=character, key_code=ord(character.upper()))
+        if i % 20 < 19 or page == "floor":
+            type_text(browser, "abcdefghij"[i % 10])
         else:
             browser.key("Escape", "Escape", key_code=27)  # keeps the line short
-        timing = wait_until(lambda: browser.evaluate(
-            "suitePage.timing.echoFrame !== null && suitePage.timing"), "the echo")
-        times.append((timing["echoed"] - timing["keyDown"], timing["echoFrame"] - timing["keyDown"]))
+        times.append(wait_until(lambda: browser.evaluate(
+            "measured.painted !== null && measured.painted - measured.keyDown"), "the painted key"))
     return times
 
 
@@ -93,37 +249,63 @@ PASTE_SCRIPT = r"""new Promise((done) => {
 })""" % PASTED
 
 
-def summary(values):
-    return "median %6.1f  max %6.1f" % (statistics.median(values), max(values))
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(share * (len(ordered) - 1))))]
 
 
-def spread(values, goal):
-    """The 90th percentile and how many values are over the goal."""
-    ninetieth = sorted(values)[int(0.9 * (len(values) - 1))]
-    return "  90%% %5.1f  over %g ms: %d of %d" % (ninetieth, goal, sum(v > goal for v in values), len(values))
+def line(label, figures):
+    print("  %-44s %s" % (label, "  ".join("%-22s" % f for f in figures)))
 
 
 def main(arguments):
     site = os.path.abspath(arguments[1] if len(arguments) > 1 else "build-web/site")
-    for program in ("talmeris", "quorvan"):
-        rows, plain, packed = sizes(site, program)
-        print("== %s" % program)
-        for name, size, zipped in rows:
-            print("  %-14s %8d bytes  %7d gzipped" % (name, size, zipped))
-        print("  %-14s %8d bytes  %7d gzipped (%.1f KB)" % ("total", plain, packed, packed / 1024))
-        with SiteServer(site) as server, Browser() as browser:
-            loads = load_times(browser, server, program)
-            print("  load to title, first (cold) load: %.1f ms, frame %.1f ms"
-                  % (loads[0][0], loads[0][1]))
-            print("  load to title, %d reloads:  %s ms" % (LOADS - 1, summary([t for t, _ in loads[1:]])))
-            print("  load to title frame, reloads: %s ms" % summary([f for _, f in loads[1:]]))
-            echoes = echo_times(browser)
-            cells = [c for c, _ in echoes]
-            print("  key to changed cells, %d keys: %s ms%s" % (KEYS, summary(cells), spread(cells, 4)))
-            print("  key to the frame after, %d keys: %s ms" % (KEYS, summary([f for _, f in echoes])))
-            handler, taken, gap = browser.evaluate(PASTE_SCRIPT)
-            print("  paste of %d characters: handler %.1f ms, all keys taken after %.0f ms, "
-                  "longest gap between frames %.1f ms" % (PASTED, handler, taken, gap))
+    pages = ["floor", *PROGRAMS]
+    served = tempfile.mkdtemp(prefix="suite-measure-")
+    try:
+        shutil.copytree(site, served, dirs_exist_ok=True)
+        build_floor(served)
+        print("== bytes (gzipped, level 9)")
+        for page in pages:
+            rows = sizes(served, files_of(page))
+            print("  %-9s %s  total %d plain, %d gzipped (%.1f KB)" % (
+                page, "  ".join("%s %d/%d" % row for row in rows),
+                sum(r[1] for r in rows), sum(r[2] for r in rows), sum(r[2] for r in rows) / 1024))
+        with SiteServer(served, GzipHandler) as server, Browser() as browser:
+            for profile in PROFILES:
+                print("== %s" % profile)
+                line("", pages)
+                titles = {page: [] for page in pages}
+                fetches = {page: [] for page in pages}
+                for _ in range(LOADS):
+                    for page in pages:
+                        title, fetch = open_page(browser, server, page, profile)
+                        titles[page].append(title)
+                        fetches[page].append(fetch or 0.0)
+                floor = statistics.median(titles["floor"])
+                line("title, median of %d (x floor)" % LOADS,
+                     ["%.0f ms (%.2fx)" % (statistics.median(titles[p]), statistics.median(titles[p]) / floor)
+                      for p in pages])
+                line("title, fastest and slowest", ["%.0f-%.0f ms" % (min(titles[p]), max(titles[p])) for p in pages])
+                line("module fetch starts, median", ["%.0f ms" % statistics.median(fetches[p]) for p in pages])
+                charts = [chart_time(browser, server, profile) for _ in range(CHARTS)]
+                line("chart, Enter to painted question (%d runs)" % CHARTS,
+                     ["", "", "median %.0f ms, max %.0f" % (statistics.median(charts), max(charts))])
+                keys = {page: key_times(browser, server, page, profile) for page in ("floor", "quorvan")}
+                line("key to painted frame, %d keys, median" % KEYS,
+                     ["%.1f ms" % statistics.median(keys[p]) for p in ("floor", "quorvan")])
+                line("key to painted frame, 95th percentile",
+                     ["%.1f ms" % percentile(keys[p], 0.95) for p in ("floor", "quorvan")])
+                if profile == "desktop":
+                    open_page(browser, server, "quorvan", profile)
+                    wait_until(lambda: browser.evaluate("window.suitePage && suitePage.module !== null"),
+                               "the module")
+                    wait_idle(browser)
+                    handler, taken, gap = browser.evaluate(PASTE_SCRIPT)
+                    print("  paste of %d characters: handler %.1f ms, all keys taken after %.0f ms, "
+                          "longest gap between frames %.1f ms" % (PASTED, handler, taken, gap))
+    finally:
+        shutil.rmtree(served, ignore_errors=True)
     return 0
 
 
