@@ -41,6 +41,10 @@ const shownBytes = new Uint8Array(2 * ROWS * COLUMNS).fill(0);  // forces the fi
 lines.insertAdjacentHTML("afterbegin", "<div></div>".repeat(ROWS));
 const lineDivs = Array.from(lines.children).slice(0, ROWS);
 const rowTexts = new Array(ROWS).fill("");
+// What the program presented last, not yet drawn.
+const pendingBytes = new Uint8Array(2 * ROWS * COLUMNS);
+let pendingCursor = null;  // [row, column, shape] while something waits to be drawn
+let framePending = false;
 
 function rowText(row) {
   let text = "";
@@ -196,11 +200,26 @@ const page = {
   cursorRow: 0,
   cursorAt: 0,       // the row the program last placed the cursor on, shown or not
   bells: 0,
-  // For the measuring script: when the program first waited for a key and the
-  // frame after it, when the last key came and the cells it changed were drawn.
-  timing: { firstWait: null, firstFrame: null, keyDown: null, echoed: null, echoFrame: null },
+  waited: false,     // the running program has waited for a key
 
+  // The program may present many times between two frames (a chart polls
+  // once a day): the page keeps the latest and draws it once, in the next
+  // animation frame, or at once when the program waits for a key.
   show(bytes, row, column, shape) {
+    pendingBytes.set(bytes);
+    pendingCursor = [row, column, shape];
+    if (!framePending) {
+      framePending = true;
+      requestAnimationFrame(() => this.draw());
+    }
+  },
+
+  draw() {
+    framePending = false;
+    if (!pendingCursor) return;
+    const bytes = pendingBytes;
+    const [row, column, shape] = pendingCursor;
+    pendingCursor = null;
     const changedRows = new Set();
     for (let i = 0; i < ROWS * COLUMNS; ++i) {
       const character = bytes[2 * i];
@@ -220,11 +239,6 @@ const page = {
       else lineDivs[r].replaceChildren(document.createElement("br"));
     }
     this.placeCursor(row, column, shape);
-    const timing = this.timing;
-    if (timing.keyDown !== null && timing.echoed === null) {
-      timing.echoed = performance.now();
-      requestAnimationFrame(() => { timing.echoFrame = performance.now(); });
-    }
   },
 
   // Placed and coloured (the cell's foreground, the character in the cell's
@@ -246,18 +260,30 @@ const page = {
     screenPage.style.setProperty("--column", column - 1);
   },
 
+  // One turn of the browser's event loop, for keys and frames to come in:
+  // a message to ourselves, which no timer's clamp delays.
+  nextTurn() {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        resolve();
+      };
+      channel.port2.postMessage(0);
+    });
+  },
+
   takeKey() {
     return this.keys.length ? this.keys.shift() : -1;
   },
 
   keyQueued() {
-    const timing = this.timing;
-    if (timing.firstWait === null) {
-      timing.firstWait = performance.now();
-      requestAnimationFrame(() => { timing.firstFrame = performance.now(); });
+    if (!this.waited) {
+      this.waited = true;
       registerOffline();
     }
     if (this.keys.length) return Promise.resolve();
+    this.draw();
     announceChanges(this.cursorRow);
     return new Promise((resolve) => { this.keyWaiter = resolve; });
   },
@@ -302,10 +328,11 @@ const page = {
 // longer reaches the screen.
 function pageForRun() {
   const run = {};
-  for (const name of ["show", "takeKey", "keyQueued", "discardKeys", "beep", "ended"]) {
+  for (const name of ["show", "takeKey", "keyQueued", "nextTurn", "discardKeys", "beep", "ended"]) {
     run[name] = (...args) => {
       if (page.run === run) return page[name](...args);
-      return name === "takeKey" ? -1 : name === "keyQueued" ? new Promise(() => {}) : undefined;
+      if (name === "takeKey") return -1;
+      return name === "keyQueued" || name === "nextTurn" ? new Promise(() => {}) : undefined;
     };
   }
   return run;
@@ -362,7 +389,7 @@ function keyEventNumber(module, key, code, modifiers) {
 
 // A key event to the program; true when the program took it. An armed
 // on-screen Ctrl goes with the next key press, whoever takes it.
-function sendKey(key, code, modifiers, timeStamp) {
+function sendKey(key, code, modifiers) {
   if (!page.running || !page.module) return false;
   const sticky = stickyCtrl.armed && !modifiers.ctrlKey;
   const number = keyEventNumber(page.module, key, code, sticky ? { ...modifiers, ctrlKey: true } : modifiers);
@@ -370,9 +397,6 @@ function sendKey(key, code, modifiers, timeStamp) {
   armCtrl(false);
   if (number < 0) return false;
   takeComposedWord();
-  page.timing.keyDown = timeStamp;
-  page.timing.echoed = null;
-  page.timing.echoFrame = null;
   // After the rest of a paste, not before it.
   if (page.pasted.length) page.pasted.push(number);
   else page.queueKey(number);
@@ -382,7 +406,7 @@ function sendKey(key, code, modifiers, timeStamp) {
 document.addEventListener("keydown", (event) => {
   // A key the input method takes for the word it composes.
   if (event.isComposing && event.keyCode === 229) return;
-  if (sendKey(event.key, event.code, event, event.timeStamp)) event.preventDefault();
+  if (sendKey(event.key, event.code, event)) event.preventDefault();
 });
 
 // Inserted text (a paste, a soft keyboard, an input method) is typed as keys,
@@ -432,7 +456,7 @@ typing.addEventListener("beforeinput", (event) => {
     typeText(event.data ?? (event.dataTransfer && event.dataTransfer.getData("text/plain")));
   } else if (event.inputType in INPUT_KEYS) {
     const [key, code] = INPUT_KEYS[event.inputType];
-    sendKey(key, code, NO_MODIFIERS, event.timeStamp);
+    sendKey(key, code, NO_MODIFIERS);
   }
 });
 // A word being composed (an input method, a soft keyboard's suggestions) is
@@ -554,7 +578,7 @@ onScreenKeys.addEventListener("click", (event) => {
     askBreak(true);
   } else {
     sendKey(button.dataset.key, button.dataset.code || button.dataset.key,
-            { ...NO_MODIFIERS, ctrlKey: "ctrl" in button.dataset }, event.timeStamp);
+            { ...NO_MODIFIERS, ctrlKey: "ctrl" in button.dataset });
   }
 });
 if (matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0) {
@@ -576,6 +600,7 @@ bar.addEventListener("click", (event) => {
 // --- copying the screen -------------------------------------------------------------
 
 function screenText() {
+  page.draw();
   return rowTexts.map((text) => text.trimEnd()).join("\n") + "\n";
 }
 
@@ -615,8 +640,7 @@ async function start(name) {
   page.keys = [];
   page.pasted = [];
   page.keyWaiter = null;
-  page.timing.firstWait = null;
-  page.timing.firstFrame = null;
+  page.waited = false;
   document.body.classList.add("started", "running");
   fitScreen();
   againButton.hidden = true;

@@ -17,6 +17,8 @@ EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int row, int column,
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
+// One turn of the browser's event loop: keys come in, a frame due is drawn.
+EM_ASYNC_JS(void, pageNextTurn, (), { await Module.page.nextTurn(); });
 // Resolves once a key is queued; the program waits here without running.
 EM_ASYNC_JS(void, pageKeyQueued, (), { await Module.page.keyQueued(); });
 // clang-format on
@@ -61,11 +63,14 @@ void WebTerminal::present(const ScreenImage& image) {
 
 // The browser hands key events to the page only while the program yields:
 // an empty queue gets one turn of the browser's event loop (no wait for a
-// key), so that an Esc typed while the chart is drawn arrives in time to stop
-// it, and the page can show the chart as it grows.
+// key) when half a frame has passed since the last, so that an Esc typed
+// while the chart is drawn arrives in time to stop it, and the page can show
+// the chart as it grows.
 std::optional<Key> WebTerminal::pollKey() {
     if (std::optional<Key> key = keyFromPage(pageTakeKey())) return key;
-    emscripten_sleep(0);
+    if (emscripten_get_now() - lastTurn_ < kTurnIntervalMs) return std::nullopt;
+    pageNextTurn();
+    lastTurn_ = emscripten_get_now();
     return keyFromPage(pageTakeKey());
 }
 
@@ -73,6 +78,7 @@ Key WebTerminal::waitForKey() {
     for (;;) {
         if (std::optional<Key> key = keyFromPage(pageTakeKey())) return *key;
         pageKeyQueued();
+        lastTurn_ = emscripten_get_now();
     }
 }
 
@@ -82,6 +88,7 @@ void WebTerminal::beep() { pageBeep(); }
 // thrown away with the rest.
 void WebTerminal::discardTypedAhead() {
     emscripten_sleep(kTypedAheadPauseMs);
+    lastTurn_ = emscripten_get_now();
     pageDiscardKeys();
 }
 

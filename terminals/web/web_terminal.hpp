@@ -25,6 +25,12 @@ std::optional<Key> keyFromPage(int number);
 // The other way: the page's number for a key text, 0 for none.
 int pageKeyNumber(const Key& key);
 
+// A poll that finds no key gives the browser a turn once this much time has
+// passed since the program last let it run: about half a frame, so that a
+// chart drawn in a few milliseconds takes no turn at all, and a slow one
+// still takes keys and shows its progress every frame.
+inline constexpr double kTurnIntervalMs = 8.0;
+
 class WebTerminal : public Terminal {
 public:
     void present(const ScreenImage& image) override;
@@ -35,6 +41,7 @@ public:
 
 private:
     PageCells cells_{};
+    double lastTurn_ = 0.0;  // when the browser last ran, in performance.now() time
 };
 
 }  // namespace console

@@ -1,7 +1,7 @@
 // A stand-in for the page under node: records what the terminal shows and
 // hands it keys the tests queue, at once or later, as a browser would.
 Module.page = {
-  shown: null, cursor: null, keys: [], waiter: null, waits: 0, bells: 0, endings: [],
+  shown: null, cursor: null, keys: [], waiter: null, waits: 0, turns: 0, bells: 0, endings: [],
   show(bytes, row, column, shape) { this.shown = Array.from(bytes); this.cursor = [row, column, shape]; },
   takeKey() { return this.keys.length ? this.keys.shift() : -1; },
   keyQueued() {
@@ -16,6 +16,7 @@ Module.page = {
     if (waiter) waiter();
   },
   queueLater(number, ms) { setTimeout(() => this.queue(number), ms); },
+  nextTurn() { ++this.turns; return new Promise((resolve) => setImmediate(resolve)); },
   beep() { ++this.bells; },
   discardKeys() { this.keys.length = 0; },
   ended(kind, status, message) { this.endings.push([kind, status, message]); },

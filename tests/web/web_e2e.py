@@ -24,7 +24,7 @@ from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E40
 from programs_e2e import (EDITOR_STEPS, QUORVAN, RANDOM_BATCHES, RANDOM_SEED, TALMERIS,  # noqa: E402
                           ModelKeys, Page, run_model, send_random_batch, title_page)
 from keys import KEYS as KEY_TABLE, SHIFT  # noqa: E402
-from tmux_pane import COLUMNS, ROWS, Answering, TestFailure, UsageError, check, run_cases  # noqa: E402
+from tmux_pane import COLUMNS, ROWS, Answering, TestFailure, UsageError, check, only_for, run_cases  # noqa: E402
 
 PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
            "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"]
@@ -193,6 +193,33 @@ def check_cursor_shape(shot, shape):
           "the %s is %.2f of the cell's height" % (shape, shot.cursor["height"]))
 
 
+# A slow chart, for the cases that stop it with Esc: the test's page holds up
+# every present of the screen (the chart presents once a day) by busy time,
+# which the program cannot tell from a slow machine. The site itself is as
+# built; without this a 31-day chart is done long before a second key comes.
+SLOW_PRESENT_MS = 30
+SLOW_PRESENTS = """(() => {
+  const show = window.fullSpeedShow = window.fullSpeedShow || suitePage.show;
+  suitePage.show = function (...args) {
+    const until = performance.now() + %d;
+    while (performance.now() < until) {}
+    return show.apply(this, args);
+  };
+  return 0;
+})()""" % SLOW_PRESENT_MS
+FULL_SPEED_PRESENTS = "suitePage.show = window.fullSpeedShow, 0"
+
+# Rows and columns of the chart's marks: one column a day from column 7, the
+# rows of the levels but the dash lines.
+CHART_ROWS = [r for r in range(4, 23) if r not in (12, 14)]
+
+
+def marked_days(shot):
+    """The days of the month (1-31) with a mark in their column."""
+    return [day for day in range(1, 32)
+            if any(shot.text(r)[6 + 2 * (day - 1)] != " " for r in CHART_ROWS)]
+
+
 def reach_question(driver, answers):
     driver.start()
     driver.answers(answers)
@@ -352,16 +379,40 @@ def case_question(driver, settings):
         driver.wait_for_model()
         driver.answer("2026")
         driver.type("jul")
+        driver.browser.evaluate(SLOW_PRESENTS)
         driver.press_at_once("Enter", "Escape")  # Esc typed ahead stops the drawing
     shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
     driver.wait_for_model()
     if driver.program is TALMERIS:
-        chart_rows = [r for r in range(4, 23) if r not in (12, 14)]  # not the dash lines
-        marks = [c for r in chart_rows for c in shot.text(r)[6:67:2] if c != " "]
-        check(not marks, "marks drawn after Esc: %r" % marks)
+        check(not marked_days(shot), "days drawn after Esc: %r" % marked_days(shot))
     driver.type("n")
     driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
     driver.wait_for_model()
+
+
+@only_for("talmeris")
+def case_chart_escape(driver, settings):
+    """Esc pressed while a slow chart draws: the page shows the chart as it
+    grows, and the days up to the Esc stay drawn, none after it; the closing
+    question follows. A chart at full speed draws all 31 days of March."""
+    driver.start()
+    driver.answers(["john doe", "1950", "mar", "10", "2026"])
+    driver.type("mar")
+    driver.wait_for_model()
+    driver.browser.evaluate(SLOW_PRESENTS)
+    driver.press("Enter")
+    driver.wait_for(lambda s: len(marked_days(s)) >= 3, "three days of the chart drawn")
+    driver.press("Escape")
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    drawn = marked_days(shot)
+    check(3 <= len(drawn) < 31 and drawn == list(range(1, len(drawn) + 1)),
+          "days drawn up to the Esc: %r" % drawn)
+    driver.browser.evaluate(FULL_SPEED_PRESENTS)
+    driver.type("y")
+    driver.answer("2026")
+    driver.answer("mar")
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    check(marked_days(shot) == list(range(1, 32)), "days drawn: %r" % marked_days(shot))
 
 
 def case_quiet_end(driver, settings):
@@ -442,6 +493,7 @@ CASES = {
     "worked-example": case_worked_example,
     "editor-keys": case_editor_keys,
     "question": case_question,
+    "chart-escape": case_chart_escape,
     "quiet-end": case_quiet_end,
     "break": case_break,
     "error-report": case_error_report,
@@ -470,7 +522,12 @@ def run_case(site, program, headless, case, settings):
 
 
 def main(arguments):
-    cases = {name: (lambda *a, name=name: run_case(*a[:3], name, a[4])) for name in CASES}
+    cases = {}
+    for name, case in CASES.items():
+        runner = (lambda *a, name=name: run_case(*a[:3], name, a[4]))
+        if hasattr(case, "only_for"):
+            runner.only_for = case.only_for
+        cases[name] = runner
     return run_cases(cases, arguments, __doc__, count=8, prepare=prepare)
 
 

@@ -21,13 +21,14 @@ namespace {
 EM_JS(void, resetPage, (), {
     const page = Module.page;
     page.shown = null; page.cursor = null; page.keys = []; page.waiter = null;
-    page.waits = 0; page.bells = 0; page.endings = [];
+    page.waits = 0; page.turns = 0; page.bells = 0; page.endings = [];
 });
 EM_JS(void, queueKey, (int number), { Module.page.queue(number); });
 EM_JS(void, queueKeyLater, (int number, int ms), { Module.page.queueLater(number, ms); });
 EM_JS(int, shownByte, (int index), { return Module.page.shown ? Module.page.shown[index] : -1; });
 EM_JS(int, shownCursor, (int part), { return Module.page.cursor ? Module.page.cursor[part] : -1; });
 EM_JS(int, pageWaits, (), { return Module.page.waits; });
+EM_JS(int, pageTurns, (), { return Module.page.turns; });
 EM_JS(int, pageBells, (), { return Module.page.bells; });
 EM_JS(int, pageEndings, (), { return Module.page.endings.length; });
 EM_JS(int, endingPart, (int part), { return Module.page.endings[0][part]; });
@@ -93,6 +94,28 @@ TEST_F(WebTerminalTest, PollKeyTakesQueuedKeysInOrderAndNeverWaits) {
     EXPECT_EQ(terminal.pollKey(), scanKey(3));
     EXPECT_EQ(terminal.pollKey(), std::nullopt);
     EXPECT_EQ(pageWaits(), 0);
+}
+
+void busyFor(double ms) {
+    const double until = emscripten_get_now() + ms;
+    while (emscripten_get_now() < until) {
+    }
+}
+
+TEST_F(WebTerminalTest, APollGivesTheBrowserATurnOnlyWhenHalfAFrameHasPassed) {
+    queueKeyLater('k', 1);
+    EXPECT_EQ(terminal.waitForKey(), charKey('k'));  // the browser has just run
+    for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(terminal.pollKey(), std::nullopt);
+    EXPECT_EQ(pageTurns(), 0);
+
+    busyFor(kTurnIntervalMs + 1);
+    EXPECT_EQ(terminal.pollKey(), std::nullopt);
+    EXPECT_EQ(pageTurns(), 1);
+    EXPECT_EQ(terminal.pollKey(), std::nullopt);  // that turn was the last
+    EXPECT_EQ(pageTurns(), 1);
+    queueKey('q');  // a key is taken at once, whenever the last turn was
+    EXPECT_EQ(terminal.pollKey(), charKey('q'));
+    EXPECT_EQ(pageTurns(), 1);
 }
 
 TEST(KeyFromPage, NumbersOutsideBothRangesAreNoKey) {
