@@ -307,6 +307,7 @@ const page = {
   },
 
   ended(kind, status, message) {
+    this.draw();  // the last screen, before the page says the program ended
     this.running = false;
     document.body.classList.remove("running");
     armCtrl(false);
