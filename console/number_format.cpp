@@ -13,18 +13,15 @@
 
 #include "console/number_format.hpp"
 
+#include "console/exact_decimal.hpp"
 #include "console/run_error.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace console {
 
@@ -39,40 +36,16 @@ struct DecimalDigits {
 };
 
 // The exact decimal expansion of a finite, nonzero float: all its significant
-// digits d1 d2 d3 ..., with magnitude = d1.d2d3... * 10^exponent. A float
-// never has more than 112 significant decimal digits, so printing 120 after
-// the point leaves the expansion unrounded. printf's %e is exact in every C
-// library the suite builds with; only the radix character depends on the
-// locale, and it is skipped rather than matched.
+// digits d1 d2 d3 ..., with magnitude = d1.d2d3... * 10^exponent.
 struct ExactDigits {
     std::string digits;
     int exponent = 0;
 };
 
 ExactDigits exactDigits(float magnitude) {
-    constexpr int kExactPrecision = 120;
-    std::array<char, 192> buffer{};
-    const int length = std::snprintf(
-        buffer.data(), buffer.size(), "%.*e", kExactPrecision, static_cast<double>(magnitude));
-    const std::string_view text(
-        buffer.data(),
-        length > 0 ? std::min(static_cast<std::size_t>(length), buffer.size() - 1) : 0);
-    ExactDigits exact;
-    std::size_t pos = 0;
-    for (; pos < text.size() && text[pos] != 'e'; ++pos) {
-        if (text[pos] >= '0' && text[pos] <= '9') exact.digits += text[pos];
-    }
-    bool negativeExponent = false;
-    if (pos + 1 < text.size()) {
-        ++pos;
-        negativeExponent = text[pos] == '-';
-        if (text[pos] == '-' || text[pos] == '+') ++pos;
-    }
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-        exact.exponent = exact.exponent * 10 + (text[pos] - '0');
-    }
-    if (negativeExponent) exact.exponent = -exact.exponent;
-    return exact;
+    DecimalDigitsOf exact = exactDecimal(magnitude);
+    const int firstPlace = exact.exponent + static_cast<int>(exact.digits.size()) - 1;
+    return {std::move(exact.digits), firstPlace};
 }
 
 // Seven-digit rounding: keep seven digits, round on the eighth alone, drop
@@ -186,9 +159,11 @@ struct DecimalParts {
 // Far beyond the double range either way; keeps the exponent sums in range.
 constexpr std::int64_t kExponentLimit = 1'000'000'000;
 
-// The digits are handed to strtod as a whole number with an exponent, so no
-// radix character is involved and the LC_NUMERIC locale cannot change the
-// result. strtod rounds correctly in every C library the suite builds with.
+// More digits than any double's halfway point has (767): the digits beyond
+// only tell whether the value lies above those kept, so one nonzero digit
+// stands for all of them and the rounding comes out the same.
+constexpr std::size_t kDigitsThatCount = 800;
+
 double decimalValue(const DecimalParts& parts) {
     if (parts.digits.empty()) return 0.0;
     // value = 0.<digits> * 10^scale
@@ -198,15 +173,14 @@ double decimalValue(const DecimalParts& parts) {
     if (scale > 400) {
         magnitude = kLargest;
     } else if (scale >= -400) {
-        const std::int64_t wholeExponent = scale - static_cast<std::int64_t>(parts.digits.size());
-        const std::string whole = parts.digits + "E" + std::to_string(wholeExponent);
-        const int savedErrno = errno;
-        errno = 0;
-        magnitude = std::strtod(whole.c_str(), nullptr);
-        // ERANGE comes for overflow and for underflow alike; an underflow
-        // keeps what strtod gave (zero or a subnormal value).
-        if (errno == ERANGE && std::isinf(magnitude)) magnitude = kLargest;
-        errno = savedErrno;
+        std::string digits = parts.digits.substr(0, kDigitsThatCount);
+        if (parts.digits.find_first_not_of('0', kDigitsThatCount) != std::string::npos) {
+            digits += '1';
+        }
+        magnitude = nearestDouble(digits, scale - static_cast<std::int64_t>(digits.size()));
+        // Beyond the largest double: the largest; below the smallest
+        // subnormal value's half: 0.
+        if (std::isinf(magnitude)) magnitude = kLargest;
     }
     return parts.negative ? -magnitude : magnitude;
 }

@@ -13,7 +13,7 @@
 #endif
 
 #include <cerrno>
-#include <cstdio>
+#include <string_view>
 #include <exception>
 #include <new>
 #include <optional>
@@ -90,8 +90,10 @@ std::optional<RunError> runErrorOf(const std::exception_ptr& failure) {
 
 // The fatal report's address of the failing step: the line number in hex.
 std::string stepAddress(std::int32_t line) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(line) & 0xffffu);
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    const unsigned address = static_cast<unsigned>(line) & 0xffffu;
+    std::string text(4, '0');
+    for (int place = 0; place < 4; ++place) text[3 - place] = kHexDigits[address >> (4 * place) & 0xfu];
     return text;
 }
 

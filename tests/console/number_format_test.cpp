@@ -315,6 +315,59 @@ TEST(TextToNumber, BeyondTheDoubleRange) {
     expectReadings(std::begin(cases), std::end(cases));
 }
 
+// The decimal digits of 5^k, by long multiplication on the digits.
+std::string powerOfFive(int k) {
+    std::string digits = "1";  // least significant first
+    for (int i = 0; i < k; ++i) {
+        int carry = 0;
+        for (char& d : digits) {
+            const int product = (d - '0') * 5 + carry;
+            d = static_cast<char>('0' + product % 10);
+            carry = product / 10;
+        }
+        if (carry) digits += static_cast<char>('0' + carry);
+    }
+    return {digits.rbegin(), digits.rend()};
+}
+
+// Values exactly halfway between two doubles go to the even one; a digit
+// beyond the halfway point, however far, goes up, and so does one past the
+// first 800 digits, which are all that is kept of a longer number.
+TEST(TextToNumber, HalfwayValuesAndDigitsFarBeyondThem) {
+    const std::string farZeros(900, '0');
+    // 1 + 2^-53, halfway between 1 and the next double
+    const std::string justAboveOne = "1.00000000000000011102230246251565404236316680908203125";
+    // 5 * 2^-1075, halfway between two and three times the smallest subnormal value
+    const std::string subnormalHalfway = powerOfFive(1076) + "E-1075";
+    const std::string subnormalAbove = powerOfFive(1076) + "1E-1076";
+    const std::string subnormalFarAbove =
+        powerOfFive(1076) + farZeros + "1E-" + std::to_string(1075 + farZeros.size() + 1);
+    struct OwnedCase {
+        std::string text;
+        double expected;
+    };
+    const OwnedCase owned[] = {
+        {"9007199254740993", 9007199254740992.0},  // 2^53 + 1: to the even 2^53
+        {"9007199254740995", 9007199254740996.0},
+        {"9007199254740993." + farZeros, 9007199254740992.0},
+        {"9007199254740993." + farZeros + "1", 9007199254740994.0},
+        {justAboveOne, 1.0},
+        {justAboveOne + "1", 1.0 + 0x1p-52},
+        {justAboveOne + farZeros, 1.0},
+        {justAboveOne + farZeros + "1", 1.0 + 0x1p-52},
+        {"0.999999999999999944488848768742172978818416595458984375", 1.0},  // 1 - 2^-54
+        {"0.999999999999999944488848768742172978818416595458984374", 1.0 - 0x1p-53},
+        {"2.2250738585072014E-308", 0x1p-1022},  // the smallest normal double
+        {subnormalHalfway, 0x1p-1073},
+        {subnormalAbove, 3 * 0x1p-1074},
+        {subnormalFarAbove, 3 * 0x1p-1074},
+        {"1" + std::string(1000, '1') + "E-1000", 1.1111111111111112},
+    };
+    std::vector<ReadCase> cases;
+    for (const OwnedCase& c : owned) cases.push_back({c.text, c.expected});
+    expectReadings(cases.data(), cases.data() + cases.size());
+}
+
 TEST(TextToNumber, TypeMarksEndTheNumber) {
     const ReadCase cases[] = {
         {"12%", 12.0},
