@@ -35,15 +35,13 @@ set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 # Asyncify instruments every function that might be on the stack when a
 # wait for a key yields, which includes every function that makes an
 # indirect call or may throw. The functions below never reach a wait (number
-# texts, printf and its parts, soft floating point, strings, the C++
-# runtime's type checks, the page's key exports), so they are left as they
-# are: about a tenth of the WebAssembly. The browser tests run every way a
-# program waits.
+# texts, strings, the C++ runtime's type checks, the page's key exports), so
+# they are left as they are. The browser tests run every way a program waits.
 set(SUITE_NEVER_WAITS
   "console::textToNumber*" "console::numberText*" "console::numberPrintForm*"
+  "console::nearestDouble*"
   "console::upperCase*" "console::trimBlanks*"
   "suite_key_event" "suite_text_key"
-  fmt_fp printf_core pad out pop_arg snprintf "__*tf3" fmodl scanexp __shgetc
   "operator new*" __dynamic_cast "__cxxabiv1::*" __cxa_can_catch
   "std::__2::basic_string*" "std::__2::allocator_traits*" "std::__2::__throw_*"
   "std::logic_error*" "std::length_error*" "std::out_of_range*"

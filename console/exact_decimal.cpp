@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,7 +131,9 @@ constexpr int kQuotientBits = 55;        // two more than a double keeps, at lea
 }  // namespace
 
 DecimalDigitsOf exactDecimal(float magnitude) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude);
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof magnitude);
+    std::memcpy(&bits, &magnitude, sizeof bits);
     const int biased = static_cast<int>(bits >> 23 & 0xff);
     const std::uint32_t fraction = bits & 0x7fffff;
     // magnitude = significand * 2^power
