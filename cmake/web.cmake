@@ -56,7 +56,7 @@ function(suite_web_program target factory)
     -sENVIRONMENT=web -sINITIAL_MEMORY=4194304 -sTOTAL_STACK=1048576
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_suite_key_event,_suite_text_key"
     "-sEXPORTED_RUNTIME_METHODS=stringToUTF8"
-    "-sINCOMING_MODULE_JS_API=onRuntimeInitialized,onAbort"
+    "-sINCOMING_MODULE_JS_API=onRuntimeInitialized,onAbort,instantiateWasm"
     -Oz -sFILESYSTEM=0 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"
     -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js)

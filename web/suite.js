@@ -19,6 +19,7 @@ const PROGRAMS = {
 // the page builds the screen.
 const chosenAtLoad = location.hash.slice(1);
 const scriptLoads = {};
+const compiledModules = {};
 if (chosenAtLoad in PROGRAMS) loadScript(PROGRAMS[chosenAtLoad].script);
 
 const byId = (id) => document.getElementById(id);
@@ -627,6 +628,25 @@ function loadScript(source) {
   return scriptLoads[source];
 }
 
+// A program's WebAssembly, compiled once as it downloads (the page's head
+// starts that for the program in the address) and instantiated for each run.
+function compiledModule(name) {
+  if (!compiledModules[name]) {
+    const file = name + ".wasm";
+    const early = window.suiteEarlyModule;
+    const streamed = early && early.name === name ? early.module
+      : WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(file)) : Promise.reject();
+    // Streaming needs the server to send the file as WebAssembly; else from its bytes.
+    compiledModules[name] = streamed.catch(() => fetch(file).then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)))
+      .catch((error) => {
+        delete compiledModules[name];  // the next start tries again
+        throw error;
+      });
+  }
+  return compiledModules[name];
+}
+
 // Every run is a fresh instance of the program's module; choosing a program
 // while one runs ends that run.
 async function start(name) {
@@ -649,10 +669,17 @@ async function start(name) {
   if (document.activeElement !== typing) document.activeElement.blur();
   if (location.hash !== "#" + name) history.replaceState(null, "", "#" + name);
   try {
+    compiledModule(name).catch(() => {});  // downloads beside the script; a failure shows below
     await loadScript(program.script);
     await window[program.factory]({
       page: run,
       onRuntimeInitialized() { if (page.run === run) page.module = this; },
+      instantiateWasm(imports, receive) {
+        compiledModule(name).then((module) => WebAssembly.instantiate(module, imports)
+          .then((instance) => receive(instance, module)))
+          .catch((error) => run.ended(1, 1, "cannot start: " + error));
+        return {};
+      },
       onAbort: (what) => run.ended(1, 1, "aborted: " + what),
     });
   } catch (error) {
