@@ -11,10 +11,12 @@ Usage: page_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
        page_e2e.py list [PROGRAM]
 """
 
+import hashlib
 import os
 import shutil
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -587,8 +589,88 @@ def case_offline(driver, settings):
     check(browser.evaluate("document.title").startswith("New build: "), "the old page came back")
 
 
+# Build B: the page, its style and script, the icon, the programs' scripts
+# and modules changed, and all still working. A custom section is a part of
+# a WebAssembly module that nothing runs.
+WASM_MARK = b"\x00\x07\x05buildB"
+TEXT_MARKS = {".html": "<!-- build B -->\n", ".css": "\n:root { --build: B; }\n",
+              ".js": "\n;window.suiteBuilds = (window.suiteBuilds || 0) + 1;\n",
+              ".webmanifest": None, ".svg": "\n<!-- build B -->\n"}
+
+
+def make_build_b(site):
+    """Changes every file of the served site as a new build would."""
+    for name in os.listdir(site):
+        path = os.path.join(site, name)
+        extension = os.path.splitext(name)[1]
+        if name == "sw.js":
+            with open(path) as f:
+                worker = f.read()
+            with open(path, "w") as f:
+                f.write(worker.replace('"biorhythm-suite-', '"biorhythm-suite-b-'))
+        elif extension == ".wasm":
+            with open(path, "ab") as f:
+                f.write(WASM_MARK)
+        elif TEXT_MARKS.get(extension):
+            with open(path, "a") as f:
+                f.write(TEXT_MARKS[extension])
+
+
+# The digest of each file as the page gets it (through the service worker).
+PAGE_DIGESTS = r"""Promise.all(%s.map((file) => fetch(file).then((response) => response.arrayBuffer())
+    .then((bytes) => crypto.subtle.digest("SHA-256", bytes))
+    .then((digest) => [file, Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("")])))"""
+
+
+def check_all_from(browser, site, files, what):
+    with_digests = dict(browser.evaluate(PAGE_DIGESTS % list(files)))
+    for name in files:
+        with open(os.path.join(site, name), "rb") as f:
+            expected = hashlib.sha256(f.read()).hexdigest()
+        check(with_digests[name] == expected, "%s: %s is not build B's" % (what, name))
+    # What the page itself ran: B's page, style, script and program.
+    ran = browser.evaluate("""[Array.from(document.childNodes).some((node) => node.nodeType === Node.COMMENT_NODE
+                                                                 && node.data.includes("build B")),
+        getComputedStyle(document.documentElement).getPropertyValue("--build").trim(),
+        window.suiteBuilds]""")
+    check(ran == [True, "B", 2], "%s: the page ran %r, not build B's page, style, script and program" % (what, ran))
+
+
+def case_update(driver, settings):
+    """A new build is never mixed with the one before, even when the
+    browser's HTTP cache holds the old files as fresh: after two reloads
+    every file comes from the new build, online and then offline, and the
+    program runs."""
+    browser = driver.browser
+    site = driver.served
+    # Files a day old: the HTTP cache takes them as fresh for hours.
+    day_ago = time.time() - 86400
+    for name in os.listdir(site):
+        os.utime(os.path.join(site, name), (day_ago, day_ago))
+    driver.start()
+    wait_until(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
+               "the service worker's control", seconds=20)
+    make_build_b(site)
+    files = [name for name in sorted(os.listdir(site)) if name != "sw.js"]
+    for _ in range(2):
+        browser.send("Page.reload")
+        driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    wait_until(lambda: browser.evaluate("caches.keys()") == [browser.evaluate("caches.keys()")[0]]
+               and "-b-" in browser.evaluate("caches.keys()")[0], "build B's cache alone", seconds=20)
+    check_all_from(browser, site, files, "online")
+    browser.send("Network.enable")
+    browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    browser.send("Page.reload")
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    check_all_from(browser, site, files, "offline")
+    driver.answer("ann lee")
+    driver.wait_for_text(*driver.program.after_name)
+
+
 case_start_page.only_for = "quorvan"
 case_offline.only_for = "talmeris"
+case_update.only_for = "talmeris"
 
 CASES = {
     "phone": case_phone,
@@ -605,6 +687,7 @@ CASES = {
     "start-page": case_start_page,
     "screen-reader": case_screen_reader,
     "offline": case_offline,
+    "update": case_update,
 }
 
 
