@@ -1,24 +1,11 @@
 #include "console/program_end.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#ifdef _WIN32
-// Windows opens no FIFO or terminal a read could block on or be taken over
-// by, and hands no descriptor to the program started next.
-#define O_NONBLOCK 0
-#define O_NOCTTY 0
-#define O_CLOEXEC 0
-#endif
-
-#include <cerrno>
-#include <string_view>
 #include <exception>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/number_format.hpp"
 #include "console/terminal.hpp"
@@ -28,43 +15,10 @@ namespace console {
 
 namespace {
 
-std::int16_t openFailureCode(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR: return code::FileNotFound;
-        case ENAMETOOLONG:
-        case EINVAL: return code::BadFileName;
-        case EMFILE:
-        case ENFILE: return code::TooManyFiles;
-        default: return code::PathFileAccessError;
-    }
+// Raises the RunError of a failed probe of the file.
+void probeFile(const ProgramFiles& files, const std::string& fileName) {
+    if (const std::int16_t failure = files.probe(fileName); failure != 0) raiseRunError(failure);
 }
-
-// Opens the file for reading, reads its first bytes and closes it again.
-// Only a regular file is a program: anything else (a directory, a FIFO, a
-// device, a socket) is refused before it is opened, and opened without
-// blocking in case it became one in between.
-void probeFile(const std::string& fileName) {
-    struct stat status {};
-    if (stat(fileName.c_str(), &status) != 0) raiseRunError(openFailureCode(errno));
-    if (!S_ISREG(status.st_mode)) raiseRunError(code::PathFileAccessError);
-    const int file = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file < 0) raiseRunError(openFailureCode(errno));
-    char header[2];
-    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    const bool failed = !regular || read(file, header, sizeof header) < 0;
-    close(file);
-    if (failed) raiseRunError(code::PathFileAccessError);
-}
-
-// The characters that make a name a path: the slash, and on Windows also the
-// backslash and the colon of a drive prefix ("C:ZEK") or of a file's stream
-// ("ZEK.EXE:x"); NUL besides, which would cut the name short.
-#ifdef _WIN32
-constexpr std::string_view kPathCharacters{"/\\:\0", 4};
-#else
-constexpr std::string_view kPathCharacters{"/\0", 2};
-#endif
 
 std::string programFileName(std::string_view name) {
     std::string fileName(name);
@@ -127,14 +81,16 @@ void breakProgram(TextScreen& screen) {
     endProgram(0);
 }
 
-void menuFileExists() { probeFile(programFileName(kMenuProgramName)); }
+void menuFileExists(const ProgramFiles& files) {
+    probeFile(files, programFileName(kMenuProgramName));
+}
 
-void runProgram(std::string_view name) {
+void runProgram(const ProgramFiles& files, std::string_view name) {
     const std::string fileName = programFileName(name);
     // Only a file of the current directory may be started, never a path.
-    if (fileName.find_first_of(kPathCharacters) != std::string::npos)
+    if (fileName.find_first_of(files.pathCharacters()) != std::string::npos)
         raiseRunError(code::BadFileName);
-    probeFile(fileName);
+    probeFile(files, fileName);
     throw ProgramEnds{Ending{Ending::Kind::ReplaceProcess, 0, "./" + fileName, 0}};
 }
 
@@ -147,11 +103,11 @@ void quietEnd(TextScreen& screen) {
 void handOffToMenu(TextScreen& screen, ProgramLine& line, std::int32_t handOffLine) {
     screen.setColor(7, 0);
     line.enter(handOffLine);
-    menuFileExists();
+    menuFileExists(screen.programFiles());
     screen.setColor(14, 0);
     screen.clearScreen();
     screen.printText("LOADING MENU.... ");
-    runProgram(kMenuProgramName);
+    runProgram(screen.programFiles(), kMenuProgramName);
 }
 
 void reportWithNotice(TextScreen& screen, const RunError& error) {

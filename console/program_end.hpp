@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/program_files.hpp"
 #include "console/run_error.hpp"
 
 namespace console {
@@ -54,11 +55,12 @@ inline constexpr std::string_view kMenuProgramName = "ZEK";
 
 // Opens the menu program's file for reading and closes it; a failure raises
 // the matching RunError (53 missing, 64 bad name, 67 no handle, 75 access).
-void menuFileExists();
+void menuFileExists(const ProgramFiles& files);
 // Starts the named program (".EXE" added when it has no extension) from the
 // current directory in place of this one. Opens the file first, with the
 // same failures as menuFileExists; a name with a directory part is code 64.
-[[noreturn]] void runProgram(std::string_view name);
+// Which characters make a path, and how a file is opened, the platform says.
+[[noreturn]] void runProgram(const ProgramFiles& files, std::string_view name);
 // Colour 7 on 0, clear, end with status 0.
 [[noreturn]] void quietEnd(TextScreen& screen);
 // The exit tail: tests the menu file on the hand-off line, shows

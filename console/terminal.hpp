@@ -5,6 +5,7 @@
 
 #include "console/cell.hpp"
 #include "console/keys.hpp"
+#include "console/program_files.hpp"
 
 namespace console {
 
@@ -25,6 +26,8 @@ public:
     virtual void beep() = 0;
     // Throws away the keys typed ahead so far, after a short pause.
     virtual void discardTypedAhead() = 0;
+    // The platform's answers about the program a hand-off starts.
+    virtual const ProgramFiles& programFiles() const = 0;
 };
 
 }  // namespace console

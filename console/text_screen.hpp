@@ -46,6 +46,8 @@ public:
 
     // Hands the current image to the terminal.
     void present();
+    // The platform's answers about the program a hand-off starts.
+    const ProgramFiles& programFiles() const { return terminal_.programFiles(); }
 
     const Grid& grid() const { return grid_; }
     const Cell& cell(int row, int column) const { return grid_[row - 1][column - 1]; }

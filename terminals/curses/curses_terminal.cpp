@@ -26,6 +26,7 @@
 #include "console/program_end.hpp"
 #include "terminals/curses/curses_capability.hpp"
 #include "terminals/curses/terminal_signals.hpp"
+#include "terminals/native/posix_files.hpp"
 
 namespace console {
 namespace {
@@ -600,6 +601,10 @@ void CursesTerminal::discardTypedAhead() {
     flushinp();
     keys_.reset();
     heldKeys_.clear();
+}
+
+const ProgramFiles& CursesTerminal::programFiles() const {
+    return terminals::native::posixProgramFiles();
 }
 
 }  // namespace console

@@ -82,6 +82,7 @@ public:
     Key waitForKey() override;
     void beep() override;
     void discardTypedAhead() override;
+    const ProgramFiles& programFiles() const override;
 
     // Paints the image presented last, where keys read ahead held it back;
     // the end calls it before curses ends.

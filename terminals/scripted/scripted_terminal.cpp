@@ -4,6 +4,17 @@
 
 namespace console {
 
+void ScriptedFiles::place(const std::string& fileName, std::int16_t probeFailure) {
+    files_[fileName] = probeFailure;
+}
+
+void ScriptedFiles::remove(const std::string& fileName) { files_.erase(fileName); }
+
+std::int16_t ScriptedFiles::probe(const std::string& fileName) const {
+    const auto file = files_.find(fileName);
+    return file == files_.end() ? code::FileNotFound : file->second;
+}
+
 void ScriptedTerminal::type(std::string_view characters) {
     for (char c : characters) script_.emplace_back(Key(1, c));
 }

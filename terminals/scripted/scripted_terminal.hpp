@@ -3,8 +3,11 @@
 // bells and the ending are recorded, so whole programs run headless.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +16,28 @@
 
 namespace console {
 
+// The files of a test's current directory, as the hand-off sees them: none
+// until the test places one. Every platform's path characters make a path.
+class ScriptedFiles final : public ProgramFiles {
+public:
+    // A file the probe finds; a failure code other than 0 is the probe's
+    // answer for it (75 for a directory, an unreadable file...).
+    void place(const std::string& fileName, std::int16_t probeFailure = 0);
+    void remove(const std::string& fileName);
+
+    std::int16_t probe(const std::string& fileName) const override;
+    std::string_view pathCharacters() const override { return {"/\\:\0", 4}; }
+
+private:
+    std::map<std::string, std::int16_t> files_;
+};
+
 class ScriptedTerminal : public Terminal {
 public:
+    // The files are the terminal's own scripted ones, or a platform's.
+    ScriptedTerminal() = default;
+    explicit ScriptedTerminal(const ProgramFiles& files) : platformFiles_(&files) {}
+
     // Thrown by waitForKey when the script has no key left: the run stops there.
     struct OutOfKeys {};
 
@@ -29,6 +52,11 @@ public:
     Key waitForKey() override;
     void beep() override;
     void discardTypedAhead() override;
+    const ProgramFiles& programFiles() const override {
+        return platformFiles_ != nullptr ? *platformFiles_ : ownFiles_;
+    }
+
+    ScriptedFiles& scriptedFiles() { return ownFiles_; }
 
     const ScreenImage& shown() const { return shown_; }
     int bells() const { return bells_; }
@@ -40,6 +68,8 @@ private:
     ScreenImage shown_{};
     int bells_ = 0;
     int presents_ = 0;
+    ScriptedFiles ownFiles_;
+    const ProgramFiles* platformFiles_ = nullptr;
 };
 
 // Runs a program on the scripted terminal; nullopt when the script ran out

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "console/run_error.hpp"
 #include "terminals/web/browser_keys.hpp"
 
 namespace console {
@@ -22,6 +23,12 @@ EM_ASYNC_JS(void, pageNextTurn, (), { await Module.page.nextTurn(); });
 // Resolves once a key is queued; the program waits here without running.
 EM_ASYNC_JS(void, pageKeyQueued, (), { await Module.page.keyQueued(); });
 // clang-format on
+
+class NoProgramFiles final : public ProgramFiles {
+public:
+    std::int16_t probe(const std::string&) const override { return code::FileNotFound; }
+    std::string_view pathCharacters() const override { return {"/\0", 2}; }
+};
 
 }  // namespace
 
@@ -90,6 +97,11 @@ void WebTerminal::discardTypedAhead() {
     emscripten_sleep(kTypedAheadPauseMs);
     lastTurn_ = emscripten_get_now();
     pageDiscardKeys();
+}
+
+const ProgramFiles& WebTerminal::programFiles() const {
+    static const NoProgramFiles files;
+    return files;
 }
 
 }  // namespace console

@@ -38,6 +38,9 @@ public:
     Key waitForKey() override;
     void beep() override;
     void discardTypedAhead() override;
+    // The page has no files: every file is missing, and the hand-off ends
+    // quietly.
+    const ProgramFiles& programFiles() const override;
 
 private:
     PageCells cells_{};

@@ -9,6 +9,7 @@
 
 #include "console/program_end.hpp"
 #include "terminals/windows/console_records.hpp"
+#include "terminals/windows/windows_files.hpp"
 
 namespace console {
 namespace {
@@ -295,6 +296,10 @@ void WindowsTerminal::discardTypedAhead() {
     Sleep(kTypedAheadPauseMs);
     FlushConsoleInputBuffer(start_.input);
     keys_.clear();
+}
+
+const ProgramFiles& WindowsTerminal::programFiles() const {
+    return terminals::windows::windowsProgramFiles();
 }
 
 void WindowsTerminal::restore(EndCursor where) {

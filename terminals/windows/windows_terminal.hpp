@@ -67,6 +67,7 @@ public:
     Key waitForKey() override;
     void beep() override;
     void discardTypedAhead() override;
+    const ProgramFiles& programFiles() const override;
 
     // Puts back the modes, the cursor's size and visibility and the colours
     // the console had, and places the cursor. Safe to call more than once.

@@ -3,56 +3,29 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#endif
-
-#include <cstdio>
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "console/program_end.hpp"
 #include "console/text_screen.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
-#include "tests/support/scratch_directory.hpp"
 #include "tests/support/screen_page.hpp"
 
 namespace console {
 namespace {
 
-namespace fs = std::filesystem;
-
 using testsupport::trimmedRow;
 
 constexpr std::int32_t kHandOffLine = 9000;
 
-// Each test runs in a fresh empty directory, as the menu file is looked for
-// in the current one.
+// The menu file is looked for in the scripted terminal's current directory,
+// which holds none until a test places it.
 class ProgramEndTest : public ::testing::Test {
 protected:
-    static void makeMenuFile() { std::ofstream("ZEK.EXE") << "#!/bin/sh\n"; }
-
-#ifndef _WIN32
-    // A listening Unix socket bound at the path, closed again: the file stays.
-    static void makeSocket(const char* path) {
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(socket, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
-        EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ::close(socket);
-    }
-#endif
+    void makeMenuFile() { terminal.scriptedFiles().place("ZEK.EXE"); }
 
     // A program that leaves through the hand-off under its error trap.
     static ProgramBody leavingProgram(ReportRunError report) {
@@ -82,7 +55,6 @@ protected:
         };
     }
 
-    testsupport::ScratchDirectory directory{"program_end_test"};
     ScriptedTerminal terminal;
 };
 
@@ -107,77 +79,30 @@ TEST_F(ProgramEndTest, PresentMenuFileReplacesTheProgramAfterTheLoadingNotice) {
     EXPECT_EQ(terminal.shown().grid[1][0], (Cell{' ', 14, 0}));
 }
 
-TEST_F(ProgramEndTest, UnreadableMenuFileIsReportedOnTheHandOffLine) {
-#ifdef _WIN32
-    GTEST_SKIP() << "a Windows file's read permission cannot be taken away";
-#else
-    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
-#endif
-    makeMenuFile();
-    fs::permissions("ZEK.EXE", fs::perms::none);
-    terminal.type("x");
-    runHeadless(terminal, "TEST", leavingProgram(reportWithNotice));
-    EXPECT_EQ(trimmedRow(terminal.shown().grid, 2), "ERROR # 75 has occured in LINE # 9000 .");
-}
-
-// Every shape the menu file can take: only a regular file is a program to
-// start (whether it then starts is the exec's business), a missing target is
-// the quiet end, anything else the access error on the hand-off line. None
-// of them may block the test of the file.
-TEST_F(ProgramEndTest, MenuFileShapesEndAsTheirKind) {
+// A menu file the platform finds but cannot open is reported with its code
+// on the hand-off line; only a missing one is the quiet end.
+TEST_F(ProgramEndTest, MenuFileProbeFailuresAreReportedOnTheHandOffLine) {
     struct Case {
-        const char* shape;
-        std::function<void()> make;
-        const char* ending;             // "replace", "quiet" or the report's row 2
-        bool needsKernelFiles = false;  // a FIFO or a socket, which node's files under the
-                                        // web edition's tests cannot make
-        bool needsPosixFiles = false;   // a device or a symbolic link, which Windows has
-                                        // not as such
+        std::int16_t probe;
+        const char* row2;  // empty: the quiet end
     };
-    const char* const accessError = "ERROR # 75 has occured in LINE # 9000 .";
     const Case cases[] = {
-        {"regular script", [] { makeMenuFile(); }, "replace"},
-        {"empty file", [] { std::ofstream("ZEK.EXE"); }, "replace"},
-        {"directory", [] { fs::create_directory("ZEK.EXE"); }, accessError},
-#ifndef _WIN32
-        {"FIFO", [] { ASSERT_EQ(::mkfifo("ZEK.EXE", 0600), 0); }, accessError, true},
-        {"socket", [] { makeSocket("ZEK.EXE"); }, accessError, true},
-#endif
-        {"device", [] { fs::create_symlink("/dev/null", "ZEK.EXE"); }, accessError, false, true},
-        {"dangling symlink",
-         [] { fs::create_symlink("NOWHERE.EXE", "ZEK.EXE"); },
-         "quiet",
-         false,
-         true},
-        {"symlink loop",
-         [] { fs::create_symlink("ZEK.EXE", "ZEK.EXE"); },
-         accessError,
-         false,
-         true},
+        {code::PathFileAccessError, "ERROR # 75 has occured in LINE # 9000 ."},
+        {code::BadFileName, "ERROR # 64 has occured in LINE # 9000 ."},
+        {code::TooManyFiles, "ERROR # 67 has occured in LINE # 9000 ."},
+        {code::FileNotFound, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shape);
-#ifdef __EMSCRIPTEN__
-        if (c.needsKernelFiles) continue;
-#endif
-#ifdef _WIN32
-        if (c.needsPosixFiles) continue;
-#endif
-        fs::remove_all("ZEK.EXE");
-        c.make();
-        ScriptedTerminal shapeTerminal;
-        shapeTerminal.type("x");
-        const auto ending = runHeadless(shapeTerminal, "TEST", leavingProgram(reportWithNotice));
+        SCOPED_TRACE(c.probe);
+        ScriptedTerminal probed;
+        probed.scriptedFiles().place("ZEK.EXE", c.probe);
+        probed.type("x");
+        const auto ending = runHeadless(probed, "TEST", leavingProgram(reportWithNotice));
         ASSERT_TRUE(ending);
-        if (std::string_view(c.ending) == "replace") {
-            EXPECT_EQ(ending->kind, Ending::Kind::ReplaceProcess);
-        } else if (std::string_view(c.ending) == "quiet") {
-            EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
-            EXPECT_EQ(trimmedRow(shapeTerminal.shown().grid, 1), "");
-        } else {
-            EXPECT_EQ(ending->kind, Ending::Kind::Exit);
-            EXPECT_EQ(trimmedRow(shapeTerminal.shown().grid, 2), c.ending);
-        }
+        EXPECT_EQ(*ending, (Ending{Ending::Kind::Exit, 0, {}, 0}));
+        EXPECT_EQ(trimmedRow(probed.shown().grid, 2), c.row2);
+        EXPECT_EQ(probed.keysLeft(), std::string_view(c.row2).empty() ? 1u : 0u)
+            << "only the report waits for a key";
     }
 }
 
@@ -295,12 +220,17 @@ TEST_F(ProgramEndTest, StorageFailuresBeforeTheTrapGetTheFatalReportWithTheirNam
 }
 
 TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
-    std::ofstream("OTHER.EXE") << "x";
-    std::ofstream("TOOL.COM") << "x";
-    fs::create_directory("sub");
-    std::ofstream("sub/OTHER.EXE") << "x";
+    ScriptedFiles& files = terminal.scriptedFiles();
+    files.place("OTHER.EXE");
+    files.place("TOOL.COM");
+    files.place("LOCKED.EXE", code::PathFileAccessError);
+    // Names with a path character are refused even where the file they name
+    // would be found: the platform's separators, drives and NUL.
+    files.place("sub/OTHER.EXE");
+    files.place("sub\\OTHER.EXE");
+    files.place("C:OTHER.EXE");
     struct Case {
-        const char* name;
+        std::string name;
         std::string path;  // empty: refused
         std::int16_t code;
     };
@@ -308,22 +238,19 @@ TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
         {"OTHER", "./OTHER.EXE", 0},
         {"TOOL.COM", "./TOOL.COM", 0},
         {"MISSING", "", 53},
+        {"LOCKED", "", 75},
         {"../OTHER", "", 64},
         {"/bin/sh", "", 64},
-#ifdef _WIN32
-        // Windows' own separators and drive prefixes: refused, although
-        // sub\OTHER.EXE exists.
+        {"sub/OTHER", "", 64},
         {"sub\\OTHER", "", 64},
-        {"..\\OTHER", "", 64},
         {"C:OTHER", "", 64},
-        {"C:\\WINDOWS\\NOTEPAD", "", 64},
         {"OTHER.EXE:STREAM", "", 64},
-#endif
+        {std::string("OTHER\0.EXE", 10), "", 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            runProgram(c.name);
+            runProgram(files, c.name);
             ADD_FAILURE() << "returned";
         } catch (const ProgramEnds& end) {
             EXPECT_EQ(end.ending.kind, Ending::Kind::ReplaceProcess);

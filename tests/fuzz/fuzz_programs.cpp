@@ -1,5 +1,5 @@
 // Both whole programs, quorvan and talmeris, on the scripted terminal with
-// any keys, in a directory with or without the menu program's file.
+// any keys, with or without the menu program's file.
 //
 // Input: one byte that picks the program (bit 0: quorvan, talmeris) and the
 // menu file "ZEK.EXE" (bits 1..2: none, a regular file, a directory, none),
@@ -33,17 +33,12 @@
 //   type mark the typed number does not satisfy, and 75 where the menu
 //   file is a directory.
 
-#include <stdlib.h>  // mkdtemp
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "console/cell.hpp"
 #include "console/keys.hpp"
@@ -222,50 +217,16 @@ void queueKeys(console::ScriptedTerminal& terminal, const std::uint8_t* data, st
     }
 }
 
-// --- The directories the programs run in ---------------------------------
+// --- The menu file the programs find -------------------------------------
 
-// One directory per shape of the menu file, made once per fuzzing process
-// and removed when it ends normally. A program runs in one of them; between runs the
-// process is back in the directory it started in, where libFuzzer keeps its
-// corpus. A crash inside a program is written while the process stands in
-// the scratch directory: give -artifact_prefix as an absolute path.
-class RunDirectories {
-public:
-    RunDirectories() : home_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz_programs.XXXXXX").string();
-        require(::mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made", pattern);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "regular");
-        std::filesystem::create_directories(root_ / "directory" / "ZEK.EXE");
-        std::filesystem::create_directories(root_ / "none");
-        std::ofstream(root_ / "regular" / "ZEK.EXE") << "MZ the menu program\n";
+// The scripted current directory's menu file in the given shape, as a probe
+// of the platform finds it: a directory is an access error.
+void placeMenuFile(console::ScriptedFiles& files, MenuFile menu) {
+    switch (menu) {
+        case MenuFile::None: break;
+        case MenuFile::Regular: files.place("ZEK.EXE"); break;
+        case MenuFile::Directory: files.place("ZEK.EXE", console::code::PathFileAccessError); break;
     }
-    ~RunDirectories() {
-        std::error_code ignored;
-        std::filesystem::current_path(home_, ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
-    RunDirectories(const RunDirectories&) = delete;
-    RunDirectories& operator=(const RunDirectories&) = delete;
-
-    void enter(MenuFile menu) const {
-        switch (menu) {
-            case MenuFile::None: std::filesystem::current_path(root_ / "none"); break;
-            case MenuFile::Regular: std::filesystem::current_path(root_ / "regular"); break;
-            case MenuFile::Directory: std::filesystem::current_path(root_ / "directory"); break;
-        }
-    }
-    void leave() const { std::filesystem::current_path(home_); }
-
-private:
-    std::filesystem::path home_;
-    std::filesystem::path root_;
-};
-
-const RunDirectories& runDirectories() {
-    static const RunDirectories directories;
-    return directories;
 }
 
 // --- Reading the last screen ---------------------------------------------
@@ -452,10 +413,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckingTerminal terminal;
     if (size > 1) queueKeys(terminal, data + 1, size - 1);
-    runDirectories().enter(menu);
+    placeMenuFile(terminal.scriptedFiles(), menu);
     const std::optional<console::Ending> ending =
         console::runHeadless(terminal, program.module, program.body);
-    runDirectories().leave();
     checkEnding(program, ending, menu, terminal.shown());
     return 0;
 }

@@ -38,6 +38,19 @@ CASES = [
     ("tests/console/text_screen_test.cpp", '#include "terminals/scripted/scripted_terminal.hpp"', False),
     ("tests/console/text_screen_test.cpp", "#include <curses.h>", True),
     ("tests/terminals/curses/key_translation_test.cpp", "#include <curses.h>", False),
+    # The model and the programs: the same on every platform.
+    ("console/program_end.cpp", "#include <unistd.h>", True),
+    ("console/program_end.cpp", "#include <sys/stat.h>", True),
+    ("core/calendar.hpp", "#include <windows.h>", True),
+    ("console/program_end.cpp", "#include <cstdio>", False),
+    ("console/program_end.cpp", "#ifdef _WIN32", True),
+    ("singleday/quorvan.cpp", "#if defined(__EMSCRIPTEN__) || 1", True),
+    ("monthchart/talmeris.cpp", "  #  ifndef __linux__", True),
+    ("core/cycles.hpp", "#elif __APPLE__", True),
+    ("core/cycles.hpp", "#ifndef NDEBUG", False),
+    ("terminals/native/posix_files.cpp", "#include <unistd.h>", False),
+    ("terminals/windows/windows_files.cpp", "#ifdef _WIN32", False),
+    ("tests/support/scratch_directory.hpp", "#ifdef _WIN32", False),
 ]
 
 

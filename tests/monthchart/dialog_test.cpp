@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -505,7 +504,7 @@ TEST_P(EmptyName, WithoutMenuProgramEndsQuietly) {
 INSTANTIATE_TEST_SUITE_P(Dialog, EmptyName, ::testing::ValuesIn(kEmptyNames));
 
 TEST_F(Dialog, EmptyNameStartsTheMenuProgram) {
-    std::ofstream("ZEK.EXE") << "#!/bin/sh\n";
+    terminal.scriptedFiles().place("ZEK.EXE");
     answer("");
     run();
     ASSERT_TRUE(ending);

@@ -1,7 +1,7 @@
 #pragma once
-// Whole runs of the month chart program on the scripted terminal, in an empty
-// directory of their own (the menu program's file is looked for in the
-// current one), and the screen read back as text and colour letters.
+// Whole runs of the month chart program on the scripted terminal (whose
+// current directory holds no menu program's file until a test places one),
+// and the screen read back as text and colour letters.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "monthchart/talmeris.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
-#include "tests/support/scratch_directory.hpp"
 #include "tests/support/screen_page.hpp"
 
 namespace monthchart::tests {
@@ -55,7 +54,6 @@ protected:
     const console::Cell& cell(int r, int c) const { return grid()[r - 1][c - 1]; }
     void expectPage(const Page& page) const { testsupport::expectPage(grid(), page); }
 
-    testsupport::ScratchDirectory directory{"talmeris_test"};
     console::ScriptedTerminal terminal;
     std::optional<console::Ending> ending;
 };

@@ -22,6 +22,7 @@
 #include "console/program_end.hpp"
 #include "monthchart/talmeris.hpp"
 #include "singleday/quorvan.hpp"
+#include "terminals/native/posix_files.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
 
@@ -30,11 +31,13 @@ namespace {
 using console::Key;
 
 // Keys in batches: a batch is typed when the program waits for a key and the
-// one before it is used up; a poll never reaches into the next batch.
+// one before it is used up; a poll never reaches into the next batch. The
+// menu program's file is looked for in the real current directory, as the
+// program in the terminal beside it looks for it.
 class BatchedTerminal : public console::ScriptedTerminal {
 public:
     explicit BatchedTerminal(std::vector<std::vector<Key>> batches)
-        : batches_(std::move(batches)) {}
+        : ScriptedTerminal(terminals::native::posixProgramFiles()), batches_(std::move(batches)) {}
 
     Key waitForKey() override {
         while (keysLeft() == 0 && next_ < batches_.size()) {

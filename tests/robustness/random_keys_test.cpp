@@ -19,8 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -37,7 +35,6 @@
 #include "singleday/quorvan.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
-#include "tests/support/scratch_directory.hpp"
 
 namespace {
 
@@ -604,23 +601,6 @@ long keysFromEnvironment() {
     return text != nullptr ? std::stol(text) : kDefaultKeysPerProgram;
 }
 
-// Two directories to run in, one holding a menu program file.
-class RunDirectories {
-public:
-    RunDirectories() {
-        std::filesystem::create_directory(root_.path() / "with_menu");
-        std::filesystem::create_directory(root_.path() / "without_menu");
-        std::ofstream(root_.path() / "with_menu" / "ZEK.EXE") << "MZ the menu program\n";
-    }
-
-    void enter(bool withMenu) {
-        std::filesystem::current_path(root_.path() / (withMenu ? "with_menu" : "without_menu"));
-    }
-
-private:
-    testsupport::ScratchDirectory root_{"random_keys"};
-};
-
 struct Tally {
     long keysDriven = 0;
     long runs = 0;
@@ -657,12 +637,11 @@ void driveProgram(const ProgramUnderTest& program) {
     const std::uint64_t seed = seedFromEnvironment();
     const long keyTarget = keysFromEnvironment();
     std::mt19937_64 random(seed);
-    RunDirectories directories;
     Tally tally;
     while (tally.keysDriven < keyTarget) {
         const bool menuFilePresent = random() % 2 == 0;
-        directories.enter(menuFilePresent);
         RandomTypist typist(program, random, 50 + static_cast<long>(random() % 3000));
+        if (menuFilePresent) typist.scriptedFiles().place("ZEK.EXE");
         const std::optional<console::Ending> ending =
             console::runHeadless(typist, program.module, program.body);
         const long driven = typist.keysTyped() - static_cast<long>(typist.keysLeft());

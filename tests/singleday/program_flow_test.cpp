@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -136,7 +135,7 @@ class Leaving : public QuorvanRun, public ::testing::WithParamInterface<LeavingC
 
 TEST_P(Leaving, EndsQuietlyOrStartsTheMenu) {
     const LeavingCase& c = GetParam();
-    if (c.menuFilePresent) std::ofstream("ZEK.EXE") << "#!/bin/sh\n";
+    if (c.menuFilePresent) terminal.scriptedFiles().place("ZEK.EXE");
     for (const std::string& text : c.answers) {
         if (text == "N")
             terminal.type(text);

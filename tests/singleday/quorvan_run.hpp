@@ -13,7 +13,6 @@
 #include "console/program_end.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
-#include "tests/support/scratch_directory.hpp"
 #include "tests/support/screen_page.hpp"
 
 namespace singleday::tests {
@@ -46,7 +45,6 @@ protected:
     std::string trimmedRow(int r) const { return testsupport::trimmedRow(shown(), r); }
     std::string colourRow(int r) const { return testsupport::colourRow(shown(), r); }
 
-    testsupport::ScratchDirectory directory{"quorvan_test"};
     console::ScriptedTerminal terminal;
 };
 

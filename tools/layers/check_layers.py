@@ -8,6 +8,10 @@ that ALLOWED lists for it, and the platform headers only the terminal that
 lives on that platform. Includes are written from the project root, so an
 include without a folder, or one that climbs with "..", is refused too.
 
+The model and the programs (PLATFORM_FREE) are the same on every platform:
+they include only the C++ standard library's headers, and no preprocessor
+test there asks which platform it is built for.
+
 usage: check_layers.py [ROOT]     exit status 0 when every include is allowed,
                                   1 with one line per refused include otherwise
 """
@@ -42,6 +46,30 @@ PLATFORM_HEADERS = [
      ("terminals/windows", "tests/terminals/windows")),
 ]
 
+# Folders that build alike everywhere: standard headers only, no platform test.
+PLATFORM_FREE = ("core", "console", "monthchart", "singleday")
+
+STANDARD_HEADERS = set("""
+algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv
+chrono cinttypes climits clocale cmath compare complex concepts condition_variable coroutine
+csetjmp csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
+deque exception execution expected filesystem format forward_list fstream functional future
+initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map
+memory memory_resource mutex new numbers numeric optional ostream queue random ranges ratio
+regex scoped_allocator semaphore set shared_mutex source_location span sstream stack
+stdexcept stop_token streambuf string string_view syncstream system_error thread tuple
+type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
+version
+""".split())
+
+# The macros that tell one platform from another (operating systems, their C
+# libraries and compilers' platform targets).
+PLATFORM_MACRO = re.compile(
+    r"\b(_WIN32|_WIN64|WIN32|_MSC_VER|__MINGW32__|__MINGW64__|__CYGWIN__|__EMSCRIPTEN__|"
+    r"__wasm\w*|__linux\w*|__gnu_linux__|__unix\w*|__APPLE__|__MACH__|__FreeBSD__|__NetBSD__|"
+    r"__OpenBSD__|__ANDROID__|_POSIX_\w+|__GLIBC__)\b")
+CONDITIONAL = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|elifdef|elifndef)\b(.*)")
+
 # Folders of the project that code includes from: the folders above, plus the
 # test helpers and the build's settings.
 KNOWN_ROOTS = sorted(set(ALLOWED) | {"tests", "generated"}, key=len, reverse=True)
@@ -74,14 +102,21 @@ def refusals(root):
         name = source.relative_to(root).as_posix()
         layer = folder_of(name)
         for number, line in enumerate(source.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+            reason = None
+            condition = CONDITIONAL.match(line)
             match = INCLUDE.match(line)
-            if not match:
-                continue
-            quoted, target = match.group(1) == '"', match.group(2)
-            if quoted:
-                reason = quoted_refusal(layer, target) if layer in ALLOWED else None
-            else:
-                reason = system_refusal(name, target)
+            if condition and layer in PLATFORM_FREE:
+                macro = PLATFORM_MACRO.search(condition.group(2))
+                if macro:
+                    reason = f"{layer}/ asks which platform it is built for ({macro.group(1)})"
+            elif match:
+                quoted, target = match.group(1) == '"', match.group(2)
+                if quoted:
+                    reason = quoted_refusal(layer, target) if layer in ALLOWED else None
+                elif layer in PLATFORM_FREE and target not in STANDARD_HEADERS:
+                    reason = f"<{target}> is no standard C++ header: {layer}/ is the same on every platform"
+                else:
+                    reason = system_refusal(name, target)
             if reason:
                 yield name, number, reason
 
