@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -286,10 +287,15 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     }
 
     // Before any output, so that an ending signal from here on finds what
-    // it needs to undo it.
-    for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
+    // it needs to undo it. A terminal entry whose bytes do not fit the room
+    // the signal handler has is refused rather than restored in part.
     const CursorStyles cursorStyles = lookUpCursorStyles();
-    prepareEmergencyOutput(undoOutputModes(cursorStyles));
+    try {
+        for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
+        prepareEmergencyOutput(undoOutputModes(cursorStyles));
+    } catch (const std::length_error& tooLong) {
+        return {std::nullopt, "terminal type \"" + terminalTypeName() + "\": " + tooLong.what()};
+    }
 
     // A dimension the terminal leaves at 0 takes the one curses found.
     start.window = effectiveWindowSize(reported, {LINES, COLS});

@@ -32,10 +32,10 @@ namespace {
 // Ends curses and leaves the cursor where the next program expects it; an
 // ending signal from here on only ends the process.
 void restoreTerminal(RestoreSteps& restore, const std::string& cursorMove) {
-    restore.runAll();
-    std::fputs(cursorMove.c_str(), stdout);
-    std::fflush(stdout);
-    terminalRestored();
+    restoreWithEndingSignalsHeld(restore, [&cursorMove] {
+        std::fputs(cursorMove.c_str(), stdout);
+        std::fflush(stdout);
+    });
 }
 
 // Runs the program with the terminal set up; every way out of here, the

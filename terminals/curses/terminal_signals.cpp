@@ -13,6 +13,8 @@
 #include <ctime>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 #include "console/cell.hpp"
 #include "console/program_end.hpp"
@@ -33,14 +35,18 @@ volatile std::sig_atomic_t gStopRequested = 0;
 volatile std::sig_atomic_t gContinued = 0;
 // SIGTSTP was ignored when the program started: a stop is not wanted.
 bool gStopIgnored = false;
+// While the last restore runs the ending signals are held back, and the
+// mask the restore puts back waits here until the restore is marked done.
+bool gEndingHeld = false;
+sigset_t gMaskAfterRestore;
 
 // What the ending-signal handler writes, prepared beforehand. fd is set last,
 // once the rest is in place; restored turns the writing off.
 struct EmergencyRestore {
     termios modes{};
-    char undoOutput[128]{};
+    char undoOutput[kEmergencyOutputRoom]{};
     std::size_t undoLength = 0;
-    char moves[kRows][32]{};
+    char moves[kRows][kEndCursorMoveRoom]{};
     std::size_t moveLengths[kRows]{};
     volatile std::sig_atomic_t endRow = 1;
     volatile std::sig_atomic_t fd = -1;
@@ -130,6 +136,27 @@ sigset_t handledSignals() {
     return set;
 }
 
+// Puts the signal mask back as the program found it; during the last
+// restore with the ending signals still held.
+void putBackSignalMask(const sigset_t& mask) {
+    if (!gEndingHeld) {
+        sigprocmask(SIG_SETMASK, &mask, nullptr);
+        return;
+    }
+    gMaskAfterRestore = mask;
+    sigset_t held = mask;
+    addSignals(held, kEndingSignals);
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+}
+
+// Refuses bytes that do not fit the room kept for them.
+void checkRoom(std::string_view what, std::size_t length, std::size_t room) {
+    if (length > room) {
+        throw std::length_error(std::string(what) + ": " + std::to_string(length) +
+                                " bytes, room for " + std::to_string(room));
+    }
+}
+
 bool isIgnored(int signal) {
     struct sigaction previous {};
     sigaction(signal, nullptr, &previous);
@@ -208,7 +235,7 @@ void catchTerminalSignals(RestoreSteps& restore) {
 #endif
     const sigset_t notes = signalSet(kNoteSignals);
     sigprocmask(SIG_UNBLOCK, &notes, nullptr);
-    restore.add([previous] { sigprocmask(SIG_SETMASK, &previous, nullptr); });
+    restore.add([previous] { putBackSignalMask(previous); });
 #if SUITE_KEY_WAIT_SELF_PIPE
     restore.add(closeWakePipe);
 #endif
@@ -221,10 +248,11 @@ void prepareEmergencyRestore(int terminalFd, const termios& modes) {
 }
 
 void prepareEmergencyOutput(std::string_view undoOutput) {
+    checkRoom("the bytes that undo the output modes", undoOutput.size(), kEmergencyOutputRoom);
     // Written while the handler may run: it sees no bytes, or all of them.
     gEmergency.undoLength = 0;
     std::atomic_signal_fence(std::memory_order_release);
-    const std::size_t length = std::min(undoOutput.size(), sizeof gEmergency.undoOutput);
+    const std::size_t length = undoOutput.size();
     std::memcpy(gEmergency.undoOutput, undoOutput.data(), length);
     std::atomic_signal_fence(std::memory_order_release);
     gEmergency.undoLength = length;
@@ -232,7 +260,8 @@ void prepareEmergencyOutput(std::string_view undoOutput) {
 
 void prepareEndCursorMove(int row, std::string_view move) {
     if (row < 1 || row > kRows) return;
-    const std::size_t length = std::min(move.size(), sizeof gEmergency.moves[0]);
+    checkRoom("the cursor's move below a row", move.size(), kEndCursorMoveRoom);
+    const std::size_t length = move.size();
     gEmergency.moveLengths[row - 1] = 0;
     std::atomic_signal_fence(std::memory_order_release);
     std::memcpy(gEmergency.moves[row - 1], move.data(), length);
@@ -245,6 +274,17 @@ void setEndCursorRow(int row) { gEmergency.endRow = row; }
 void terminalRestored() { gEmergency.restored = 1; }
 
 void terminalTakenBack() { gEmergency.restored = 0; }
+
+void restoreWithEndingSignalsHeld(RestoreSteps& restore, const std::function<void()>& finish) {
+    const sigset_t ending = signalSet(kEndingSignals);
+    sigprocmask(SIG_BLOCK, &ending, &gMaskAfterRestore);
+    gEndingHeld = true;
+    restore.runAll();
+    finish();
+    terminalRestored();
+    gEndingHeld = false;
+    sigprocmask(SIG_SETMASK, &gMaskAfterRestore, nullptr);
+}
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include <termios.h>
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "terminals/curses/restore_steps.hpp"
@@ -29,7 +31,11 @@ void catchTerminalSignals(RestoreSteps& restore);
 // from before the start, published before anything changes them, and later
 // the bytes that undo the program's output modes (attributes, cursor
 // visibility, keypad), once the terminal's entry is read. The handler cannot
-// build them: it may call nothing that allocates or locks.
+// build them: it may call nothing that allocates or locks, so they are kept
+// in room of a fixed size; bytes that do not fit are refused whole with
+// std::length_error, never cut.
+inline constexpr std::size_t kEmergencyOutputRoom = 128;
+inline constexpr std::size_t kEndCursorMoveRoom = 32;
 void prepareEmergencyRestore(int terminalFd, const termios& modes);
 void prepareEmergencyOutput(std::string_view undoOutput);
 // The bytes that take the cursor to column 1 of the row below each row of
@@ -41,6 +47,13 @@ void setEndCursorRow(int row);
 // takes the terminal back after the stop.
 void terminalRestored();
 void terminalTakenBack();
+// The program's last restore: the restore steps, then finish (the cursor's
+// last move), then the mark that the terminal is restored, with the ending
+// signals held back all the while. One that comes meanwhile ends the process
+// once they are let in again, and the handler then writes nothing: no
+// restoring byte goes out twice. The restore step of the signal mask keeps
+// them held until the mark is made.
+void restoreWithEndingSignalsHeld(RestoreSteps& restore, const std::function<void()>& finish);
 
 // The notes the key loop reads; each is cleared by reading it.
 bool takeResizeNote();

@@ -15,8 +15,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -206,6 +208,75 @@ TEST(EndingSignals, EndTheProcessBySignalWithTheModesBackAlthoughNoOutputIsRead)
         EXPECT_EQ(after.c_oflag, before.c_oflag);
         close(ends.terminal);
         close(ends.controller);
+    }
+}
+
+// Everything the pipe holds once its write end is closed everywhere.
+std::string drain(int readEnd) {
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(readEnd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+// An ending signal that comes during the last restore ends the process once
+// the restore is marked done, and the handler sends none of its bytes: the
+// restore has sent them already. The "terminal" is a pipe that records what
+// reaches it.
+TEST(EndingSignals, DuringTheLastRestoreSendNoRestoringByteTwice) {
+    for (const bool inFinish : {false, true}) {
+        SCOPED_TRACE(inFinish ? "signal in the cursor's last move" : "signal in a restore step");
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        const auto status = statusOfChild([&] {
+            close(ends[0]);
+            const int out = ends[1];
+            const auto say = [out](const char* text) {
+                [[maybe_unused]] const ssize_t written = write(out, text, std::strlen(text));
+            };
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            prepareEmergencyRestore(out, termios{});
+            prepareEmergencyOutput("<undo>");
+            prepareEndCursorMove(1, "<move>");
+            restore.add([&] {
+                say("[step]");
+                if (!inFinish) kill(getpid(), SIGTERM);
+            });
+            restoreWithEndingSignalsHeld(restore, [&] {
+                say("[finish]");
+                if (inFinish) kill(getpid(), SIGTERM);
+            });
+            say("[after]");
+        });
+        close(ends[1]);
+        const std::string written = drain(ends[0]);
+        close(ends[0]);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+        EXPECT_EQ(written, "[step][finish]");
+    }
+}
+
+// The handler's bytes are kept in room of a fixed size: what fits is taken
+// whole, what does not is refused, never cut.
+TEST(EndingSignals, PreparedBytesBeyondTheirRoomAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string_view)> prepare;
+        std::size_t room;
+    };
+    const Case cases[] = {
+        {"undo output", [](std::string_view bytes) { prepareEmergencyOutput(bytes); },
+         kEmergencyOutputRoom},
+        {"end cursor move", [](std::string_view bytes) { prepareEndCursorMove(3, bytes); },
+         kEndCursorMoveRoom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NO_THROW(c.prepare(std::string(c.room, 'x')));
+        EXPECT_THROW(c.prepare(std::string(c.room + 1, 'x')), std::length_error);
     }
 }
 
