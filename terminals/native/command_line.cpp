@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kShortHelpOption = "-h";
 constexpr std::string_view kVersionOption = "--version";
+constexpr std::string_view kWindowsHelpOption = "/?";
 
 std::string usageLine(const Program& program) {
     return "usage: " + std::string(program.name) + " [--help | --version]\n";
@@ -32,21 +33,41 @@ std::string shown(std::string_view argument) {
     return text;
 }
 
-bool isHelpOption(std::string_view argument) {
-    return argument == kHelpOption || argument == kShortHelpOption;
+bool isHelpOption(std::string_view argument, CommandLineHost host) {
+    return argument == kHelpOption || argument == kShortHelpOption ||
+           (host == CommandLineHost::Windows && argument == kWindowsHelpOption);
 }
 
-bool isOption(std::string_view argument) {
-    return isHelpOption(argument) || argument == kVersionOption;
+bool isOption(std::string_view argument, CommandLineHost host) {
+    return isHelpOption(argument, host) || argument == kVersionOption;
 }
 
 // The argument a refusal names: the first that is no option, or the second
 // option where two are given.
-std::string_view refusedArgument(std::span<const std::string_view> arguments) {
+std::string_view refusedArgument(std::span<const std::string_view> arguments,
+                                 CommandLineHost host) {
     for (const std::string_view argument : arguments) {
-        if (!isOption(argument)) return argument;
+        if (!isOption(argument, host)) return argument;
     }
     return arguments[1];
+}
+
+// Every line shorter than 80 columns, so that none wraps in a console.
+std::string helpText(const Program& program, CommandLineHost host) {
+    const std::string name(program.name);
+    std::string text = usageLine(program) + "\n" + std::string(program.description) +
+                       "It takes no other arguments: everything is asked on its 80x25 screen.\n\n";
+    if (host == CommandLineHost::Windows) {
+        return text +
+               "  -h, --help, /?  show this help and exit\n"
+               "  --version       show the version and exit\n\n"
+               "More in README.txt, in the folder that holds " + name + ".exe.\n";
+    }
+    return text +
+           "  -h, --help  show this help and exit\n"
+           "  --version   show the version and exit\n\n"
+           "More in the manual: man " + name + " once installed,\n"
+           "or from the top of a build tree: man -l man/" + name + ".6\n";
 }
 
 }  // namespace
@@ -62,20 +83,11 @@ void complain(std::string_view programName, std::string_view message) {
 }
 
 CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
-                                    const Program& program) {
+                                    const Program& program, CommandLineHost host) {
     const std::string name(program.name);
     if (arguments.empty()) return {};
-    if (arguments.size() == 1 && isHelpOption(arguments[0])) {
-        return {CommandLineAnswer::Kind::Help,
-                usageLine(program) + "\n" + std::string(program.description) +
-                    "It takes no other arguments: everything is asked on its 80x25 screen.\n\n"
-                    "  -h, --help  show this help and exit\n"
-                    "  --version   show the version and exit\n\n"
-                    "More in the manual: man " +
-                    name + " once installed; from the top of a build tree: man -l man/" + name +
-                    ".6\n",
-                {},
-                0};
+    if (arguments.size() == 1 && isHelpOption(arguments[0], host)) {
+        return {CommandLineAnswer::Kind::Help, helpText(program, host), {}, 0};
     }
     if (arguments.size() == 1 && arguments[0] == kVersionOption) {
         return {CommandLineAnswer::Kind::Version,
@@ -83,17 +95,18 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                 {},
                 0};
     }
-    const std::string_view refused = refusedArgument(arguments);
+    const std::string_view refused = refusedArgument(arguments, host);
     return {CommandLineAnswer::Kind::Refuse,
             {},
             name + ": unexpected argument \"" + shown(refused) + "\"\n" + usageLine(program),
             kUsageStatus};
 }
 
-std::optional<int> handleCommandLine(int argc, char** argv, const Program& program) {
+std::optional<int> handleCommandLine(int argc, char** argv, const Program& program,
+                                     CommandLineHost host) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    const CommandLineAnswer answer = answerCommandLine(arguments, program);
+    const CommandLineAnswer answer = answerCommandLine(arguments, program, host);
     if (answer.kind == CommandLineAnswer::Kind::Run) return std::nullopt;
     std::fputs(answer.out.c_str(), stdout);
     std::fputs(answer.err.c_str(), stderr);

@@ -1,8 +1,9 @@
 #pragma once
 // The programs' command line: they take no arguments, and answer --help and
-// --version. Read and answered before the terminal is touched, so that a
-// script or a shell gets plain text and a plain exit status. Also what the
-// native mains say on stderr later, and the status of a failed hand-off.
+// --version (and, on Windows, /? as --help). Read and answered before the
+// terminal is touched, so that a script or a shell gets plain text and a
+// plain exit status. Also what the native mains say on stderr later, and the
+// status of a failed hand-off.
 
 #include <optional>
 #include <span>
@@ -20,6 +21,11 @@ inline constexpr int kCannotStartStatus = 126;
 // One line on stderr, named after the program, as shells do.
 void complain(std::string_view programName, std::string_view message);
 
+// The system whose habits the command line follows: where the help sends
+// the reader for more (the manual, or README.txt beside the .exe files, as
+// Windows has no man), and whether "/?" asks for help.
+enum class CommandLineHost { Posix, Windows };
+
 // What the command line asks for, and the texts of the answer.
 struct CommandLineAnswer {
     enum class Kind { Run, Help, Version, Refuse };
@@ -31,10 +37,11 @@ struct CommandLineAnswer {
 
 // `arguments` are those after the program's name.
 CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
-                                    const Program& program);
+                                    const Program& program, CommandLineHost host);
 
 // main's first step: answers the command line on stdout and stderr. Returns
 // the exit status when the program is not to run, nothing when it is.
-std::optional<int> handleCommandLine(int argc, char** argv, const Program& program);
+std::optional<int> handleCommandLine(int argc, char** argv, const Program& program,
+                                     CommandLineHost host);
 
 }  // namespace console

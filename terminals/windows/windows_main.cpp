@@ -13,6 +13,10 @@
 namespace console {
 namespace {
 
+// The longest current directory SetCurrentDirectory takes without the long
+// path prefix: MAX_PATH less the final backslash and the NUL.
+constexpr DWORD kLongestStartDirectory = MAX_PATH - 2;
+
 // The system's text for an error code, on one line, the file named where
 // the text has a place for it ("%1 is not a valid Win32 application").
 std::string systemMessage(DWORD error, std::string_view file) {
@@ -76,6 +80,18 @@ std::optional<Ending> runWithConsoleSetUp(std::string_view programName, std::str
 
 int startAndWaitFor(std::string_view programName, std::string_view path) {
     std::fflush(nullptr);
+    const std::string shown(path.substr(path.find_last_of('/') + 1));
+    // A program started from here inherits the current directory, which
+    // Windows holds to MAX_PATH (wine's process start overruns its memory
+    // past it): refused with the reason rather than left to chance.
+    const DWORD directoryLength = GetCurrentDirectoryW(0, nullptr);
+    if (directoryLength > kLongestStartDirectory + 1) {
+        complain(programName,
+                 "cannot start " + shown + ": the current folder's path has " +
+                     std::to_string(directoryLength - 1) + " characters, more than the " +
+                     std::to_string(kLongestStartDirectory) + " a program can start in");
+        return kCannotStartStatus;
+    }
     const std::wstring application = windowsPath(path);
     // The command line is the file's own name; CreateProcessW may write to it.
     std::wstring commandLine = application.substr(application.find_last_of(L'\\') + 1);
@@ -94,7 +110,6 @@ int startAndWaitFor(std::string_view programName, std::string_view path) {
                         nullptr,
                         &startup,
                         &process)) {
-        const std::string shown(path.substr(path.find_last_of('/') + 1));
         complain(programName,
                  "cannot start " + shown + ": " + systemMessage(GetLastError(), shown));
         return kCannotStartStatus;

@@ -324,8 +324,13 @@ def case_command_line(build):
     check(version.returncode == 0 and build.settings[0].split()[-1] in version.stdout,
           "--version: %d %r %r" % (version.returncode, version.stdout, version.stderr))
     shown = run("--help")
-    check(shown.returncode == 0 and build.program.kind in shown.stdout,
-          "--help: %d %r" % (shown.returncode, shown.stdout))
+    check(shown.returncode == 0 and build.program.kind in shown.stdout and "README.txt" in shown.stdout
+          and "man " not in shown.stdout, "--help: %d %r" % (shown.returncode, shown.stdout))
+    long_lines = [line for line in shown.stdout.splitlines() if len(line) >= 80]
+    check(not long_lines, "--help: lines that wrap in an 80-column console: %r" % long_lines)
+    asked = run("/?")
+    check(asked.returncode == 0 and asked.stdout == shown.stdout,
+          "/?: %d %r, want the help" % (asked.returncode, asked.stdout))
     refused = run("--colour")
     check(refused.returncode == 2 and refused.stdout == "" and "--colour" in refused.stderr,
           "--colour: %d %r %r" % (refused.returncode, refused.stdout, refused.stderr))

@@ -24,5 +24,9 @@ for program in quorvan talmeris; do
   echo "$program.exe: $(stat -c %s "$work/$folder/$program.exe") bytes, imports $imports"
 done
 grep -q "talmeris" "$work/$folder/README.txt" || { echo "FAIL README.txt names no program"; status=1; }
+# Read in a console or Notepad of 80 columns: no line wraps.
+if wide=$(tr -d '\r' < "$work/$folder/README.txt" | grep -n '.\{80,\}'); then
+  echo "FAIL README.txt lines of 80 columns or more:"; echo "$wide"; status=1
+fi
 echo "$(basename "$zip"): $(stat -c %s "$zip") bytes"
 exit $status

@@ -1,0 +1,109 @@
+// The menu program's file as the Windows edition's probe finds it, the
+// hand-off's names over real files, and a current directory longer than
+// MAX_PATH, where the file is found all the same.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "console/program_end.hpp"
+#include "terminals/native/command_line.hpp"
+#include "terminals/windows/windows_main.hpp"
+#include "terminals/windows/windows_files.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace terminals::windows {
+namespace {
+
+namespace fs = std::filesystem;
+namespace code = console::code;
+
+class WindowsFiles : public ::testing::Test {
+protected:
+    testsupport::ScratchDirectory directory{"windows_files_test"};
+};
+
+TEST_F(WindowsFiles, ProbeAnswersEveryShapeOfTheFile) {
+    struct Case {
+        const char* shape;
+        std::function<void()> make;
+        std::int16_t probe;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, code::FileNotFound},
+        {"program", [] { std::ofstream("ZEK.EXE") << "MZ"; }, 0},
+        {"empty file", [] { std::ofstream("ZEK.EXE"); }, 0},
+        {"directory", [] { fs::create_directory("ZEK.EXE"); }, code::PathFileAccessError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        fs::remove_all("ZEK.EXE");
+        c.make();
+        EXPECT_EQ(windowsProgramFiles().probe("ZEK.EXE"), c.probe);
+    }
+}
+
+// Windows' separators, drive prefixes and streams make a name a path: refused
+// although the file they name exists.
+TEST_F(WindowsFiles, HandOffStartsOnlyFilesOfTheCurrentDirectory) {
+    fs::create_directory("sub");
+    std::ofstream("sub/OTHER.EXE") << "MZ";
+    std::ofstream("OTHER.EXE") << "MZ";
+    struct Case {
+        const char* name;
+        const char* path;  // empty: refused with code 64
+    };
+    const Case cases[] = {
+        {"OTHER", "./OTHER.EXE"},
+        {"sub\\OTHER", ""},
+        {"sub/OTHER", ""},
+        {"..\\OTHER", ""},
+        {"C:OTHER", ""},
+        {"OTHER.EXE:STREAM", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            console::runProgram(windowsProgramFiles(), c.name);
+            ADD_FAILURE() << "returned";
+        } catch (const console::ProgramEnds& end) {
+            EXPECT_EQ(end.ending.path, c.path);
+        } catch (const console::RunError& error) {
+            EXPECT_EQ(std::string(c.path), "");
+            EXPECT_EQ(error.code(), code::BadFileName);
+        }
+    }
+}
+
+// Past MAX_PATH a relative name no longer reaches the file the usual way: the
+// menu program is found all the same (a missing one is still missing), and
+// the hand-off, which cannot start a program in such a directory, says why
+// and ends with 126; never the quiet end of a missing file.
+TEST_F(WindowsFiles, LongCurrentDirectoryFindsTheMenuProgramAndSaysWhyItCannotStartIt) {
+    std::wstring deep = fullFileName(L".");
+    while (deep.size() < 300) {
+        deep += L"\\" + std::wstring(40, L'd');
+        if (!deep.starts_with(L"\\\\?\\")) deep = L"\\\\?\\" + deep;
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << GetLastError();
+    }
+    if (!SetCurrentDirectoryW(deep.c_str()))
+        GTEST_SKIP() << "no current directory of " << deep.size() << " characters here";
+    const std::wstring file = fullFileName(L"ZEK.EXE");
+    ASSERT_GT(file.size(), static_cast<std::size_t>(MAX_PATH));
+    EXPECT_EQ(windowsProgramFiles().probe("ZEK.EXE"), code::FileNotFound);
+    const HANDLE made = CreateFileW(
+        file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
+    CloseHandle(made);
+    EXPECT_EQ(windowsProgramFiles().probe("ZEK.EXE"), 0);
+    EXPECT_EQ(console::startAndWaitFor("windows_tests", "./ZEK.EXE"), console::kCannotStartStatus);
+    SetCurrentDirectoryW(directory.path().c_str());
+}
+
+}  // namespace
+}  // namespace terminals::windows
