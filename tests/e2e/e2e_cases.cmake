@@ -7,6 +7,7 @@
 #
 # registers one CTest test <test prefix>.<case> per case that `<script> list`
 # prints (`<script> list <program>` with PROGRAM: the cases of that program),
+# each line a case's name and, where it takes turns with others, its lock,
 # running `python3 <script> <tmux> <argument>... <case>`, labelled e2e
 # (or LABELS), with the sanitizers' settings and the ENVIRONMENT given.
 # NO_TMUX: the script needs no tmux and is not given one. RESOURCE_LOCK: no
@@ -43,14 +44,17 @@ function(add_e2e_cases prefix script)
   if(NOT listed EQUAL 0 OR cases STREQUAL "")
     message(FATAL_ERROR "${script} list gave no cases (status ${listed})")
   endif()
-  string(REPLACE "\n" ";" cases "${cases}")
-  foreach(case IN LISTS cases)
+  string(REPLACE "\n" ";" lines "${cases}")
+  foreach(line IN LISTS lines)
+    string(REPLACE " " ";" fields "${line}")
+    list(POP_FRONT fields case)
     add_test(NAME ${prefix}.${case}
       COMMAND ${Python3_EXECUTABLE} ${script} ${tmux} ${E2E_ARGUMENTS} ${case})
     set_tests_properties(${prefix}.${case} PROPERTIES TIMEOUT ${E2E_TIMEOUT} LABELS "${E2E_LABELS}"
       ENVIRONMENT "${environment}")
-    if(E2E_RESOURCE_LOCK)
-      set_tests_properties(${prefix}.${case} PROPERTIES RESOURCE_LOCK ${E2E_RESOURCE_LOCK})
+    set(locks ${E2E_RESOURCE_LOCK} ${fields})
+    if(locks)
+      set_tests_properties(${prefix}.${case} PROPERTIES RESOURCE_LOCK "${locks}")
     endif()
   endforeach()
 endfunction()

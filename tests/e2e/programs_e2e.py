@@ -856,6 +856,10 @@ def pending_case(kind, signal_number):
                   "every queued key was read before the end: %d bells" % pane.bells())
             check(not os.path.exists(pane.path("zek-pid")), "ZEK.EXE ran after the signal")
             print("ended %.3f s after the signal, %d keys read" % (took, pane.bells()))
+    # A million keys pasted and a second to end in: two such floods at once
+    # starve each other's tmux server of the time it needs to take them in,
+    # so they take turns.
+    case.resource_lock = "paste_flood"
     return case
 
 

@@ -581,14 +581,16 @@ def only_for(program_kind):
 
 def run_cases(cases, arguments, doc, count=4, prepare=program_case_arguments):
     """A case script's main: "list" prints the names of its cases, one a line
-    (CMake registers a test for each), "list PROGRAM" those of one program;
-    otherwise the `count` arguments end in the name of the case to run, or the
-    usage `doc` is printed (status 2). prepare(arguments) gives the label the
-    case is reported by and the arguments it is called with, or raises
-    UsageError."""
+    (CMake registers a test for each), "list PROGRAM" those of one program,
+    each followed by the resource a case takes turns with others for (its
+    resource_lock), where it has one; otherwise the `count` arguments end in
+    the name of the case to run, or the usage `doc` is printed (status 2).
+    prepare(arguments) gives the label the case is reported by and the
+    arguments it is called with, or raises UsageError."""
     if len(arguments) in (2, 3) and arguments[1] == "list":
         kind = arguments[2] if len(arguments) == 3 else None
-        print("\n".join(name for name, case in cases.items()
+        print("\n".join(" ".join([name] + ([case.resource_lock] if hasattr(case, "resource_lock") else []))
+                        for name, case in cases.items()
                         if kind is None or getattr(case, "only_for", kind) == kind))
         return 0
     if len(arguments) != count or arguments[-1] not in cases:
