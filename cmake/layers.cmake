@@ -5,7 +5,7 @@
 # the project root, so a file that includes a layer its target does not link
 # fails to compile. Includes are written from the root all the same:
 # "console/text_screen.hpp", "terminals/curses/curses_terminal.hpp".
-# tools/check_layers.py checks the direction of every include besides.
+# tools/layers/check_layers.py checks the direction of every include besides.
 
 # The compiler settings of every target of the suite: warnings, and the
 # sanitizers when asked for. Linked by core and console, which every other
