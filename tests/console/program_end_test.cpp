@@ -12,6 +12,7 @@
 #include "console/program_end.hpp"
 #include "console/text_screen.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
+#include "tests/support/hand_off.hpp"
 #include "tests/support/screen_page.hpp"
 
 namespace console {
@@ -231,35 +232,22 @@ TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
     files.place("C:OTHER.EXE");
     struct Case {
         std::string name;
-        std::string path;  // empty: refused
-        std::int16_t code;
+        const char* startedAs;
     };
     const Case cases[] = {
-        {"OTHER", "./OTHER.EXE", 0},
-        {"TOOL.COM", "./TOOL.COM", 0},
-        {"MISSING", "", 53},
-        {"LOCKED", "", 75},
-        {"../OTHER", "", 64},
-        {"/bin/sh", "", 64},
-        {"sub/OTHER", "", 64},
-        {"sub\\OTHER", "", 64},
-        {"C:OTHER", "", 64},
-        {"OTHER.EXE:STREAM", "", 64},
-        {std::string("OTHER\0.EXE", 10), "", 64},
+        {"OTHER", "./OTHER.EXE"},
+        {"TOOL.COM", "./TOOL.COM"},
+        {"MISSING", "error 53"},
+        {"LOCKED", "error 75"},
+        {"../OTHER", "error 64"},
+        {"/bin/sh", "error 64"},
+        {"sub/OTHER", "error 64"},
+        {"sub\\OTHER", "error 64"},
+        {"C:OTHER", "error 64"},
+        {"OTHER.EXE:STREAM", "error 64"},
+        {std::string("OTHER\0.EXE", 10), "error 64"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            runProgram(files, c.name);
-            ADD_FAILURE() << "returned";
-        } catch (const ProgramEnds& end) {
-            EXPECT_EQ(end.ending.kind, Ending::Kind::ReplaceProcess);
-            EXPECT_EQ(end.ending.path, c.path);
-        } catch (const RunError& error) {
-            EXPECT_TRUE(c.path.empty());
-            EXPECT_EQ(error.code(), c.code);
-        }
-    }
+    for (const Case& c : cases) EXPECT_EQ(testsupport::handOffTo(files, c.name), c.startedAs) << c.name;
 }
 
 TEST(RunErrorNames, EveryCodeHasItsName) {

@@ -17,6 +17,7 @@
 
 #include "console/program_end.hpp"
 #include "terminals/native/posix_files.hpp"
+#include "tests/support/hand_off.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace terminals::native {
@@ -93,26 +94,16 @@ TEST_F(PosixFiles, HandOffStartsOnlyFilesOfTheCurrentDirectory) {
     std::ofstream("C:OTHER.EXE") << "x";
     struct Case {
         const char* name;
-        const char* path;  // empty: refused with code 64
+        const char* startedAs;
     };
     const Case cases[] = {
-        {"sub/OTHER", ""},
-        {"../sub/OTHER", ""},
+        {"sub/OTHER", "error 64"},
+        {"../sub/OTHER", "error 64"},
         {"sub\\OTHER", "./sub\\OTHER.EXE"},
         {"C:OTHER", "./C:OTHER.EXE"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            console::runProgram(posixProgramFiles(), c.name);
-            ADD_FAILURE() << "returned";
-        } catch (const console::ProgramEnds& end) {
-            EXPECT_EQ(end.ending.path, c.path);
-        } catch (const console::RunError& error) {
-            EXPECT_EQ(std::string(c.path), "");
-            EXPECT_EQ(error.code(), code::BadFileName);
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(testsupport::handOffTo(posixProgramFiles(), c.name), c.startedAs) << c.name;
 }
 
 }  // namespace

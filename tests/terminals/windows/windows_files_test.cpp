@@ -15,6 +15,7 @@
 #include "terminals/native/command_line.hpp"
 #include "terminals/windows/windows_main.hpp"
 #include "terminals/windows/windows_files.hpp"
+#include "tests/support/hand_off.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace terminals::windows {
@@ -56,28 +57,18 @@ TEST_F(WindowsFiles, HandOffStartsOnlyFilesOfTheCurrentDirectory) {
     std::ofstream("OTHER.EXE") << "MZ";
     struct Case {
         const char* name;
-        const char* path;  // empty: refused with code 64
+        const char* startedAs;
     };
     const Case cases[] = {
         {"OTHER", "./OTHER.EXE"},
-        {"sub\\OTHER", ""},
-        {"sub/OTHER", ""},
-        {"..\\OTHER", ""},
-        {"C:OTHER", ""},
-        {"OTHER.EXE:STREAM", ""},
+        {"sub\\OTHER", "error 64"},
+        {"sub/OTHER", "error 64"},
+        {"..\\OTHER", "error 64"},
+        {"C:OTHER", "error 64"},
+        {"OTHER.EXE:STREAM", "error 64"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            console::runProgram(windowsProgramFiles(), c.name);
-            ADD_FAILURE() << "returned";
-        } catch (const console::ProgramEnds& end) {
-            EXPECT_EQ(end.ending.path, c.path);
-        } catch (const console::RunError& error) {
-            EXPECT_EQ(std::string(c.path), "");
-            EXPECT_EQ(error.code(), code::BadFileName);
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(testsupport::handOffTo(windowsProgramFiles(), c.name), c.startedAs) << c.name;
 }
 
 // Past MAX_PATH a relative name no longer reaches the file the usual way: the
