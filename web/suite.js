@@ -169,22 +169,47 @@ if (document.fonts) document.fonts.ready.then(fitSoon);
 // --- announcements for screen readers ------------------------------------------------
 
 const announcer = byId("announce");
+const answerSoFar = byId("answer");
 const announcedTexts = new Array(ROWS).fill("");
 let announcedCursorRow = 0;
+let announcedBells = 0;
+// The question being answered: its row, and the part of the row before the
+// answer, which began where the cursor stood when the program first waited there.
+const question = { row: 0, from: 0, text: "" };
 
 // Told when the program waits for a key: the rows that changed since the
 // last wait, other than the one being typed on (a new prompt, a message, a
-// whole page once a reading or chart is done).
+// whole page once a reading or chart is done). A bell since then says the
+// key or the answer was refused: "Not accepted", and the question again.
 function announceChanges(cursorRow) {
-  const said = [];
+  const refused = page.bells > announcedBells;
+  announcedBells = page.bells;
+  const asked = followQuestion(refused);
+  const said = refused ? ["Not accepted."] : [];
   for (let row = 0; row < ROWS; ++row) {
     if (rowTexts[row] === announcedTexts[row]) continue;
     if (!(row === cursorRow - 1 && cursorRow === announcedCursorRow)) said.push(rowTexts[row].trim());
     announcedTexts[row] = rowTexts[row];
   }
+  if (refused && asked && !said.includes(asked)) said.push(asked);
   announcedCursorRow = cursorRow;
   const text = said.filter(Boolean).join("\n");
   if (text) announcer.textContent = text;
+}
+
+// The text input is labelled by the question, and described by the answer
+// typed so far, so that a screen reader can review it.
+function followQuestion(refused) {
+  const row = page.cursorAt;
+  const text = row >= 1 && row <= ROWS ? rowTexts[row - 1] : "";
+  const from = page.cursorColumn - 1;
+  if (row !== question.row || refused || text.slice(0, question.from) !== question.text) {
+    Object.assign(question, { row, from, text: text.slice(0, from) });
+  }
+  const asked = question.text.trim();
+  typing.setAttribute("aria-label", asked || "Type here");
+  answerSoFar.textContent = text.slice(question.from).trim();
+  return asked;
 }
 
 // --- the page's side of the program's terminal -----------------------------------------
@@ -200,6 +225,7 @@ const page = {
   keyWaiter: null,   // resolves the program's wait for a key
   cursorRow: 0,
   cursorAt: 0,       // the row the program last placed the cursor on, shown or not
+  cursorColumn: 1,
   bells: 0,
   waited: false,     // the running program has waited for a key
 
@@ -249,6 +275,7 @@ const page = {
     cursor.hidden = !kind;
     this.cursorRow = kind ? row : 0;
     this.cursorAt = row;
+    this.cursorColumn = column;
     keepRowInView(row);
     if (!kind) return;
     const at = 2 * ((row - 1) * COLUMNS + column - 1);
@@ -320,6 +347,10 @@ const page = {
     statusLine.textContent = kind === 0
       ? this.program + " has ended (exit status " + status + ")."
       : this.program + " stopped: " + message;
+    // The end is told, and what the live region held before it goes.
+    announcer.textContent = statusLine.textContent;
+    typing.setAttribute("aria-label", "Type here");
+    answerSoFar.textContent = "";
     againButton.hidden = false;
     againButton.focus();
   },

@@ -25,7 +25,7 @@ from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E40
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import SNAPSHOT, Driver, Snapshot, case_break, case_editor_keys, prepare  # noqa: E402
+from web_e2e import REFUSED, SNAPSHOT, Driver, Snapshot, case_break, case_editor_keys, prepare  # noqa: E402
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
@@ -668,6 +668,53 @@ def case_update(driver, settings):
     driver.wait_for_text(*driver.program.after_name)
 
 
+def ax_nodes(browser, role):
+    """The accessibility tree's nodes of a role, as (name, description)."""
+    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    return [(node.get("name", {}).get("value", ""), node.get("description", {}).get("value", ""))
+            for node in nodes if node.get("role", {}).get("value") == role and not node.get("ignored")]
+
+
+# Spoken names of on-screen keys whose labels are signs or short forms.
+SPOKEN_KEYS = ["Escape", "Insert", "Delete", "Left arrow", "Right arrow", "Up arrow", "Down arrow",
+               "Control", "Control C", "Enter", "Function keys"]
+
+
+def case_screen_reader_answers(driver, settings):
+    """On a phone, as a screen reader finds it: the text input is named by
+    the question and described by the answer typed so far; the keys are a
+    toolbar named Keys, each with a spoken name; a refused answer is
+    announced as "Not accepted." and the question again; the end is
+    announced and nothing older stays in the live region."""
+    browser = driver.browser
+    browser.send("Accessibility.enable")
+    browser.emulate(*PHONE_SIZES[1], phone=True)
+    driver.start()
+    prompt = driver.program.name_prompt.strip()
+    wait_until(lambda: ax_nodes(browser, "textbox") == [(prompt, "")], "the input named %r" % prompt)
+    driver.type("ann")
+    wait_until(lambda: ax_nodes(browser, "textbox") == [(prompt, "ann")], "the input described by 'ann'")
+    toolbars = ax_nodes(browser, "toolbar")
+    check(toolbars == [("Keys", "")], "toolbars: %s" % toolbars)
+    keys = [name for name, _ in ax_nodes(browser, "button")]
+    check(set(SPOKEN_KEYS) <= set(keys), "keys without their spoken names: %s" % (set(SPOKEN_KEYS) - set(keys)))
+    driver.press("Escape")
+    driver.answers(REFUSED[driver.program.kind])
+    driver.wait_for_bells(1)
+    driver.wait_for_model()
+    announced = "document.getElementById('announce').textContent"
+    said = wait_until(lambda: browser.evaluate(announced).startswith("Not accepted.")
+                      and browser.evaluate(announced), "the refusal's announcement")
+    (asked, typed), = ax_nodes(browser, "textbox")
+    # The tree gives names with their runs of blanks as one.
+    check(asked and asked in " ".join(said.split()) and not typed, "the refusal said %r; the input is %r, %r" % (said, asked, typed))
+    driver.press("C-c")
+    driver.wait_for_end(0)
+    said = wait_until(lambda: "has ended" in browser.evaluate(announced) and browser.evaluate(announced),
+                      "the end's announcement")
+    check(said == "%s has ended (exit status 0)." % driver.program.kind, "the live region holds %r" % said)
+
+
 case_start_page.only_for = "quorvan"
 case_offline.only_for = "talmeris"
 case_update.only_for = "talmeris"
@@ -686,6 +733,7 @@ CASES = {
     "cursor": case_cursor,
     "start-page": case_start_page,
     "screen-reader": case_screen_reader,
+    "screen-reader-answers": case_screen_reader_answers,
     "offline": case_offline,
     "update": case_update,
 }
