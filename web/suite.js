@@ -331,7 +331,7 @@ const page = {
 
   beep() {
     ++this.bells;
-    if (!soundBox.checked || !playTone()) flashScreen();
+    ringBell();
   },
 
   ended(kind, status, message) {
@@ -374,22 +374,53 @@ function pageForRun() {
 // --- the bell --------------------------------------------------------------------
 
 let audio = null;
+const TONE_WAIT_MS = 150;  // how long a bell waits for the audio to start
 
-// A short tone; false when the browser keeps the sound off.
-function playTone() {
+function audioContext() {
   try {
     audio = audio || new AudioContext();
-    if (audio.state !== "running") {
-      audio.resume();
-      return false;
-    }
-    const tone = audio.createOscillator();
-    const volume = audio.createGain();
+  } catch (error) {
+    audio = null;
+  }
+  return audio;
+}
+
+// A browser starts a page's audio only in answer to a key or a tap: the
+// first of them starts it, so that the first bell can sound.
+function unlockAudio() {
+  const context = audioContext();
+  if (context && context.state !== "running") context.resume().catch(() => {});
+}
+for (const kind of ["keydown", "pointerdown", "touchend"]) {
+  document.addEventListener(kind, unlockAudio, { capture: true, passive: true });
+}
+
+// The bell: a tone, or a flash of the screen where none can play (the sound
+// off, no audio, or audio that does not start in time).
+function ringBell() {
+  const context = soundBox.checked && audioContext();
+  if (!context) return flashScreen();
+  if (context.state === "running") return playTone(context) || flashScreen();
+  let rung = false;
+  const ring = (sounded) => {
+    if (rung) return;
+    rung = true;
+    if (!sounded || !playTone(context)) flashScreen();
+  };
+  setTimeout(() => ring(false), TONE_WAIT_MS);
+  context.resume().then(() => ring(true), () => ring(false));
+}
+
+// A short tone; false when it cannot play.
+function playTone(context) {
+  try {
+    const tone = context.createOscillator();
+    const volume = context.createGain();
     tone.frequency.value = 800;
     volume.gain.value = 0.2;
-    tone.connect(volume).connect(audio.destination);
+    tone.connect(volume).connect(context.destination);
     tone.start();
-    tone.stop(audio.currentTime + BELL_SECONDS);
+    tone.stop(context.currentTime + BELL_SECONDS);
     return true;
   } catch (error) {
     return false;
