@@ -216,7 +216,9 @@ LAYOUT = r"""((row) => {
 FIT_SIZES = [(390, 844), (844, 390), (844, 300), (844, 250), (844, 200)]
 
 
-def check_layout(browser, row, where):
+def check_layout(browser, row, where, text_tolerance=0.05):
+    """The layout's checks; text_tolerance how far a text row's glyph may
+    lie from its cell's, for an engine that draws text on whole pixels."""
     shown = browser.evaluate(LAYOUT % row)
     cell_width, cell_height = shown["cell"]
     check(cell_width * 4 == int(cell_width * 4) and cell_height * 4 == int(cell_height * 4),
@@ -225,7 +227,7 @@ def check_layout(browser, row, where):
     check(width == 80 * cell_width and left >= 0 and right <= shown["width"],
           "the grid is %.3f px wide from %.3f at %s" % (width, left, where))
     check(shown["tallest"] <= 0.01, "a glyph box %.2f px taller than its cell at %s" % (shown["tallest"], where))
-    check(shown["offRows"] <= 0.05, "the text rows lie %.2f px off the cells at %s" % (shown["offRows"], where))
+    check(shown["offRows"] <= text_tolerance, "the text rows lie %.2f px off the cells at %s" % (shown["offRows"], where))
     check(shown["frame"][0] - 0.01 <= shown["row"][0] and shown["row"][1] <= shown["frame"][1] + 0.01,
           "the cursor's row at %s is not in the frame %s at %s" % (shown["row"], shown["frame"], where))
     return shown
