@@ -10,6 +10,12 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${SUITE_NODE_PAT
 # the kind that works together with Asyncify.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# A page's module is downloaded at every first visit: compiled for size
+# (after the build type's -O3, so that it wins) and optimised across the
+# whole program at the link, about a fifth smaller gzipped than -O3 alone.
+# What the programs compute per key or per day is far below a frame either way.
+add_compile_options(-Oz -flto)
+add_link_options(-flto)
 
 # Tests run under node. Its fetch would make emscripten's loader fetch the
 # .wasm by URL, which node cannot.
