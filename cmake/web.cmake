@@ -45,7 +45,10 @@ set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 # they are left as they are. The browser tests run every way a program waits.
 set(SUITE_NEVER_WAITS
   "console::textToNumber*" "console::numberText*" "console::numberPrintForm*"
-  "console::nearestDouble*"
+  "console::nearestDouble*" "console::*::decimalText*" "console::*::shiftedLeft*"
+  "console::*::magnitudeText*" "console::*::exponentForm*" "console::*::fixedForm*"
+  "console::*::decimalValue*" "console::*::programFileName*" "console::*::runErrorOf*"
+  "monthchart::*::levelLabel*" "core::*" "std::__2::vector*" "std::__2::operator==*"
   "console::upperCase*" "console::trimBlanks*"
   "suite_key_event" "suite_text_key"
   "operator new*" __dynamic_cast "__cxxabiv1::*" __cxa_can_catch
