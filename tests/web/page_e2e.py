@@ -25,7 +25,8 @@ from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E40
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import REFUSED, SNAPSHOT, Driver, Snapshot, case_break, case_editor_keys, prepare  # noqa: E402
+from web_e2e import (REFUSED, SNAPSHOT, Driver, Snapshot, case_break, case_editor_keys,  # noqa: E402
+                     case_runners, prepare)
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
@@ -846,13 +847,7 @@ def run_case(site, program, headless, case, settings):
 
 
 def main(arguments):
-    cases = {}
-    for name, case in CASES.items():
-        runner = (lambda *a, name=name: run_case(*a[:3], name, a[4]))
-        if hasattr(case, "only_for"):
-            runner.only_for = case.only_for
-        cases[name] = runner
-    return run_cases(cases, arguments, __doc__, count=8, prepare=prepare)
+    return run_cases(case_runners(CASES, run_case), arguments, __doc__, count=8, prepare=prepare)
 
 
 if __name__ == "__main__":

@@ -521,14 +521,20 @@ def run_case(site, program, headless, case, settings):
             raise TestFailure(str(failure))
 
 
-def main(arguments):
-    cases = {}
-    for name, case in CASES.items():
+def case_runners(cases, run_case):
+    """The cases as run_cases takes them: each through run_case, a case of
+    one program still marked as such."""
+    runners = {}
+    for name, case in cases.items():
         runner = (lambda *a, name=name: run_case(*a[:3], name, a[4]))
         if hasattr(case, "only_for"):
             runner.only_for = case.only_for
-        cases[name] = runner
-    return run_cases(cases, arguments, __doc__, count=8, prepare=prepare)
+        runners[name] = runner
+    return runners
+
+
+def main(arguments):
+    return run_cases(case_runners(CASES, run_case), arguments, __doc__, count=8, prepare=prepare)
 
 
 if __name__ == "__main__":
