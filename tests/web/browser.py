@@ -86,14 +86,7 @@ class Browser:
         os.close(to_browser_read)
         os.close(from_browser_write)
         try:
-            target = self.send("Target.createTarget", url="about:blank", browser=True)["targetId"]
-            self.session = self.send("Target.attachToTarget", targetId=target, flatten=True,
-                                     browser=True)["sessionId"]
-            # The viewport itself, whatever the window's frame takes.
-            self.send("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
-                      deviceScaleFactor=1, mobile=False)
-            self.send("Page.enable")
-            self.send("Runtime.enable")
+            self._open_page()
         except BaseException:
             self.__exit__()
             raise
@@ -153,23 +146,29 @@ class Browser:
             raise BrowserFailure("%s: %s" % (expression[:60], result["exceptionDetails"]))
         return result["result"].get("value")
 
+    def _open_page(self, context=None):
+        """A page (in the given browser context, or the default one) that
+        send() drives from then on."""
+        target = self.send("Target.createTarget", url="about:blank", browser=True,
+                           **({"browserContextId": context} if context else {}))["targetId"]
+        self.session = self.send("Target.attachToTarget", targetId=target, flatten=True,
+                                 browser=True)["sessionId"]
+        # The viewport itself, whatever the window's frame takes.
+        self.send("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
+                  deviceScaleFactor=1, mobile=False)
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+
     def fresh_context(self):
         """A new browser context with one page, which send() drives from then
         on: nothing cached, no service worker, no storage. The earlier one
         made here is closed."""
         earlier = getattr(self, "context", None)
         self.context = self.send("Target.createBrowserContext", browser=True)["browserContextId"]
-        target = self.send("Target.createTarget", url="about:blank", browserContextId=self.context,
-                           browser=True)["targetId"]
-        self.session = self.send("Target.attachToTarget", targetId=target, flatten=True,
-                                 browser=True)["sessionId"]
+        self._open_page(self.context)
         if earlier:
             self.send("Target.disposeBrowserContext", browserContextId=earlier, browser=True)
         self.events.clear()
-        self.send("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
-                  deviceScaleFactor=1, mobile=False)
-        self.send("Page.enable")
-        self.send("Runtime.enable")
 
     def navigate(self, url):
         self.send("Page.navigate", url=url)
