@@ -28,6 +28,10 @@ public:
     virtual void discardTypedAhead() = 0;
     // The platform's answers about the program a hand-off starts.
     virtual const ProgramFiles& programFiles() const = 0;
+    // The program's page (a reading, a chart) is complete, before its closing
+    // question. Nothing to do for a terminal a user answers on; the off-screen
+    // run of --print takes the page here and ends the program.
+    virtual void pageFinished(const ScreenImage& /*page*/) {}
 };
 
 }  // namespace console

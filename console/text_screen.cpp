@@ -179,4 +179,6 @@ ScreenImage TextScreen::image() const {
 
 void TextScreen::present() { terminal_.present(image()); }
 
+void TextScreen::finishPage() { terminal_.pageFinished(image()); }
+
 }  // namespace console

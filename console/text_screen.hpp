@@ -48,6 +48,8 @@ public:
     void present();
     // The platform's answers about the program a hand-off starts.
     const ProgramFiles& programFiles() const { return terminal_.programFiles(); }
+    // Tells the terminal that the page is complete (Terminal::pageFinished).
+    void finishPage();
 
     const Grid& grid() const { return grid_; }
     const Cell& cell(int row, int column) const { return grid_[row - 1][column - 1]; }

@@ -1,8 +1,21 @@
 // talmeris, the month chart biorhythm program, as its executables run it.
 
+#include <utility>
+
 #include "console/program.hpp"
+#include "core/answers_ahead.hpp"
 #include "generated/build_settings.hpp"
 #include "monthchart/talmeris.hpp"
+
+namespace {
+
+console::AnswersAhead answersForMonth(const console::ReadingAsked& asked) {
+    core::AnswersAhead ahead = core::answersAhead(
+        {asked.name, asked.born, asked.period, asked.today}, core::ReadingPeriod::Month);
+    return {std::move(ahead.answers), std::move(ahead.problem)};
+}
+
+}  // namespace
 
 const console::Program& console::thisProgram() {
     static constexpr Program kTalmeris{
@@ -12,6 +25,8 @@ const console::Program& console::thisProgram() {
         "intellectual) over one month, as a character chart of the days and levels.\n",
         settings::kVersionNumber,
         monthchart::runTalmeris,
+        "MONTH",
+        answersForMonth,
     };
     return kTalmeris;
 }

@@ -82,6 +82,7 @@ State askForPeriod(TextScreen& screen, console::ProgramLine& line, ChartState& c
 
 State drawChart(TextScreen& screen, console::ProgramLine& line, const ChartState& chart) {
     drawMonthChart(screen, line, chart);
+    screen.finishPage();
     return State::AnotherPeriod;
 }
 

@@ -1,8 +1,21 @@
 // quorvan, the single-day biorhythm program, as its executables run it.
 
+#include <utility>
+
 #include "console/program.hpp"
+#include "core/answers_ahead.hpp"
 #include "generated/build_settings.hpp"
 #include "singleday/quorvan.hpp"
+
+namespace {
+
+console::AnswersAhead answersForDay(const console::ReadingAsked& asked) {
+    core::AnswersAhead ahead = core::answersAhead(
+        {asked.name, asked.born, asked.period, asked.today}, core::ReadingPeriod::Day);
+    return {std::move(ahead.answers), std::move(ahead.problem)};
+}
+
+}  // namespace
 
 const console::Program& console::thisProgram() {
     static constexpr Program kQuorvan{
@@ -12,6 +25,8 @@ const console::Program& console::thisProgram() {
         "emotional and intellectual cycles, holiday greetings and ten life-area ratings.\n",
         settings::kVersionNumber,
         singleday::runQuorvan,
+        "DAY",
+        answersForDay,
     };
     return kQuorvan;
 }

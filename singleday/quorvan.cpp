@@ -60,6 +60,7 @@ State showReading(TextScreen& screen, ProgramLine& line, DayRecord& record) {
     screen.printLine(" STAND BY ....");
     workOutLevels(record);
     showDayReading(screen, line, record);
+    screen.finishPage();
     return State::ClosingQuestion;
 }
 

@@ -1,13 +1,9 @@
 #include "terminals/curses/colour_mapping.hpp"
 
-#include <array>
+#include "terminals/native/ansi_colours.hpp"
 
 namespace console {
 namespace {
-
-// PC palette order 0..7 to terminal (ANSI) colour numbers: red and blue swap,
-// and so do cyan and brown.
-constexpr std::array<short, 8> kTerminalColourOf = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kBrightBit = 8;
 constexpr int kLightGrey = 7;
@@ -21,10 +17,9 @@ constexpr Palette paletteFor(ColourSupport support) {
 }
 
 constexpr CellColours sixteenColours(int fg, int bg) {
-    const short bright = (fg & kBrightBit) ? kBrightBit : 0;
     return {static_cast<short>(1 + fg * 8 + bg),
-            static_cast<short>(kTerminalColourOf[fg & 7] + bright),
-            kTerminalColourOf[bg],
+            ansiColourOf(fg),
+            ansiColourOf(bg),
             false,
             false,
             false};
@@ -34,8 +29,8 @@ constexpr CellColours sixteenColours(int fg, int bg) {
 // terminal's default colours and is never drawn with.
 constexpr CellColours eightColourPair(int base, int bg, bool bold, bool hide) {
     return {static_cast<short>(base * 8 + bg),
-            kTerminalColourOf[base],
-            kTerminalColourOf[bg],
+            ansiColourOf(base),
+            ansiColourOf(bg),
             bold,
             false,
             hide};

@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
     const console::Program& program = console::thisProgram();
-    if (const auto status = console::handleCommandLine(argc, argv, program, console::CommandLineHost::Posix)) return *status;
+    if (const auto status = console::handleCommandLine(
+            argc, argv, program, console::CommandLineHost::Posix, console::stdoutIsTerminal))
+        return *status;
     return console::runInTerminal(program.name, program.moduleName, program.body);
 }

@@ -68,6 +68,8 @@ std::optional<Ending> runWithTerminalSetUp(std::string_view programName,
 
 }  // namespace
 
+bool stdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
 int runInTerminal(std::string_view programName, std::string_view moduleName,
                   const ProgramBody& body) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {

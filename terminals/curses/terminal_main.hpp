@@ -14,4 +14,8 @@ namespace console {
 int runInTerminal(std::string_view programName, std::string_view moduleName,
                   const ProgramBody& body);
 
+// Whether stdout is a terminal (one that shows SGR colours, as every terminal
+// curses draws on does).
+bool stdoutIsTerminal();
+
 }  // namespace console

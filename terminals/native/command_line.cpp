@@ -10,9 +10,14 @@ constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kShortHelpOption = "-h";
 constexpr std::string_view kVersionOption = "--version";
 constexpr std::string_view kWindowsHelpOption = "/?";
+constexpr std::string_view kPrintOption = "--print";
+constexpr std::string_view kColourOption = "--color";
+constexpr std::string_view kEndOfOptions = "--";
 
 std::string usageLine(const Program& program) {
-    return "usage: " + std::string(program.name) + " [--help | --version]\n";
+    const std::string name(program.name);
+    return "usage: " + name + " [--help | --version]\n       " + name +
+           " --print [--color=WHEN] NAME BORN [" + std::string(program.periodArgument) + "]\n";
 }
 
 // The argument as it can be shown in a terminal: a control character or a
@@ -42,6 +47,65 @@ bool isOption(std::string_view argument, CommandLineHost host) {
     return isHelpOption(argument, host) || argument == kVersionOption;
 }
 
+bool isColourOption(std::string_view argument) {
+    return argument == kColourOption || argument.starts_with(std::string(kColourOption) + "=");
+}
+
+bool asksToPrint(std::span<const std::string_view> arguments) {
+    for (const std::string_view argument : arguments) {
+        if (argument == kEndOfOptions) return false;
+        if (argument == kPrintOption || isColourOption(argument)) return true;
+    }
+    return false;
+}
+
+CommandLineAnswer refusal(const Program& program, const std::string& problem) {
+    return {CommandLineAnswer::Kind::Refuse,
+            {},
+            std::string(program.name) + ": " + problem + "\n" + usageLine(program),
+            kUsageStatus,
+            {}};
+}
+
+// --print NAME BORN [PERIOD], with --color[=WHEN] before or after, and "--"
+// before a name that starts with '-'.
+CommandLineAnswer printAnswer(std::span<const std::string_view> arguments,
+                              const Program& program) {
+    PrintRequest request;
+    bool print = false;
+    bool optionsEnded = false;
+    std::vector<std::string_view> operands;
+    for (const std::string_view argument : arguments) {
+        if (!optionsEnded && argument == kEndOfOptions) {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument == kPrintOption && !print) {
+            print = true;
+        } else if (!optionsEnded && isColourOption(argument)) {
+            const std::string_view word =
+                argument == kColourOption ? "always" : argument.substr(kColourOption.size() + 1);
+            const std::optional<ColourWhen> when = colourWhenOf(word);
+            if (!when) {
+                return refusal(program, "--color takes always, never or auto, not \"" +
+                                            shown(word) + "\"");
+            }
+            request.colour = *when;
+        } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
+            return refusal(program, "unexpected argument \"" + shown(argument) + "\"");
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    if (!print) return refusal(program, "--color goes with --print");
+    if (operands.size() < 2 || operands.size() > 3) {
+        return refusal(program, "--print takes NAME BORN [" + std::string(program.periodArgument) +
+                                    "]");
+    }
+    request.name = operands[0];
+    request.born = operands[1];
+    if (operands.size() == 3) request.period = operands[2];
+    return {CommandLineAnswer::Kind::Print, {}, {}, 0, request};
+}
+
 // The argument a refusal names: the first that is no option, or the second
 // option where two are given.
 std::string_view refusedArgument(std::span<const std::string_view> arguments,
@@ -55,17 +119,29 @@ std::string_view refusedArgument(std::span<const std::string_view> arguments,
 // Every line shorter than 80 columns, so that none wraps in a console.
 std::string helpText(const Program& program, CommandLineHost host) {
     const std::string name(program.name);
-    std::string text = usageLine(program) + "\n" + std::string(program.description) +
-                       "It takes no other arguments: everything is asked on its 80x25 screen.\n\n";
-    if (host == CommandLineHost::Windows) {
-        return text +
-               "  -h, --help, /?  show this help and exit\n"
-               "  --version       show the version and exit\n\n"
-               "More in README.txt, in the folder that holds " + name + ".exe.\n";
-    }
-    return text +
-           "  -h, --help  show this help and exit\n"
-           "  --version   show the version and exit\n\n"
+    const std::string period(program.periodArgument);
+    const bool day = period == "DAY";
+    const bool windows = host == CommandLineHost::Windows;
+    std::string text =
+        usageLine(program) + "\n" + std::string(program.description) +
+        "Without arguments it asks everything on its 80x25 screen.\n\n"
+        "  --print NAME BORN [" + period + "]\n"
+        "                  answer its questions with these and print the page it then\n"
+        "                  shows, without a terminal: BORN as YYYY-MM-DD, " + period + " as\n"
+        "                  " + (day ? "YYYY-MM-DD (today" : "YYYY-MM (this month") +
+        " when left out); a refused answer gives\n"
+        "                  its message on stderr and status 2\n"
+        "  --color[=WHEN]  colour the printed page: auto (the default; only to a\n"
+        "                  terminal, and not with NO_COLOR set), always or never\n" +
+        (windows ? "  -h, --help, /?  show this help and exit\n"
+                 : "  -h, --help      show this help and exit\n") +
+        "  --version       show the version and exit\n\n";
+    if (windows) return text + "More in README.txt, in the folder that holds " + name + ".exe.\n";
+    return text + "A login message (in ~/.profile), and a mail from cron " +
+           (day ? "every morning" : "on the first of each month") + ":\n"
+           "  " + name + " --print \"JOHN DOE\" 1950-03-10\n"
+           "  " + (day ? "0 7 * * *" : "0 7 1 * *") + "  " + name +
+           " --print \"JOHN DOE\" 1950-03-10\n\n"
            "More in the manual: man " + name + " once installed,\n"
            "or from the top of a build tree: man -l man/" + name + ".6\n";
 }
@@ -95,19 +171,21 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                 {},
                 0};
     }
-    const std::string_view refused = refusedArgument(arguments, host);
-    return {CommandLineAnswer::Kind::Refuse,
-            {},
-            name + ": unexpected argument \"" + shown(refused) + "\"\n" + usageLine(program),
-            kUsageStatus};
+    if (asksToPrint(arguments)) return printAnswer(arguments, program);
+    return refusal(program,
+                   "unexpected argument \"" + shown(refusedArgument(arguments, host)) + "\"");
 }
 
 std::optional<int> handleCommandLine(int argc, char** argv, const Program& program,
-                                     CommandLineHost host) {
+                                     CommandLineHost host, bool (*stdoutShowsColours)()) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const CommandLineAnswer answer = answerCommandLine(arguments, program, host);
     if (answer.kind == CommandLineAnswer::Kind::Run) return std::nullopt;
+    if (answer.kind == CommandLineAnswer::Kind::Print) {
+        const bool toTerminal = answer.print.colour == ColourWhen::Auto && stdoutShowsColours();
+        return runPrint(program, answer.print, toTerminal);
+    }
     std::fputs(answer.out.c_str(), stdout);
     std::fputs(answer.err.c_str(), stderr);
     // A full disk or a closed stdout is an error a script should see.

@@ -1,6 +1,8 @@
 #pragma once
-// The programs' command line: they take no arguments, and answer --help and
-// --version (and, on Windows, /? as --help). Read and answered before the
+// The programs' command line: without arguments they run on the terminal;
+// they answer --help and --version (and, on Windows, /? as --help), and
+// --print prints a reading without a terminal
+// (terminals/native/print_reading.hpp). Read and answered before the
 // terminal is touched, so that a script or a shell gets plain text and a
 // plain exit status. Also what the native mains say on stderr later, and the
 // status of a failed hand-off.
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "console/program.hpp"
+#include "terminals/native/print_reading.hpp"
 
 namespace console {
 
@@ -28,20 +31,23 @@ enum class CommandLineHost { Posix, Windows };
 
 // What the command line asks for, and the texts of the answer.
 struct CommandLineAnswer {
-    enum class Kind { Run, Help, Version, Refuse };
+    enum class Kind { Run, Help, Version, Refuse, Print };
     Kind kind = Kind::Run;
     std::string out;  // for stdout
     std::string err;  // for stderr
     int status = 0;   // the exit status, where the program is not run
+    PrintRequest print{};  // Print: what to print
 };
 
 // `arguments` are those after the program's name.
 CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                                     const Program& program, CommandLineHost host);
 
-// main's first step: answers the command line on stdout and stderr. Returns
-// the exit status when the program is not to run, nothing when it is.
+// main's first step: answers the command line on stdout and stderr, or runs
+// --print (stdoutShowsColours: whether stdout is a terminal that shows SGR
+// colours, asked only for --color=auto). Returns the exit status when the
+// program is not to run, nothing when it is.
 std::optional<int> handleCommandLine(int argc, char** argv, const Program& program,
-                                     CommandLineHost host);
+                                     CommandLineHost host, bool (*stdoutShowsColours)());
 
 }  // namespace console

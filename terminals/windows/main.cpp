@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
     const console::Program& program = console::thisProgram();
-    if (const auto status = console::handleCommandLine(argc, argv, program, console::CommandLineHost::Windows)) return *status;
+    if (const auto status = console::handleCommandLine(
+            argc, argv, program, console::CommandLineHost::Windows, console::stdoutShowsColours))
+        return *status;
     return console::runInWindowsConsole(program.name, program.moduleName, program.body);
 }

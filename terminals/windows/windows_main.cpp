@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -16,6 +17,12 @@ namespace {
 // The longest current directory SetCurrentDirectory takes without the long
 // path prefix: MAX_PATH less the final backslash and the NUL.
 constexpr DWORD kLongestStartDirectory = MAX_PATH - 2;
+
+DWORD outputModeAtStart = 0;
+
+void restoreOutputMode() {
+    SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), outputModeAtStart);
+}
 
 // The system's text for an error code, on one line, the file named where
 // the text has a place for it ("%1 is not a valid Win32 application").
@@ -133,6 +140,15 @@ int runInWindowsConsole(std::string_view programName, std::string_view moduleNam
         case Ending::Kind::Signal: return ending->status;
     }
     return 1;
+}
+
+bool stdoutShowsColours() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == INVALID_HANDLE_VALUE || !GetConsoleMode(output, &outputModeAtStart)) return false;
+    if ((outputModeAtStart & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+    if (!SetConsoleMode(output, outputModeAtStart | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+    std::atexit(restoreOutputMode);
+    return true;
 }
 
 }  // namespace console

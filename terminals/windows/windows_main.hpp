@@ -21,4 +21,9 @@ int runInWindowsConsole(std::string_view programName, std::string_view moduleNam
 // says why in one line on stderr and returns 126.
 int startAndWaitFor(std::string_view programName, std::string_view path);
 
+// Whether stdout is a console that shows SGR colours: its virtual terminal
+// processing is switched on for the printed page, and back off as the
+// program exits.
+bool stdoutShowsColours();
+
 }  // namespace console

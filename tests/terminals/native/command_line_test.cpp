@@ -1,7 +1,8 @@
 // The command line both programs share: --help and --version answer on
-// stdout with status 0, anything else is one line on stderr, the usage and
-// status 2, and no arguments runs the program. On Windows /? is --help, and
-// the help sends the reader to README.txt instead of the manual.
+// stdout with status 0, --print NAME BORN [DAY] asks for a printed reading,
+// anything else is one line on stderr, the usage and status 2, and no
+// arguments runs the program. On Windows /? is --help, and the help sends
+// the reader to README.txt instead of the manual.
 
 #include "terminals/native/command_line.hpp"
 
@@ -16,8 +17,11 @@
 namespace console {
 namespace {
 
-constexpr Program kProgram{"quorvan", "QUORVAN", "quorvan reads one day.\n", "2.1", nullptr};
-constexpr std::string_view kUsage = "usage: quorvan [--help | --version]\n";
+constexpr Program kProgram{
+    "quorvan", "QUORVAN", "quorvan reads one day.\n", "2.1", nullptr, "DAY", nullptr};
+constexpr std::string_view kUsage =
+    "usage: quorvan [--help | --version]\n"
+    "       quorvan --print [--color=WHEN] NAME BORN [DAY]\n";
 
 constexpr CommandLineHost kHosts[] = {CommandLineHost::Posix, CommandLineHost::Windows};
 
@@ -90,7 +94,72 @@ const CommandLineCase kCases[] = {
      2,
      "quorvan: unexpected argument \"x\"\n" + std::string(kUsage),
      CommandLineHost::Windows},
+    {"--print without a birth date",
+     {"--print", "AL"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: --print takes NAME BORN [DAY]\n" + std::string(kUsage)},
+    {"--print with four",
+     {"--print", "AL", "1950-03-10", "2026-12-25", "x"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: --print takes NAME BORN [DAY]\n" + std::string(kUsage)},
+    {"--print twice",
+     {"--print", "AL", "--print", "1950-03-10"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: unexpected argument \"--print\"\n" + std::string(kUsage)},
+    {"--print with --help",
+     {"--help", "--print", "AL", "1950-03-10"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: unexpected argument \"--help\"\n" + std::string(kUsage)},
+    {"--color without --print",
+     {"--color=always"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: --color goes with --print\n" + std::string(kUsage)},
+    {"--color with another word",
+     {"--print", "AL", "1950-03-10", "--color=sometimes"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: --color takes always, never or auto, not \"sometimes\"\n" + std::string(kUsage)},
+    {"--print after --",
+     {"--", "--print", "AL", "1950-03-10"},
+     CommandLineAnswer::Kind::Refuse,
+     2,
+     "quorvan: unexpected argument \"--\"\n" + std::string(kUsage)},
 };
+
+struct PrintCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    PrintRequest expected;
+};
+
+const PrintCase kPrintCases[] = {
+    {"name and birth date", {"--print", "JOHN DOE", "1950-03-10"}, {"JOHN DOE", "1950-03-10", "", ColourWhen::Auto}},
+    {"and the day", {"--print", "AL", "1950-03-10", "2026-12-25"}, {"AL", "1950-03-10", "2026-12-25", ColourWhen::Auto}},
+    {"--color alone is always", {"--color", "--print", "AL", "x"}, {"AL", "x", "", ColourWhen::Always}},
+    {"--color=never after", {"--print", "AL", "x", "--color=never"}, {"AL", "x", "", ColourWhen::Never}},
+    {"GNU's other words", {"--color=if-tty", "--print", "AL", "x"}, {"AL", "x", "", ColourWhen::Auto}},
+    {"the last --color counts", {"--color=no", "--color=force", "--print", "AL", "x"}, {"AL", "x", "", ColourWhen::Always}},
+    // The form of the dates is the program's to judge: passed as given.
+    {"a name after --", {"--print", "--", "-X-", "1950-03-10"}, {"-X-", "1950-03-10", "", ColourWhen::Auto}},
+    {"a single dash is a name", {"--print", "-", "1950-03-10"}, {"-", "1950-03-10", "", ColourWhen::Auto}},
+};
+
+TEST(CommandLine, PrintTakesNameBornAndPeriodWithColourAnywhere) {
+    for (const PrintCase& c : kPrintCases) {
+        const CommandLineAnswer answer =
+            answerCommandLine(c.arguments, kProgram, CommandLineHost::Posix);
+        ASSERT_EQ(answer.kind, CommandLineAnswer::Kind::Print) << c.name << ": " << answer.err;
+        EXPECT_EQ(answer.print.name, c.expected.name) << c.name;
+        EXPECT_EQ(answer.print.born, c.expected.born) << c.name;
+        EXPECT_EQ(answer.print.period, c.expected.period) << c.name;
+        EXPECT_EQ(answer.print.colour, c.expected.colour) << c.name;
+    }
+}
 
 TEST(CommandLine, AnswersEachForm) {
     for (const CommandLineHost host : kHosts) {
@@ -126,7 +195,9 @@ TEST(CommandLine, HelpSaysWhatAndWhereToReadMoreInLinesThatFitAConsole) {
         std::string never;
     };
     const Case cases[] = {
-        {CommandLineHost::Posix, {"man quorvan", "man -l man/quorvan.6"}, "README.txt"},
+        {CommandLineHost::Posix,
+         {"man quorvan", "man -l man/quorvan.6", "~/.profile", "0 7 * * *  quorvan --print"},
+         "README.txt"},
         {CommandLineHost::Windows, {"README.txt", "quorvan.exe", "/?"}, "man "},
     };
     for (const Case& c : cases) {
@@ -134,7 +205,11 @@ TEST(CommandLine, HelpSaysWhatAndWhereToReadMoreInLinesThatFitAConsole) {
         SCOPED_TRACE(help);
         EXPECT_EQ(help.rfind(kUsage, 0), 0u);
         EXPECT_NE(help.find("quorvan reads one day.\n"), std::string::npos);
-        EXPECT_NE(help.find("no other arguments"), std::string::npos);
+        EXPECT_NE(help.find("Without arguments it asks everything"), std::string::npos);
+        EXPECT_NE(help.find("--print NAME BORN [DAY]"), std::string::npos);
+        EXPECT_NE(help.find("YYYY-MM-DD (today when left out)"), std::string::npos);
+        EXPECT_NE(help.find("--color[=WHEN]"), std::string::npos);
+        EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
         for (const std::string& mention : c.mentions) EXPECT_NE(help.find(mention), std::string::npos) << mention;
         EXPECT_EQ(help.find(c.never), std::string::npos);
         std::istringstream lines(help);

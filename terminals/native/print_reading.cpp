@@ -1,0 +1,247 @@
+#include "terminals/native/print_reading.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "console/keys.hpp"
+#include "console/terminal.hpp"
+#include "console/text_ops.hpp"
+#include "terminals/native/ansi_colours.hpp"
+#include "terminals/native/command_line.hpp"
+
+namespace console {
+namespace {
+
+// The colour the dialogs print their messages in after a refused answer.
+constexpr int kMessageColour = 13;
+
+// The text on the cursor's row before the cursor: at the first key of an
+// answer, the prompt that asks for it.
+std::string promptOf(const ScreenImage& image) {
+    return rowText(image.grid, image.cursorRow).substr(0, static_cast<std::size_t>(image.cursorColumn - 1));
+}
+
+// The screen the program runs on: its answers typed one line per prompt,
+// nothing for a poll, and the run stopped at the page or at the first
+// refused answer. An answer is refused when the program beeped between its
+// first key and the next prompt, or when the next prompt is the same prompt
+// asked again (some refusals are silent).
+class TypedAheadTerminal final : public Terminal {
+public:
+    // Thrown to end the run once its outcome is known.
+    struct Stop {};
+
+    explicit TypedAheadTerminal(const std::vector<std::string>& answers) : answers_(answers) {}
+
+    void present(const ScreenImage& image) override { shown_ = image; }
+    std::optional<Key> pollKey() override { return std::nullopt; }
+    Key waitForKey() override {
+        if (typed_ == 0) startAnswer();
+        const std::string& answer = answers_[answer_];
+        if (typed_ < answer.size()) return charKey(answer[typed_++]);
+        typed_ = 0;
+        ++answer_;
+        return charKey(ascii::Enter);
+    }
+    void beep() override { ++bells_; }
+    void discardTypedAhead() override {}
+    void pageFinished(const ScreenImage& page) override {
+        shown_ = page;
+        if (answer_ < answers_.size() || typed_ != 0 || beepedSince(answers_.size() - 1)) {
+            refuse(answer_ == 0 ? 0 : answer_ - 1);
+        }
+        page_ = page;
+        throw Stop{};
+    }
+
+    const std::optional<ScreenImage>& page() const { return page_; }
+    const std::optional<std::size_t>& refused() const { return refused_; }
+    const ScreenImage& shown() const { return shown_; }
+    const std::string& promptOfAnswer(std::size_t answer) const { return prompts_[answer]; }
+
+private:
+    // A prompt asks for a new line: the one before it was refused, or this
+    // is the next answer's prompt.
+    void startAnswer() {
+        const std::string prompt = promptOf(shown_);
+        if (answer_ > 0 && (beepedSince(answer_ - 1) || prompt == prompts_[answer_ - 1]))
+            refuse(answer_ - 1);
+        if (answer_ == answers_.size()) refuse(answer_ == 0 ? 0 : answer_ - 1);
+        prompts_.push_back(prompt);
+        bellsBefore_.push_back(bells_);
+    }
+    bool beepedSince(std::size_t answer) const {
+        return answer < bellsBefore_.size() && bells_ > bellsBefore_[answer];
+    }
+    [[noreturn]] void refuse(std::size_t answer) {
+        refused_ = answer;
+        throw Stop{};
+    }
+
+    const std::vector<std::string>& answers_;
+    std::size_t answer_ = 0;  // the answer being typed
+    std::size_t typed_ = 0;   // its characters typed so far
+    std::vector<std::string> prompts_;
+    std::vector<int> bellsBefore_;
+    int bells_ = 0;
+    ScreenImage shown_{};
+    std::optional<ScreenImage> page_;
+    std::optional<std::size_t> refused_;
+};
+
+// The messages the dialog printed after the refused answer: the screen's
+// cells in the message colour. A message the screen carried on to the next
+// row is one message again: its rows follow each other, and only the cells
+// printed in its colour count, so that their blanks join them as printed.
+std::vector<std::string> messagesOn(const Grid& grid) {
+    std::vector<std::string> messages;
+    bool follows = false;
+    for (const Row& row : grid) {
+        std::string text;
+        for (const Cell& cell : row) {
+            if (cell.foreground == kMessageColour) text += shownCharacter(cell.character);
+        }
+        const bool holdsText = !trimBlanks(text).empty();
+        if (holdsText && follows) {
+            messages.back() += text;
+        } else if (holdsText) {
+            messages.push_back(text);
+        }
+        follows = holdsText;
+    }
+    for (std::string& message : messages) message = trimBlanks(message);
+    return messages;
+}
+
+// A prompt as a message names it: without its dotted leader, its colon and
+// its runs of blanks.
+std::string promptName(std::string_view prompt) {
+    std::string text = trimBlanks(prompt);
+    while (!text.empty() && (text.back() == ':' || text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    std::string name;
+    for (const char c : text) {
+        if (c == ' ' && !name.empty() && name.back() == ' ') continue;
+        name += c;
+    }
+    return trimBlanks(name);
+}
+
+std::string sgr(int foreground, int background) {
+    const int fg = ansiColourOf(foreground);
+    const int bg = ansiColourOf(background & 7);
+    return "\x1b[" + std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8) + ";" +
+           std::to_string(40 + bg) + "m";
+}
+
+// One past the last cell a row shows: a character, or in colour a
+// background that is not black.
+int shownLength(const Row& row, bool colour) {
+    for (int column = kColumns; column >= 1; --column) {
+        const Cell& cell = row[column - 1];
+        if (cell.character != ' ' || (colour && cell.background != 0)) return column;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<ColourWhen> colourWhenOf(std::string_view word) {
+    if (word == "always" || word == "yes" || word == "force") return ColourWhen::Always;
+    if (word == "never" || word == "no" || word == "none") return ColourWhen::Never;
+    if (word == "auto" || word == "tty" || word == "if-tty") return ColourWhen::Auto;
+    return std::nullopt;
+}
+
+bool colourWanted(ColourWhen when, bool toTerminal, const char* noColour) {
+    switch (when) {
+        case ColourWhen::Always: return true;
+        case ColourWhen::Never: return false;
+        case ColourWhen::Auto: return toTerminal && (noColour == nullptr || *noColour == '\0');
+    }
+    return false;
+}
+
+std::string pageText(const Grid& grid, bool colour) {
+    std::string text;
+    std::string emptyRows;  // held back until a row with text follows them
+    for (const Row& row : grid) {
+        const int length = shownLength(row, colour);
+        if (length == 0) {
+            emptyRows += '\n';
+            continue;
+        }
+        text += emptyRows;
+        emptyRows.clear();
+        int foreground = -1;
+        int background = -1;
+        for (int column = 1; column <= length; ++column) {
+            const Cell& cell = row[column - 1];
+            if (colour && (cell.foreground != foreground || cell.background != background)) {
+                foreground = cell.foreground;
+                background = cell.background;
+                text += sgr(foreground, background);
+            }
+            text += shownCharacter(cell.character);
+        }
+        if (colour) text += "\x1b[0m";
+        text += '\n';
+    }
+    return text;
+}
+
+PrintOutcome printReading(std::string_view moduleName, const ProgramBody& body,
+                          const std::vector<std::string>& answers, bool colour) {
+    if (answers.empty()) return {kRefusedStatus, {}, "no answers to give\n"};
+    TypedAheadTerminal terminal(answers);
+    try {
+        runProgramOn(terminal, moduleName, body);
+    } catch (const TypedAheadTerminal::Stop&) {
+    }
+    if (terminal.page()) return {0, pageText(terminal.page()->grid, colour), {}};
+    if (const std::optional<std::size_t> refused = terminal.refused()) {
+        std::vector<std::string> messages = messagesOn(terminal.shown().grid);
+        if (messages.empty()) {
+            messages.push_back("refused: \"" + answers[*refused] + "\" for " +
+                               promptName(terminal.promptOfAnswer(*refused)));
+        }
+        std::string err;
+        for (const std::string& message : messages) err += message + "\n";
+        return {kRefusedStatus, {}, err};
+    }
+    return {kNoPageStatus, {}, "the program ended before its page was drawn\n"};
+}
+
+std::string localDateToday() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[16] = "";
+    if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", local);
+    return text;
+}
+
+int runPrint(const Program& program, const PrintRequest& request, bool toTerminal) {
+    const std::string today = localDateToday();
+    const AnswersAhead ahead =
+        program.answersAhead({request.name, request.born, request.period, today});
+    if (!ahead.problem.empty()) {
+        complain(program.name, ahead.problem);
+        return kUsageStatus;
+    }
+    const bool colour = colourWanted(request.colour, toTerminal, std::getenv("NO_COLOR"));
+    const PrintOutcome outcome = printReading(program.moduleName, program.body, ahead.answers, colour);
+    std::fputs(outcome.out.c_str(), stdout);
+    for (std::size_t start = 0; start < outcome.err.size();) {
+        const std::size_t end = outcome.err.find('\n', start);
+        complain(program.name, std::string_view(outcome.err).substr(start, end - start));
+        start = end == std::string::npos ? outcome.err.size() : end + 1;
+    }
+    // A full disk or a closed stdout is an error a script should see.
+    if (std::fflush(stdout) != 0 && outcome.status == 0) return 1;
+    return outcome.status;
+}
+
+}  // namespace console
