@@ -9,6 +9,7 @@
 #include "console/keys.hpp"
 #include "console/terminal.hpp"
 #include "console/text_ops.hpp"
+#include "console/typed_ahead.hpp"
 #include "terminals/native/ansi_colours.hpp"
 #include "terminals/native/command_line.hpp"
 
@@ -18,75 +19,43 @@ namespace {
 // The colour the dialogs print their messages in after a refused answer.
 constexpr int kMessageColour = 13;
 
-// The text on the cursor's row before the cursor: at the first key of an
-// answer, the prompt that asks for it.
-std::string promptOf(const ScreenImage& image) {
-    return rowText(image.grid, image.cursorRow).substr(0, static_cast<std::size_t>(image.cursorColumn - 1));
-}
-
-// The screen the program runs on: its answers typed one line per prompt,
-// nothing for a poll, and the run stopped at the page or at the first
-// refused answer. An answer is refused when the program beeped between its
-// first key and the next prompt, or when the next prompt is the same prompt
-// asked again (some refusals are silent).
+// The screen the program runs on: its answers typed ahead, nothing for a
+// poll, and the run stopped at the page or at the first refused answer.
 class TypedAheadTerminal final : public Terminal {
 public:
     // Thrown to end the run once its outcome is known.
     struct Stop {};
 
-    explicit TypedAheadTerminal(const std::vector<std::string>& answers) : answers_(answers) {}
+    explicit TypedAheadTerminal(const std::vector<std::string>& answers) : typed_(answers) {}
 
     void present(const ScreenImage& image) override { shown_ = image; }
     std::optional<Key> pollKey() override { return std::nullopt; }
+    // A wait past the answers asks for more than was given: the last one
+    // was not taken.
     Key waitForKey() override {
-        if (typed_ == 0) startAnswer();
-        const std::string& answer = answers_[answer_];
-        if (typed_ < answer.size()) return charKey(answer[typed_++]);
-        typed_ = 0;
-        ++answer_;
-        return charKey(ascii::Enter);
+        if (std::optional<Key> key = typed_.nextKey(shown_)) return *key;
+        refused_ = typed_.refused().value_or(typed_.answers().size() - 1);
+        throw Stop{};
     }
-    void beep() override { ++bells_; }
+    void beep() override { typed_.bell(); }
     void discardTypedAhead() override {}
     void pageFinished(const ScreenImage& page) override {
         shown_ = page;
-        if (answer_ < answers_.size() || typed_ != 0 || beepedSince(answers_.size() - 1)) {
-            refuse(answer_ == 0 ? 0 : answer_ - 1);
+        if (typed_.allTaken()) {
+            page_ = page;
+        } else {
+            refused_ = typed_.refused().value_or(typed_.answers().size() - 1);
         }
-        page_ = page;
         throw Stop{};
     }
 
     const std::optional<ScreenImage>& page() const { return page_; }
     const std::optional<std::size_t>& refused() const { return refused_; }
     const ScreenImage& shown() const { return shown_; }
-    const std::string& promptOfAnswer(std::size_t answer) const { return prompts_[answer]; }
+    const TypedAhead& typed() const { return typed_; }
 
 private:
-    // A prompt asks for a new line: the one before it was refused, or this
-    // is the next answer's prompt.
-    void startAnswer() {
-        const std::string prompt = promptOf(shown_);
-        if (answer_ > 0 && (beepedSince(answer_ - 1) || prompt == prompts_[answer_ - 1]))
-            refuse(answer_ - 1);
-        if (answer_ == answers_.size()) refuse(answer_ == 0 ? 0 : answer_ - 1);
-        prompts_.push_back(prompt);
-        bellsBefore_.push_back(bells_);
-    }
-    bool beepedSince(std::size_t answer) const {
-        return answer < bellsBefore_.size() && bells_ > bellsBefore_[answer];
-    }
-    [[noreturn]] void refuse(std::size_t answer) {
-        refused_ = answer;
-        throw Stop{};
-    }
-
-    const std::vector<std::string>& answers_;
-    std::size_t answer_ = 0;  // the answer being typed
-    std::size_t typed_ = 0;   // its characters typed so far
-    std::vector<std::string> prompts_;
-    std::vector<int> bellsBefore_;
-    int bells_ = 0;
+    TypedAhead typed_;
     ScreenImage shown_{};
     std::optional<ScreenImage> page_;
     std::optional<std::size_t> refused_;
@@ -206,7 +175,7 @@ PrintOutcome printReading(std::string_view moduleName, const ProgramBody& body,
         std::vector<std::string> messages = messagesOn(terminal.shown().grid);
         if (messages.empty()) {
             messages.push_back("refused: \"" + answers[*refused] + "\" for " +
-                               promptName(terminal.promptOfAnswer(*refused)));
+                               promptName(terminal.typed().promptOf(*refused)));
         }
         std::string err;
         for (const std::string& message : messages) err += message + "\n";

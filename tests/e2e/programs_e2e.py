@@ -605,7 +605,9 @@ def command_line_case(term):
     them touches it: its modes stay and nothing but the text is written."""
     def case(tmux, program, headless, settings):
         name = program.kind
-        usage = "usage: %s [--help | --version]\n" % name
+        period = "DAY" if name == "quorvan" else "MONTH"
+        usage = "usage: %s [--help | --version]\n       %s --print [--color=WHEN] NAME BORN [%s]\n" % (
+            name, name, period)
         version = settings[0][len("Version "):]
         for arguments, status, out, err in [
                 (["--help"], 0, None, ""),

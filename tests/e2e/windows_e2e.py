@@ -336,6 +336,32 @@ def case_command_line(build):
           "--colour: %d %r %r" % (refused.returncode, refused.stdout, refused.stderr))
 
 
+def case_print(build):
+    """--print needs no console: the worked example's page on stdout, as
+    text and in colour, and a refused answer's message on stderr, status 2."""
+    import print_e2e
+    environment = dict(os.environ, WINEDEBUG="-all")
+    environment.pop("DISPLAY", None)
+
+    def run(*arguments):
+        return subprocess.run([build.wine, build.exe] + list(arguments), capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL, env=environment, timeout=60)
+    arguments, page = print_e2e.worked_example(build.program.kind)
+    printed = run(*arguments)
+    check(printed.returncode == 0 and printed.stderr == "",
+          "--print: %d %r" % (printed.returncode, printed.stderr))
+    print_e2e.check_text_page(printed.stdout, page)
+    coloured = run("--color=always", *arguments)
+    check(coloured.returncode == 0, "--color=always: %d %r" % (coloured.returncode, coloured.stderr))
+    print_e2e.check_colour_page(coloured.stdout, page)
+    name = build.program.kind
+    refusal = (["2026-02-30"], "FEBRUARY DOES NOT HAVE 30 DAYS !") if name == "quorvan" else \
+        (["2026-13"], 'the month "2026-13" is not of the form YYYY-MM')
+    refused = run("--print", "JOHN DOE", "1950-03-10", *refusal[0])
+    check((refused.returncode, refused.stdout, refused.stderr) == (2, "", "%s: %s\n" % (name, refusal[1])),
+          "refused: %d %r %r" % (refused.returncode, refused.stdout, refused.stderr))
+
+
 def case_no_console(build):
     """stdin and stdout that are no console: one message, status 1."""
     environment = dict(os.environ, WINEDEBUG="-all")
@@ -359,6 +385,7 @@ CASES = {
     "quiet-end": case_quiet_end,
     "small-window": case_small_window,
     "command-line": case_command_line,
+    "print": case_print,
     "no-console": case_no_console,
 }
 
