@@ -1,5 +1,6 @@
 #include "console/typed_ahead.hpp"
 
+#include <ctime>
 #include <utility>
 
 namespace console {
@@ -42,6 +43,14 @@ bool TypedAhead::allTaken() const {
 std::string promptBeforeCursor(const ScreenImage& image) {
     return rowText(image.grid, image.cursorRow)
         .substr(0, static_cast<std::size_t>(image.cursorColumn - 1));
+}
+
+std::string localDateToday() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[16] = "";
+    if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", local);
+    return text;
 }
 
 }  // namespace console

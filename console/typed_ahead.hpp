@@ -54,4 +54,7 @@ private:
 // answer, the prompt that asks for it.
 std::string promptBeforeCursor(const ScreenImage& image);
 
+// The local date as YYYY-MM-DD: the day a reading given ahead defaults to.
+std::string localDateToday();
+
 }  // namespace console

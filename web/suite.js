@@ -15,9 +15,33 @@ const PROGRAMS = {
   quorvan: { script: "quorvan.js", factory: "createQuorvan" },
 };
 
+// The address names a program after the '#', and may give its answers after
+// a '?': #quorvan?name=JOHN%20DOE&born=1950-03-10&day=2026-12-25 (talmeris:
+// month=2026-12). The part after the '#' stays in the browser.
+const PERIOD_FIELDS = { quorvan: "day", talmeris: "month" };
+
+function programInAddress(hash) {
+  return hash.slice(1).split("?")[0];
+}
+
+// The answers in the address as the module reads them (name, birth date, day
+// or month), or null for none.
+function answersInAddress(hash) {
+  const at = hash.indexOf("?");
+  if (at < 0) return null;
+  const fields = new URLSearchParams(hash.slice(at + 1));
+  const period = PERIOD_FIELDS[programInAddress(hash)];
+  return [fields.get("name") || "", fields.get("born") || "", fields.get(period) || ""];
+}
+
+function addressWithAnswers(name, answers) {
+  const fields = ["name", "born", PERIOD_FIELDS[name]];
+  return "#" + name + "?" + fields.map((field, i) => field + "=" + encodeURIComponent(answers[i])).join("&");
+}
+
 // The program named in the address starts at once: its module loads while
 // the page builds the screen.
-const chosenAtLoad = location.hash.slice(1);
+const chosenAtLoad = programInAddress(location.hash);
 const scriptLoads = {};
 const compiledModules = {};
 if (chosenAtLoad in PROGRAMS) loadScript(PROGRAMS[chosenAtLoad].script);
@@ -220,6 +244,7 @@ const page = {
   module: null,      // the running program's module
   running: false,
   ending: null,      // {kind, status, message} once the program has ended
+  ahead: null,       // the answers the address gives the running program
   keys: [],          // key numbers not yet taken
   pasted: [],        // key numbers of inserted text not yet handed over
   keyWaiter: null,   // resolves the program's wait for a key
@@ -334,6 +359,20 @@ const page = {
     ringBell();
   },
 
+  aheadField(field) {
+    return this.ahead ? this.ahead[field] : "";
+  },
+
+  // An answer from the address that the program cannot take at all, or one
+  // its dialog refused: the user types on from there.
+  aheadProblem(problem) {
+    statusLine.textContent = "The address's answers were not typed: " + problem + ".";
+  },
+
+  aheadRefused() {
+    statusLine.textContent = "An answer from the address was refused: type on from there.";
+  },
+
   ended(kind, status, message) {
     this.draw();  // the last screen, before the page says the program ended
     this.running = false;
@@ -361,7 +400,8 @@ const page = {
 // longer reaches the screen.
 function pageForRun() {
   const run = {};
-  for (const name of ["show", "takeKey", "keyQueued", "nextTurn", "discardKeys", "beep", "ended"]) {
+  for (const name of ["show", "takeKey", "keyQueued", "nextTurn", "discardKeys", "beep", "ended",
+                      "aheadField", "aheadProblem", "aheadRefused"]) {
     run[name] = (...args) => {
       if (page.run === run) return page[name](...args);
       if (name === "takeKey") return -1;
@@ -710,12 +750,13 @@ function compiledModule(name) {
 }
 
 // Every run is a fresh instance of the program's module; choosing a program
-// while one runs ends that run.
-async function start(name) {
+// while one runs ends that run. `ahead`: the answers the address gives it.
+async function start(name, ahead = null) {
   const program = PROGRAMS[name];
   if (!program) return;
   const run = pageForRun();
   page.program = name;
+  page.ahead = ahead;
   page.run = run;
   page.module = null;
   page.running = true;
@@ -729,7 +770,8 @@ async function start(name) {
   againButton.hidden = true;
   statusLine.textContent = name + " is running.";
   if (document.activeElement !== typing) document.activeElement.blur();
-  if (location.hash !== "#" + name) history.replaceState(null, "", "#" + name);
+  const address = ahead ? addressWithAnswers(name, ahead) : "#" + name;
+  if (location.hash !== address) history.replaceState(null, "", address);
   try {
     compiledModule(name).catch(() => {});  // downloads beside the script; a failure shows below
     await loadScript(program.script);
@@ -754,9 +796,32 @@ for (const button of document.querySelectorAll("button[data-program]")) {
 }
 againButton.addEventListener("click", () => start(page.program));
 window.addEventListener("hashchange", () => {
-  const name = location.hash.slice(1);
-  if (name in PROGRAMS && name !== page.program) start(name);
+  const name = programInAddress(location.hash);
+  const ahead = answersInAddress(location.hash);
+  if (name in PROGRAMS && (name !== page.program || ahead)) start(name, ahead);
 });
+
+// --- the start page's forms: the answers into the address --------------------------
+
+// The local date as the date fields give it: YYYY-MM-DD.
+function localDate() {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  return now.getFullYear() + "-" + two(now.getMonth() + 1) + "-" + two(now.getDate());
+}
+
+for (const form of document.querySelectorAll("form[data-program]")) {
+  const name = form.dataset.program;
+  const field = (which) => form.elements.namedItem(which);
+  const period = field(PERIOD_FIELDS[name]);
+  period.value = name === "talmeris" ? localDate().slice(0, 7) : localDate();
+  form.addEventListener("submit", (event) => {
+    event.preventDefault();
+    const address = addressWithAnswers(name, [field("name").value, field("born").value, period.value]);
+    if (location.hash === address) start(name, answersInAddress(address));
+    else location.hash = address;  // a new entry in the history: Back comes here again
+  });
+}
 
 // --- offline ---------------------------------------------------------------------
 
@@ -771,5 +836,5 @@ function registerOffline() {
 
 window.suitePage = page;
 fitScreen();
-if (chosenAtLoad in PROGRAMS) start(chosenAtLoad);
+if (chosenAtLoad in PROGRAMS) start(chosenAtLoad, answersInAddress(location.hash));
 else window.addEventListener("load", registerOffline);

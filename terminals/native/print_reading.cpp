@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <utility>
 
@@ -182,14 +181,6 @@ PrintOutcome printReading(std::string_view moduleName, const ProgramBody& body,
         return {kRefusedStatus, {}, err};
     }
     return {kNoPageStatus, {}, "the program ended before its page was drawn\n"};
-}
-
-std::string localDateToday() {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    char text[16] = "";
-    if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", local);
-    return text;
 }
 
 int runPrint(const Program& program, const PrintRequest& request, bool toTerminal) {

@@ -54,9 +54,6 @@ struct PrintRequest {
     ColourWhen colour = ColourWhen::Auto;
 };
 
-// The local date as YYYY-MM-DD.
-std::string localDateToday();
-
 // main's step for --print: the answers, the run, the page on stdout or the
 // refusal on stderr; returns the exit status. toTerminal: stdout is a
 // terminal that shows SGR colours.

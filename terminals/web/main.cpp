@@ -5,5 +5,6 @@
 
 int main() {
     const console::Program& program = console::thisProgram();
-    return console::runInBrowser(program.moduleName, program.body);
+    return console::runInBrowser(
+        program.moduleName, program.body, console::answersInAddress(program));
 }

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "terminals/web/web_terminal.hpp"
 
@@ -16,7 +17,25 @@ constexpr int kFailureStatus = 1;
 EM_JS(void, pageEnded, (int kind, int status, const char* message), {
     Module.page.ended(kind, status, UTF8ToString(message));
 });
+// The address's answer `field` (0 the name, 1 the birth date, 2 the day or
+// month) into `buffer`, cut to `size` bytes; the bytes it takes, 0 for none.
+EM_JS(int, pageAheadField, (int field, char* buffer, int size), {
+    const text = Module.page.aheadField(field) || "";
+    if (buffer) stringToUTF8(text, buffer, size);
+    return new TextEncoder().encode(text).length;
+});
+EM_JS(void, pageAheadProblem, (const char* problem), {
+    Module.page.aheadProblem(UTF8ToString(problem));
+});
 // clang-format on
+
+std::string aheadField(int field) {
+    const int size = pageAheadField(field, nullptr, 0);
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    pageAheadField(field, text.data(), size + 1);
+    text.resize(static_cast<std::size_t>(size));
+    return text;
+}
 
 void tellPage(const PageEnding& ending, const std::string& message = {}) {
     pageEnded(static_cast<int>(ending.kind), ending.status, message.c_str());
@@ -34,8 +53,21 @@ PageEnding pageEndingOf(const Ending& ending) {
     return {PageEnding::Kind::Failure, kFailureStatus, false};
 }
 
-int runInBrowser(std::string_view moduleName, const ProgramBody& body) {
+std::vector<std::string> answersInAddress(const Program& program) {
+    const std::string name = aheadField(0);
+    const std::string born = aheadField(1);
+    const std::string period = aheadField(2);
+    if (name.empty() && born.empty() && period.empty()) return {};
+    const std::string today = localDateToday();
+    AnswersAhead ahead = program.answersAhead({name, born, period, today});
+    if (!ahead.problem.empty()) pageAheadProblem(ahead.problem.c_str());
+    return std::move(ahead.answers);
+}
+
+int runInBrowser(std::string_view moduleName, const ProgramBody& body,
+                 std::vector<std::string> answers) {
     WebTerminal terminal;
+    terminal.typeAhead(std::move(answers));
     try {
         const PageEnding ending = pageEndingOf(runProgramOn(terminal, moduleName, body));
         if (ending.blankScreen) terminal.present(ScreenImage{});

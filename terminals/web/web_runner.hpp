@@ -3,8 +3,11 @@
 // tells the page how it ended, since a browser has no process to exit and
 // main's return value is lost once a wait for a key has yielded.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/program.hpp"
 #include "console/program_end.hpp"
 
 namespace console {
@@ -22,7 +25,14 @@ struct PageEnding {
 // an ending by one keeps its shell status.
 PageEnding pageEndingOf(const Ending& ending);
 
-// Returns the exit status for main; the page has been told before.
-int runInBrowser(std::string_view moduleName, const ProgramBody& body);
+// Returns the exit status for main; the page has been told before. The
+// answers are typed ahead into the program's prompts.
+int runInBrowser(std::string_view moduleName, const ProgramBody& body,
+                 std::vector<std::string> answers = {});
+
+// The answers the page's address gives the program (name, born, and day or
+// month), none when it gives none; a form the program cannot take is told
+// to the page, and the program then starts without answers.
+std::vector<std::string> answersInAddress(const Program& program);
 
 }  // namespace console

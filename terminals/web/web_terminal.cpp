@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "console/run_error.hpp"
 #include "terminals/web/browser_keys.hpp"
 
@@ -20,6 +22,7 @@ EM_JS(void, pageBeep, (), { Module.page.beep(); });
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
 // One turn of the browser's event loop: keys come in, a frame due is drawn.
 EM_ASYNC_JS(void, pageNextTurn, (), { await Module.page.nextTurn(); });
+EM_JS(void, pageAheadRefused, (int answer), { Module.page.aheadRefused(answer); });
 // Resolves once a key is queued; the program waits here without running.
 EM_ASYNC_JS(void, pageKeyQueued, (), { await Module.page.keyQueued(); });
 // clang-format on
@@ -60,6 +63,7 @@ int pageKeyNumber(const Key& key) {
 }
 
 void WebTerminal::present(const ScreenImage& image) {
+    if (ahead_) shown_ = image;
     cells_ = pageCells(image.grid);
     pageShow(cells_.data(),
              static_cast<int>(cells_.size()),
@@ -82,6 +86,12 @@ std::optional<Key> WebTerminal::pollKey() {
 }
 
 Key WebTerminal::waitForKey() {
+    if (ahead_) {
+        if (std::optional<Key> key = ahead_->nextKey(shown_)) return *key;
+        if (const std::optional<std::size_t> refused = ahead_->refused())
+            pageAheadRefused(static_cast<int>(*refused));
+        ahead_.reset();
+    }
     for (;;) {
         if (std::optional<Key> key = keyFromPage(pageTakeKey())) return *key;
         pageKeyQueued();
@@ -89,7 +99,14 @@ Key WebTerminal::waitForKey() {
     }
 }
 
-void WebTerminal::beep() { pageBeep(); }
+void WebTerminal::beep() {
+    if (ahead_) ahead_->bell();
+    pageBeep();
+}
+
+void WebTerminal::typeAhead(std::vector<std::string> answers) {
+    if (!answers.empty()) ahead_.emplace(std::move(answers));
+}
 
 // The pause lets the browser run, so keys typed during it arrive and are
 // thrown away with the rest.

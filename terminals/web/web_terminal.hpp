@@ -9,8 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "console/terminal.hpp"
+#include "console/typed_ahead.hpp"
 
 namespace console {
 
@@ -42,9 +45,16 @@ public:
     // quietly.
     const ProgramFiles& programFiles() const override;
 
+    // Answers given ahead (in the page's address), typed before the keys
+    // the page queues until they are all taken or one is refused; from
+    // there on the user types.
+    void typeAhead(std::vector<std::string> answers);
+
 private:
     PageCells cells_{};
     double lastTurn_ = 0.0;  // when the browser last ran, in performance.now() time
+    std::optional<TypedAhead> ahead_;
+    ScreenImage shown_{};  // while answers are typed ahead: what their prompts are read from
 };
 
 }  // namespace console

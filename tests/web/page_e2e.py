@@ -523,6 +523,118 @@ def case_start_page(driver, settings):
           "the start page stays")
 
 
+# The answers a reading is given ahead in the address, and the same answers
+# as a user types them, for the model.
+AHEAD = {
+    "quorvan": ("name=JOHN%20DOE&born=1950-03-10&day=2026-12-25", "JOHN DOE\r1950\rMARCH\r10\r2026\rDECEMBER\r25\r"),
+    "talmeris": ("name=JOHN%20DOE&born=1950-03-10&month=2026-12", "JOHN DOE\r1950\rMARCH\r10\r2026\rDECEMBER\r"),
+}
+
+
+def local_date_in(browser):
+    return browser.evaluate("(() => { const d = new Date(); return [d.getFullYear(), d.getMonth() + 1,"
+                            " d.getDate()]; })()")
+
+
+MONTH_NAMES = ["JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
+               "OCTOBER", "NOVEMBER", "DECEMBER"]
+
+
+def case_form_phone(driver, settings):
+    """The start page's form on a phone (390x844): inside the viewport, with
+    a date field for the birth date and today (quorvan) or this month
+    (talmeris) as the period; submitting it puts the answers in the address
+    and reaches the model's page for them, typed through the dialogs."""
+    browser = driver.browser
+    kind = driver.program.kind
+    browser.emulate(*PHONE_SIZES[0], phone=True)
+    browser.navigate(driver.site.url("index.html"))
+    wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the page")
+    form = "form[data-program='%s']" % kind
+    period = "day" if kind == "quorvan" else "month"
+    fields = browser.evaluate("""(() => {
+        const f = document.querySelector("%s");
+        const r = f.getBoundingClientRect();
+        return { born: f.elements.namedItem("born").type, period: f.elements.namedItem("%s").value,
+                 left: r.left, right: r.right, width: innerWidth,
+                 overflow: document.documentElement.scrollWidth > innerWidth };
+    })()""" % (form, period))
+    check(fields["born"] == "date", "the birth date field is of type %r" % fields["born"])
+    check(fields["left"] >= 0 and fields["right"] <= fields["width"] and not fields["overflow"],
+          "the form overflows the phone's width: %s" % fields)
+    year, month, day = local_date_in(browser)
+    today = "%04d-%02d-%02d" % (year, month, day)
+    want = today if kind == "quorvan" else today[:7]
+    check(fields["period"] == want, "the %s defaults to %r, want %r" % (period, fields["period"], want))
+    browser.evaluate("""(() => {
+        const f = document.querySelector("%s");
+        f.elements.namedItem("name").value = "ann lee";
+        f.elements.namedItem("born").value = "1987-11-05";
+    })()""" % form)
+    browser.tap(*centre_of(browser, form + " button[type=submit]"))
+    address = "#%s?name=ann%%20lee&born=1987-11-05&%s=%s" % (kind, period, want)
+    wait_until(lambda: browser.evaluate("location.hash") == address, "the address %s" % address)
+    typed = "ann lee\r1987\rNOVEMBER\r5\r%d\r%s\r" % (year, MONTH_NAMES[month - 1])
+    if kind == "quorvan":
+        typed += "%d\r" % day
+    driver.type_model(typed)
+    driver.wait_for_model()
+
+
+def case_address(driver, settings):
+    """An address with the answers: opening it shows the reading (or chart)
+    of the model for them, cell for cell, without a bell; a reload shows it
+    again, so that it can be bookmarked."""
+    browser = driver.browser
+    query, typed = AHEAD[driver.program.kind]
+    browser.navigate(driver.site.url("index.html#%s?%s" % (driver.program.kind, query)))
+    driver.type_model(typed)
+    for _ in range(2):
+        driver.wait_for_model()
+        check(driver.snapshot().bells == 0, "bells: %d" % driver.snapshot().bells)
+        check(browser.evaluate("location.hash") == "#%s?%s" % (driver.program.kind, query),
+              "the address became %r" % browser.evaluate("location.hash"))
+        browser.evaluate("window.beforeReload = true; location.reload()")
+        wait_until(lambda: browser.evaluate("window.beforeReload === undefined && "
+                                            "document.readyState === 'complete'"), "the reload")
+
+
+def case_address_refused(driver, settings):
+    """A refused answer in the address shows on the screen as when it is
+    typed, the message and the bell included, and the typing stops there:
+    the user types on and reaches the model's page. An address the program
+    cannot take at all says why and starts the program without answers."""
+    browser = driver.browser
+    kind = driver.program.kind
+    if kind == "quorvan":
+        query, typed, message = ("name=AL&born=1950-03-10&day=2026-02-30",
+                                 "AL\r1950\rMARCH\r10\r2026\rFEBRUARY\r30\r",
+                                 "   FEBRUARY DOES NOT HAVE 30 DAYS !")
+        typed_on = ["28"]
+    else:
+        query, typed, message = ("name=AL&born=1950-04-31&month=2026-12",
+                                 "AL\r1950\rAPRIL\r31\r", "  THEIR CAN BE NO MORE THAN 30 DAYS IN APRIL")
+        typed_on = ["30", "2026", "DEC"]
+    browser.navigate(driver.site.url("index.html#%s?%s" % (kind, query)))
+    driver.type_model(typed)
+    driver.wait_for_model()
+    shot = driver.snapshot()
+    check(any(shot.text(row).rstrip() == message for row in range(1, ROWS + 1)),
+          "no %r on the screen:\n%s" % (message, shot.screen()))
+    check(shot.bells == 1, "bells: %d" % shot.bells)
+    check("refused" in browser.evaluate("document.getElementById('status').textContent"), "the status line")
+    driver.answers(typed_on)
+    driver.wait_for_model()
+    check(driver.program.question in driver.snapshot().text(ROWS), "no closing question after typing on")
+
+    browser.navigate(driver.site.url("index.html#%s?name=AL&born=1950-3-10" % kind))
+    row = driver.program.name_prompt_row
+    shot = driver.wait_for_text(row, driver.program.name_prompt)
+    check(shot.text(row).rstrip() == driver.program.name_prompt.rstrip(), "typed: %r" % shot.text(row))
+    status = browser.evaluate("document.getElementById('status').textContent")
+    check('"1950-3-10" is not of the form YYYY-MM-DD' in status, "the status line: %r" % status)
+
+
 def ax_texts(browser):
     """The texts a screen reader reads: the accessibility tree's StaticText
     nodes (their InlineTextBox children are layout's words)."""
@@ -739,6 +851,9 @@ CASES = {
     "screen-reader-answers": case_screen_reader_answers,
     "offline": case_offline,
     "update": case_update,
+    "form-phone": case_form_phone,
+    "address": case_address,
+    "address-refused": case_address_refused,
 }
 
 
