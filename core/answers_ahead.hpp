@@ -97,9 +97,12 @@ inline AnswersAhead answersAhead(const ReadingAsked& asked, ReadingPeriod period
         return {{}, "the name holds a character that cannot be typed (printable ASCII only)"};
     const std::optional<CalendarDate> born = isoDate(asked.born, true);
     if (!born)
-        return {{}, "the birth date \"" + shownArgument(asked.born) + "\" is not of the form YYYY-MM-DD"};
-    const std::string_view periodText =
-        !asked.period.empty() ? asked.period : dayPeriod ? asked.today : asked.today.substr(0, 7);
+        return {
+            {},
+            "the birth date \"" + shownArgument(asked.born) + "\" is not of the form YYYY-MM-DD"};
+    const std::string_view periodText = !asked.period.empty() ? asked.period
+                                        : dayPeriod           ? asked.today
+                                                              : asked.today.substr(0, 7);
     const std::optional<CalendarDate> target = isoDate(periodText, dayPeriod);
     if (!target) {
         return {{},

@@ -28,12 +28,8 @@ constexpr CellColours sixteenColours(int fg, int bg) {
 // Pair (base*8 + bg) holds base on bg in terminal colours; pair 0 is the
 // terminal's default colours and is never drawn with.
 constexpr CellColours eightColourPair(int base, int bg, bool bold, bool hide) {
-    return {static_cast<short>(base * 8 + bg),
-            ansiColourOf(base),
-            ansiColourOf(bg),
-            bold,
-            false,
-            hide};
+    return {
+        static_cast<short>(base * 8 + bg), ansiColourOf(base), ansiColourOf(bg), bold, false, hide};
 }
 
 constexpr CellColours eightColours(int fg, int bg) {

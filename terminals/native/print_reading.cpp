@@ -192,7 +192,8 @@ int runPrint(const Program& program, const PrintRequest& request, bool toTermina
         return kUsageStatus;
     }
     const bool colour = colourWanted(request.colour, toTerminal, std::getenv("NO_COLOR"));
-    const PrintOutcome outcome = printReading(program.moduleName, program.body, ahead.answers, colour);
+    const PrintOutcome outcome =
+        printReading(program.moduleName, program.body, ahead.answers, colour);
     std::fputs(outcome.out.c_str(), stdout);
     for (std::size_t start = 0; start < outcome.err.size();) {
         const std::size_t end = outcome.err.find('\n', start);

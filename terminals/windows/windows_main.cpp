@@ -20,9 +20,7 @@ constexpr DWORD kLongestStartDirectory = MAX_PATH - 2;
 
 DWORD outputModeAtStart = 0;
 
-void restoreOutputMode() {
-    SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), outputModeAtStart);
-}
+void restoreOutputMode() { SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), outputModeAtStart); }
 
 // The system's text for an error code, on one line, the file named where
 // the text has a place for it ("%1 is not a valid Win32 application").
@@ -146,7 +144,8 @@ bool stdoutShowsColours() {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (output == INVALID_HANDLE_VALUE || !GetConsoleMode(output, &outputModeAtStart)) return false;
     if ((outputModeAtStart & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
-    if (!SetConsoleMode(output, outputModeAtStart | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+    if (!SetConsoleMode(output, outputModeAtStart | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+        return false;
     std::atexit(restoreOutputMode);
     return true;
 }

@@ -48,7 +48,7 @@ TEST(TypedAhead, EachAnswerGoesToItsPromptAndEndsWithEnter) {
 TEST(TypedAhead, TheTypingStopsAtARefusedAnswer) {
     struct Case {
         const char* name;
-        bool bell;                  // the program beeps after the first answer
+        bool bell;                    // the program beeps after the first answer
         std::string_view nextPrompt;  // and asks this next
         std::optional<std::size_t> refused;
     };

@@ -138,15 +138,31 @@ struct PrintCase {
 };
 
 const PrintCase kPrintCases[] = {
-    {"name and birth date", {"--print", "JOHN DOE", "1950-03-10"}, {"JOHN DOE", "1950-03-10", "", ColourWhen::Auto}},
-    {"and the day", {"--print", "AL", "1950-03-10", "2026-12-25"}, {"AL", "1950-03-10", "2026-12-25", ColourWhen::Auto}},
-    {"--color alone is always", {"--color", "--print", "AL", "x"}, {"AL", "x", "", ColourWhen::Always}},
-    {"--color=never after", {"--print", "AL", "x", "--color=never"}, {"AL", "x", "", ColourWhen::Never}},
-    {"GNU's other words", {"--color=if-tty", "--print", "AL", "x"}, {"AL", "x", "", ColourWhen::Auto}},
-    {"the last --color counts", {"--color=no", "--color=force", "--print", "AL", "x"}, {"AL", "x", "", ColourWhen::Always}},
+    {"name and birth date",
+     {"--print", "JOHN DOE", "1950-03-10"},
+     {"JOHN DOE", "1950-03-10", "", ColourWhen::Auto}},
+    {"and the day",
+     {"--print", "AL", "1950-03-10", "2026-12-25"},
+     {"AL", "1950-03-10", "2026-12-25", ColourWhen::Auto}},
+    {"--color alone is always",
+     {"--color", "--print", "AL", "x"},
+     {"AL", "x", "", ColourWhen::Always}},
+    {"--color=never after",
+     {"--print", "AL", "x", "--color=never"},
+     {"AL", "x", "", ColourWhen::Never}},
+    {"GNU's other words",
+     {"--color=if-tty", "--print", "AL", "x"},
+     {"AL", "x", "", ColourWhen::Auto}},
+    {"the last --color counts",
+     {"--color=no", "--color=force", "--print", "AL", "x"},
+     {"AL", "x", "", ColourWhen::Always}},
     // The form of the dates is the program's to judge: passed as given.
-    {"a name after --", {"--print", "--", "-X-", "1950-03-10"}, {"-X-", "1950-03-10", "", ColourWhen::Auto}},
-    {"a single dash is a name", {"--print", "-", "1950-03-10"}, {"-", "1950-03-10", "", ColourWhen::Auto}},
+    {"a name after --",
+     {"--print", "--", "-X-", "1950-03-10"},
+     {"-X-", "1950-03-10", "", ColourWhen::Auto}},
+    {"a single dash is a name",
+     {"--print", "-", "1950-03-10"},
+     {"-", "1950-03-10", "", ColourWhen::Auto}},
 };
 
 TEST(CommandLine, PrintTakesNameBornAndPeriodWithColourAnywhere) {

@@ -28,10 +28,11 @@ struct ProgramUnderTest {
 };
 
 constexpr ProgramUnderTest kQuorvan{"QUORVAN", singleday::runQuorvan, core::ReadingPeriod::Day};
-constexpr ProgramUnderTest kTalmeris{"TALMERIS", monthchart::runTalmeris,
-                                     core::ReadingPeriod::Month};
+constexpr ProgramUnderTest kTalmeris{
+    "TALMERIS", monthchart::runTalmeris, core::ReadingPeriod::Month};
 
-std::vector<std::string> answersFor(const ProgramUnderTest& program, const core::ReadingAsked& asked) {
+std::vector<std::string> answersFor(const ProgramUnderTest& program,
+                                    const core::ReadingAsked& asked) {
     const core::AnswersAhead ahead = core::answersAhead(asked, program.period);
     EXPECT_EQ(ahead.problem, "");
     return ahead.answers;
@@ -86,11 +87,16 @@ std::vector<std::vector<ShownCell>> cellsShownBy(const std::string& text) {
             std::istringstream codes(line.substr(at + 2, end - at - 2));
             for (std::string code; std::getline(codes, code, ';');) {
                 const int n = std::stoi(code);
-                if (n == 0) foreground = background = -1;
-                else if (n >= 30 && n <= 37) foreground = pcColourOfAnsi(n - 30);
-                else if (n >= 90 && n <= 97) foreground = pcColourOfAnsi(n - 90 + 8);
-                else if (n >= 40 && n <= 47) background = pcColourOfAnsi(n - 40);
-                else ADD_FAILURE() << "SGR code " << n;
+                if (n == 0)
+                    foreground = background = -1;
+                else if (n >= 30 && n <= 37)
+                    foreground = pcColourOfAnsi(n - 30);
+                else if (n >= 90 && n <= 97)
+                    foreground = pcColourOfAnsi(n - 90 + 8);
+                else if (n >= 40 && n <= 47)
+                    background = pcColourOfAnsi(n - 40);
+                else
+                    ADD_FAILURE() << "SGR code " << n;
             }
             at = end + 1;
         }
@@ -109,29 +115,44 @@ struct PageCase {
 };
 
 const PageCase kPageCases[] = {
-    {"quorvan at Christmas", kQuorvan, {"john doe", "1950-03-10", "2026-12-25", ""},
-     "john doe\r1950\rmar\r10\r2026\rdec\r25\r", "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?"},
-    {"quorvan on a 40th birthday", kQuorvan, {"JOHN DOE", "1950-03-10", "1990-03-10", ""},
-     "JOHN DOE\r1950\rMARCH\r10\r1990\rMARCH\r10\r", "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?"},
+    {"quorvan at Christmas",
+     kQuorvan,
+     {"john doe", "1950-03-10", "2026-12-25", ""},
+     "john doe\r1950\rmar\r10\r2026\rdec\r25\r",
+     "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?"},
+    {"quorvan on a 40th birthday",
+     kQuorvan,
+     {"JOHN DOE", "1950-03-10", "1990-03-10", ""},
+     "JOHN DOE\r1950\rMARCH\r10\r1990\rMARCH\r10\r",
+     "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?"},
     {"quorvan, the longest name, born on a leap day",
      kQuorvan,
      {"ABCDEFGHIJ KLMNOPQRST UVWXYZ ABCDEF", "1900-02-29", "2037-02-28", ""},
      "ABCDEFGHIJ KLMNOPQRST UVWXYZ ABCDEF\r1900\rFeb\r29\r2037\rfeb\r28\r",
      "DO YOU WISH TO CHECK ANOTHER DAY (Y/N) ?"},
-    {"talmeris, a December", kTalmeris, {"John Doe", "1950-03-10", "2026-12", ""},
-     "John Doe\r1950\rmar\r10\r2026\rdec\r", "JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ?"},
-    {"talmeris, the birth month from the birth day", kTalmeris, {"AL", "1952-02-29", "1952-02", ""},
-     "AL\r1952\rFEBRUARY\r29\r1952\rFEB\r", "AL DO YOU WISH TO CHECK ANOTHER PERIOD ?"},
-    {"talmeris, 137 years on", kTalmeris, {"AL", "1878-01-01", "2015-12", ""},
-     "AL\r1878\rJAN\r1\r2015\rDEC\r", "AL DO YOU WISH TO CHECK ANOTHER PERIOD ?"},
+    {"talmeris, a December",
+     kTalmeris,
+     {"John Doe", "1950-03-10", "2026-12", ""},
+     "John Doe\r1950\rmar\r10\r2026\rdec\r",
+     "JOHN DOE DO YOU WISH TO CHECK ANOTHER PERIOD ?"},
+    {"talmeris, the birth month from the birth day",
+     kTalmeris,
+     {"AL", "1952-02-29", "1952-02", ""},
+     "AL\r1952\rFEBRUARY\r29\r1952\rFEB\r",
+     "AL DO YOU WISH TO CHECK ANOTHER PERIOD ?"},
+    {"talmeris, 137 years on",
+     kTalmeris,
+     {"AL", "1878-01-01", "2015-12", ""},
+     "AL\r1878\rJAN\r1\r2015\rDEC\r",
+     "AL DO YOU WISH TO CHECK ANOTHER PERIOD ?"},
 };
 
 TEST(PrintReading, TheTextIsTheInteractivePageRowByRow) {
     for (const PageCase& c : kPageCases) {
         const Grid shown = interactivePage(c.program, c.typed);
         EXPECT_EQ(trimBlanks(rowText(shown, kRows)), c.question) << c.name;
-        const PrintOutcome printed =
-            printReading(c.program.moduleName, c.program.body, answersFor(c.program, c.asked), false);
+        const PrintOutcome printed = printReading(
+            c.program.moduleName, c.program.body, answersFor(c.program, c.asked), false);
         ASSERT_EQ(printed.status, 0) << c.name << ": " << printed.err;
         EXPECT_EQ(printed.err, "") << c.name;
         const std::vector<std::string> lines = linesOf(printed.out);
@@ -141,8 +162,9 @@ TEST(PrintReading, TheTextIsTheInteractivePageRowByRow) {
         for (int row = 1; row <= kScrollRows; ++row) {
             const std::string line = row <= static_cast<int>(lines.size()) ? lines[row - 1] : "";
             EXPECT_TRUE(line.empty() || line.back() != ' ') << c.name << ", row " << row;
-            EXPECT_EQ(line + std::string(kColumns - std::min<std::size_t>(line.size(), kColumns), ' '),
-                      rowText(shown, row))
+            EXPECT_EQ(
+                line + std::string(kColumns - std::min<std::size_t>(line.size(), kColumns), ' '),
+                rowText(shown, row))
                 << c.name << ", row " << row;
         }
     }
@@ -151,16 +173,16 @@ TEST(PrintReading, TheTextIsTheInteractivePageRowByRow) {
 TEST(PrintReading, TheColoursAreTheInteractivePageCellByCell) {
     for (const PageCase& c : kPageCases) {
         const Grid shown = interactivePage(c.program, c.typed);
-        const PrintOutcome printed =
-            printReading(c.program.moduleName, c.program.body, answersFor(c.program, c.asked), true);
+        const PrintOutcome printed = printReading(
+            c.program.moduleName, c.program.body, answersFor(c.program, c.asked), true);
         ASSERT_EQ(printed.status, 0) << c.name << ": " << printed.err;
         const std::vector<std::vector<ShownCell>> rows = cellsShownBy(printed.out);
         ASSERT_LE(rows.size(), std::size_t{kScrollRows}) << c.name;
         for (int row = 1; row <= kScrollRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 const Cell& want = shown[row - 1][column - 1];
-                const bool printedCell =
-                    row <= static_cast<int>(rows.size()) && column <= static_cast<int>(rows[row - 1].size());
+                const bool printedCell = row <= static_cast<int>(rows.size()) &&
+                                         column <= static_cast<int>(rows[row - 1].size());
                 if (!printedCell) {
                     // Left out only where the terminal shows the same: a blank on black.
                     EXPECT_TRUE(want.character == ' ' && want.background == 0)
@@ -168,9 +190,12 @@ TEST(PrintReading, TheColoursAreTheInteractivePageCellByCell) {
                     continue;
                 }
                 const ShownCell& got = rows[row - 1][column - 1];
-                EXPECT_EQ(got.character, want.character) << c.name << ", row " << row << " column " << column;
-                EXPECT_EQ(got.foreground, want.foreground) << c.name << ", row " << row << " column " << column;
-                EXPECT_EQ(got.background, want.background) << c.name << ", row " << row << " column " << column;
+                EXPECT_EQ(got.character, want.character)
+                    << c.name << ", row " << row << " column " << column;
+                EXPECT_EQ(got.foreground, want.foreground)
+                    << c.name << ", row " << row << " column " << column;
+                EXPECT_EQ(got.background, want.background)
+                    << c.name << ", row " << row << " column " << column;
             }
         }
     }
@@ -189,53 +214,89 @@ const std::string kLongerThanALine(300, 'A');
 
 const RefusalCase kRefusalCases[] = {
     // The dialogs' own messages.
-    {"quorvan: a day February lacks", kQuorvan, {"AL", "1950-03-10", "2026-02-30", ""},
+    {"quorvan: a day February lacks",
+     kQuorvan,
+     {"AL", "1950-03-10", "2026-02-30", ""},
      "FEBRUARY DOES NOT HAVE 30 DAYS !\n"},
-    {"quorvan: 29 February of a common year", kQuorvan, {"AL", "1950-03-10", "2027-02-29", ""},
+    {"quorvan: 29 February of a common year",
+     kQuorvan,
+     {"AL", "1950-03-10", "2027-02-29", ""},
      "FEBRUARY DOES NOT HAVE 29 DAYS !\n"},
-    {"quorvan: born on a day April lacks", kQuorvan, {"AL", "1950-04-31", "2026-12-25", ""},
+    {"quorvan: born on a day April lacks",
+     kQuorvan,
+     {"AL", "1950-04-31", "2026-12-25", ""},
      "THERE CAN BE NO MORE THAN 30 DAYS IN APRIL\n"},
-    {"quorvan: born on 29 February of a common year", kQuorvan, {"AL", "1987-02-29", "2026-12-25", ""},
+    {"quorvan: born on 29 February of a common year",
+     kQuorvan,
+     {"AL", "1987-02-29", "2026-12-25", ""},
      "IN THE YEAR 1987 FEBRUARY DID NOT HAVE 29 DAYS.\n"},
-    {"talmeris: born on 30 February", kTalmeris, {"AL", "1950-02-30", "2026-12", ""},
+    {"talmeris: born on 30 February",
+     kTalmeris,
+     {"AL", "1950-02-30", "2026-12", ""},
      "THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY\n"},
-    {"talmeris: born on a day September lacks", kTalmeris, {"AL", "1950-09-31", "2026-12", ""},
+    {"talmeris: born on a day September lacks",
+     kTalmeris,
+     {"AL", "1950-09-31", "2026-12", ""},
      "THEIR CAN BE NO MORE THAN 30 DAYS IN SEPTEMBER\n"},
     // Carried over two rows on the screen, one message again.
-    {"talmeris: born on 29 February of a common year", kTalmeris, {"AL", "1951-02-29", "2026-12", ""},
+    {"talmeris: born on 29 February of a common year",
+     kTalmeris,
+     {"AL", "1951-02-29", "2026-12", ""},
      "IN THE YEAR  1951  FEBRUARY DID NOT HAVE  29  DAYS.  PLEASE START OVER AGAIN !  WHEN READY "
      "HIT (ENTER) KEY?\n"},
     // Refusals without a message: the answer and its prompt.
-    {"quorvan: a birth year before 1878", kQuorvan, {"AL", "1877-12-31", "1990-01-01", ""},
+    {"quorvan: a birth year before 1878",
+     kQuorvan,
+     {"AL", "1877-12-31", "1990-01-01", ""},
      "refused: \"1877\" for WHAT YEAR WERE YOU BORN (19xx)\n"},
-    {"quorvan: a birth year asked again without a beep", kQuorvan, {"AL", "2500-01-01", "2501-01-01", ""},
+    {"quorvan: a birth year asked again without a beep",
+     kQuorvan,
+     {"AL", "2500-01-01", "2501-01-01", ""},
      "refused: \"2500\" for WHAT YEAR WERE YOU BORN (19xx)\n"},
-    {"quorvan: a day 138 years on", kQuorvan, {"AL", "1950-03-10", "2088-01-01", ""},
+    {"quorvan: a day 138 years on",
+     kQuorvan,
+     {"AL", "1950-03-10", "2088-01-01", ""},
      "refused: \"2088\" for WHAT YEAR DO YOU WANT BIOTHYTHM FOR (19xx)\n"},
-    {"quorvan: a month before the birth", kQuorvan, {"AL", "1950-03-10", "1950-02-28", ""},
+    {"quorvan: a month before the birth",
+     kQuorvan,
+     {"AL", "1950-03-10", "1950-02-28", ""},
      "refused: \"FEBRUARY\" for WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC)\n"},
-    {"quorvan: a day before the birth", kQuorvan, {"AL", "1950-03-10", "1950-03-09", ""},
+    {"quorvan: a day before the birth",
+     kQuorvan,
+     {"AL", "1950-03-10", "1950-03-09", ""},
      "refused: \"9\" for WHAT DAY DO YOU WANT BIORHYTHM FOR (1-31)\n"},
-    {"quorvan: a name too long", kQuorvan, {kTooLongForQuorvan, "1950-03-10", "2026-12-25", ""},
+    {"quorvan: a name too long",
+     kQuorvan,
+     {kTooLongForQuorvan, "1950-03-10", "2026-12-25", ""},
      "refused: \"" + kTooLongForQuorvan + "\" for ENTER FIRST & LAST NAME or (ENTER/RETURN)\n"},
-    {"talmeris: a name too long", kTalmeris, {kTooLongForTalmeris, "1950-03-10", "2026-12", ""},
+    {"talmeris: a name too long",
+     kTalmeris,
+     {kTooLongForTalmeris, "1950-03-10", "2026-12", ""},
      "refused: \"" + kTooLongForTalmeris + "\" for ENTER FIRST & LAST NAME or (ENTER/RETURN)\n"},
     // The line takes 255 characters: the rest beeps, and that refuses it.
-    {"talmeris: a name longer than a line", kTalmeris, {kLongerThanALine, "1950-03-10", "2026-12", ""},
+    {"talmeris: a name longer than a line",
+     kTalmeris,
+     {kLongerThanALine, "1950-03-10", "2026-12", ""},
      "refused: \"" + kLongerThanALine + "\" for ENTER FIRST & LAST NAME or (ENTER/RETURN)\n"},
-    {"talmeris: a birth year after 2200", kTalmeris, {"AL", "2201-01-01", "2202-01", ""},
+    {"talmeris: a birth year after 2200",
+     kTalmeris,
+     {"AL", "2201-01-01", "2202-01", ""},
      "refused: \"2201\" for WHAT YEAR WERE YOU BORN\n"},
-    {"talmeris: a year 138 on", kTalmeris, {"AL", "1950-03-10", "2088-01", ""},
+    {"talmeris: a year 138 on",
+     kTalmeris,
+     {"AL", "1950-03-10", "2088-01", ""},
      "refused: \"2088\" for WHAT YEAR DO YOU WANT BIORHYTHM FOR\n"},
     // The period check asks again without a beep or a message.
-    {"talmeris: a month before the birth", kTalmeris, {"AL", "1950-03-10", "1950-02", ""},
+    {"talmeris: a month before the birth",
+     kTalmeris,
+     {"AL", "1950-03-10", "1950-02", ""},
      "refused: \"FEBRUARY\" for WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC)\n"},
 };
 
 TEST(PrintReading, ARefusedAnswerGivesTheDialogsMessageAndNoPage) {
     for (const RefusalCase& c : kRefusalCases) {
-        const PrintOutcome printed =
-            printReading(c.program.moduleName, c.program.body, answersFor(c.program, c.asked), false);
+        const PrintOutcome printed = printReading(
+            c.program.moduleName, c.program.body, answersFor(c.program, c.asked), false);
         EXPECT_EQ(printed.status, kRefusedStatus) << c.name;
         EXPECT_EQ(printed.out, "") << c.name;
         EXPECT_EQ(printed.err, c.err) << c.name;
@@ -244,8 +305,10 @@ TEST(PrintReading, ARefusedAnswerGivesTheDialogsMessageAndNoPage) {
 
 TEST(PrintReading, ANameThatEndsTheProgramPrintsNoPage) {
     // An empty name leaves for the menu; the off-screen run starts nothing.
-    const PrintOutcome printed = printReading(
-        "QUORVAN", singleday::runQuorvan, {"", "1950", "MARCH", "10", "2026", "DECEMBER", "25"}, false);
+    const PrintOutcome printed = printReading("QUORVAN",
+                                              singleday::runQuorvan,
+                                              {"", "1950", "MARCH", "10", "2026", "DECEMBER", "25"},
+                                              false);
     EXPECT_EQ(printed.status, kNoPageStatus);
     EXPECT_EQ(printed.out, "");
     EXPECT_EQ(printed.err, "the program ended before its page was drawn\n");
@@ -263,8 +326,7 @@ Grid gridOf(const std::vector<std::string>& rows) {
 TEST(PageText, TrailingBlanksAndEmptyRowsAreLeftOut) {
     Grid grid = gridOf({"  TWO BLANKS IN FRONT", "", "A ROW AFTER AN EMPTY ONE   ", "", ""});
     grid[2][30].character = '\x80';  // no ASCII: shown as '?'
-    EXPECT_EQ(pageText(grid, false),
-              "  TWO BLANKS IN FRONT\n\nA ROW AFTER AN EMPTY ONE      ?\n");
+    EXPECT_EQ(pageText(grid, false), "  TWO BLANKS IN FRONT\n\nA ROW AFTER AN EMPTY ONE      ?\n");
     EXPECT_EQ(pageText(Grid{}, false), "");
     EXPECT_EQ(pageText(Grid{}, true), "");
 }
@@ -294,9 +356,12 @@ TEST(Colour, WhenToColour) {
         bool coloured;
     };
     const Case cases[] = {
-        {ColourWhen::Auto, true, nullptr, true},     {ColourWhen::Auto, false, nullptr, false},
-        {ColourWhen::Auto, true, "1", false},        {ColourWhen::Auto, true, "", true},
-        {ColourWhen::Always, false, "1", true},      {ColourWhen::Never, true, nullptr, false},
+        {ColourWhen::Auto, true, nullptr, true},
+        {ColourWhen::Auto, false, nullptr, false},
+        {ColourWhen::Auto, true, "1", false},
+        {ColourWhen::Auto, true, "", true},
+        {ColourWhen::Always, false, "1", true},
+        {ColourWhen::Never, true, nullptr, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(colourWanted(c.when, c.toTerminal, c.noColour), c.coloured)
