@@ -69,8 +69,7 @@ CommandLineAnswer refusal(const Program& program, const std::string& problem) {
 
 // --print NAME BORN [PERIOD], with --color[=WHEN] before or after, and "--"
 // before a name that starts with '-'.
-CommandLineAnswer printAnswer(std::span<const std::string_view> arguments,
-                              const Program& program) {
+CommandLineAnswer printAnswer(std::span<const std::string_view> arguments, const Program& program) {
     PrintRequest request;
     bool print = false;
     bool optionsEnded = false;
@@ -85,8 +84,8 @@ CommandLineAnswer printAnswer(std::span<const std::string_view> arguments,
                 argument == kColourOption ? "always" : argument.substr(kColourOption.size() + 1);
             const std::optional<ColourWhen> when = colourWhenOf(word);
             if (!when) {
-                return refusal(program, "--color takes always, never or auto, not \"" +
-                                            shown(word) + "\"");
+                return refusal(program,
+                               "--color takes always, never or auto, not \"" + shown(word) + "\"");
             }
             request.colour = *when;
         } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
@@ -97,8 +96,8 @@ CommandLineAnswer printAnswer(std::span<const std::string_view> arguments,
     }
     if (!print) return refusal(program, "--color goes with --print");
     if (operands.size() < 2 || operands.size() > 3) {
-        return refusal(program, "--print takes NAME BORN [" + std::string(program.periodArgument) +
-                                    "]");
+        return refusal(program,
+                       "--print takes NAME BORN [" + std::string(program.periodArgument) + "]");
     }
     request.name = operands[0];
     request.born = operands[1];
@@ -125,10 +124,15 @@ std::string helpText(const Program& program, CommandLineHost host) {
     std::string text =
         usageLine(program) + "\n" + std::string(program.description) +
         "Without arguments it asks everything on its 80x25 screen.\n\n"
-        "  --print NAME BORN [" + period + "]\n"
+        "  --print NAME BORN [" +
+        period +
+        "]\n"
         "                  answer its questions with these and print the page it then\n"
-        "                  shows, without a terminal: BORN as YYYY-MM-DD, " + period + " as\n"
-        "                  " + (day ? "YYYY-MM-DD (today" : "YYYY-MM (this month") +
+        "                  shows, without a terminal: BORN as YYYY-MM-DD, " +
+        period +
+        " as\n"
+        "                  " +
+        (day ? "YYYY-MM-DD (today" : "YYYY-MM (this month") +
         " when left out); a refused answer gives\n"
         "                  its message on stderr and status 2\n"
         "  --color[=WHEN]  colour the printed page: auto (the default; only to a\n"
@@ -138,12 +142,19 @@ std::string helpText(const Program& program, CommandLineHost host) {
         "  --version       show the version and exit\n\n";
     if (windows) return text + "More in README.txt, in the folder that holds " + name + ".exe.\n";
     return text + "A login message (in ~/.profile), and a mail from cron " +
-           (day ? "every morning" : "on the first of each month") + ":\n"
-           "  " + name + " --print \"JOHN DOE\" 1950-03-10\n"
-           "  " + (day ? "0 7 * * *" : "0 7 1 * *") + "  " + name +
+           (day ? "every morning" : "on the first of each month") +
+           ":\n"
+           "  " +
+           name +
+           " --print \"JOHN DOE\" 1950-03-10\n"
+           "  " +
+           (day ? "0 7 * * *" : "0 7 1 * *") + "  " + name +
            " --print \"JOHN DOE\" 1950-03-10\n\n"
-           "More in the manual: man " + name + " once installed,\n"
-           "or from the top of a build tree: man -l man/" + name + ".6\n";
+           "More in the manual: man " +
+           name +
+           " once installed,\n"
+           "or from the top of a build tree: man -l man/" +
+           name + ".6\n";
 }
 
 }  // namespace

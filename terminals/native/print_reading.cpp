@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "console/keys.hpp"
+#include "console/program_files.hpp"
+#include "console/run_error.hpp"
 #include "console/terminal.hpp"
 #include "console/text_ops.hpp"
 #include "console/typed_ahead.hpp"
@@ -17,6 +19,14 @@ namespace {
 
 // The colour the dialogs print their messages in after a refused answer.
 constexpr int kMessageColour = 13;
+
+// A printed reading starts no other program: the menu program's file is
+// never there, and the hand-off ends quietly.
+class NoProgramFiles final : public ProgramFiles {
+public:
+    std::int16_t probe(const std::string&) const override { return code::FileNotFound; }
+    std::string_view pathCharacters() const override { return {"/\\:\0", 4}; }
+};
 
 // The screen the program runs on: its answers typed ahead, nothing for a
 // poll, and the run stopped at the page or at the first refused answer.
@@ -38,6 +48,7 @@ public:
     }
     void beep() override { typed_.bell(); }
     void discardTypedAhead() override {}
+    const ProgramFiles& programFiles() const override { return files_; }
     void pageFinished(const ScreenImage& page) override {
         shown_ = page;
         if (typed_.allTaken()) {
@@ -54,6 +65,7 @@ public:
     const TypedAhead& typed() const { return typed_; }
 
 private:
+    NoProgramFiles files_;
     TypedAhead typed_;
     ScreenImage shown_{};
     std::optional<ScreenImage> page_;
