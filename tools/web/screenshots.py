@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Screenshots of both programs in headless Chromium, at the worked example's
 page: docs/images/web-talmeris.png and docs/images/web-quorvan.png on a
-desktop, and docs/images/web-PROGRAM-phone-portrait.png and
--phone-landscape.png on a phone (390x844 and 844x390, touch).
+desktop, and docs/images/web-PROGRAM-phone-portrait.png, -phone-landscape.png
+and -phone-keyboard.png on a phone (390x844, 844x390, and 844x250: sideways
+with the keyboard up; touch).
 
 usage: tools/web/screenshots.py [SITE] [HEADLESS_SCREEN]
 (defaults build-web/site and build/tests/robustness/headless_screen)
@@ -22,7 +23,7 @@ WORKED_EXAMPLES = {"talmeris": ["John Doe", "1950", "MAR", "10", "1950", "MAR"],
                    "quorvan": ["john doe", "1950", "mar", "10", "1990", "MARCH", "10"]}
 # 9x16 cells, the PC's own, with the bar above the screen; then a phone.
 VIEWS = [("", 740, 460, False), ("-phone-portrait", 390, 844, True),
-         ("-phone-landscape", 844, 390, True)]
+         ("-phone-landscape", 844, 390, True), ("-phone-keyboard", 844, 250, True)]
 
 
 def main(arguments):
