@@ -65,6 +65,30 @@ def as_json_expression(expression):
     return "Promise.resolve(%s).then((v) => JSON.stringify(v === undefined ? null : v))" % expression
 
 
+def stop(process):
+    """Ends a process the driver started, killing it if it will not go."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class WebDriverInput:
+    """Keys and the mouse as WebDriver input actions, which both protocols
+    take alike; a driver gives _perform(*sources)."""
+
+    def key(self, key, code=None, text=None, key_code=0, modifiers=0):
+        self._perform({"type": "key", "id": "keyboard", "actions": key_actions(key, modifiers)})
+
+    def click(self, x, y):
+        self._perform(pointer_actions([(x, y), (x, y)]))
+
+    def drag(self, points):
+        self._perform(pointer_actions(points))
+
+
 class WebSocket:
     """A client WebSocket, text frames only, enough for WebDriver BiDi."""
 
@@ -127,7 +151,7 @@ class WebSocket:
         self.sock.close()
 
 
-class Firefox:
+class Firefox(WebDriverInput):
     """Headless Firefox over WebDriver BiDi, one tab."""
 
     places_text_on_whole_pixels = False
@@ -177,12 +201,7 @@ class Firefox:
             pass
         if getattr(self, "socket", None):
             self.socket.close()
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop(self.process)
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def send(self, method, **params):
@@ -214,22 +233,13 @@ class Firefox:
     def _perform(self, *sources):
         self.send("input.performActions", context=self.context, actions=list(sources))
 
-    def key(self, key, code=None, text=None, key_code=0, modifiers=0):
-        self._perform({"type": "key", "id": "keyboard", "actions": key_actions(key, modifiers)})
-
-    def click(self, x, y):
-        self._perform(pointer_actions([(x, y), (x, y)]))
-
-    def drag(self, points):
-        self._perform(pointer_actions(points))
-
     def paste(self, text):
         """A real paste: the text on the clipboard, then Ctrl+V."""
         self.evaluate("navigator.clipboard.writeText(%s)" % json.dumps(text), user_activation=True)
         self.key("v", modifiers=2)
 
 
-class WebKit:
+class WebKit(WebDriverInput):
     """WebKitGTK's MiniBrowser, driven by WebKitWebDriver over HTTP."""
 
     places_text_on_whole_pixels = True
@@ -281,14 +291,8 @@ class WebKit:
             except Exception:
                 pass
         for process in (self.process, self.display):
-            if process is None:
-                continue
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            if process is not None:
+                stop(process)
 
     def _start_display(self):
         """A private Xvfb on a free display number, which it writes to a pipe."""
@@ -344,15 +348,6 @@ class WebKit:
     def _perform(self, *sources):
         self._command("POST", "/actions", {"actions": list(sources)})
         self._command("DELETE", "/actions")
-
-    def key(self, key, code=None, text=None, key_code=0, modifiers=0):
-        self._perform({"type": "key", "id": "keyboard", "actions": key_actions(key, modifiers)})
-
-    def click(self, x, y):
-        self._perform(pointer_actions([(x, y), (x, y)]))
-
-    def drag(self, points):
-        self._perform(pointer_actions(points))
 
     def paste(self, text):
         """A paste event with the text, at the focused element: a script over

@@ -92,8 +92,7 @@ def case_phone(driver, settings):
     driver.start()
     driver.keys = []
     check(browser.evaluate("document.activeElement.id") != "typing", "the input has the focus at once")
-    browser.tap(*centre_of(browser, "#screen"))
-    wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing", "the input's focus")
+    driver.focus_input()
     browser.send("Input.insertText", text="JOHN DOE")
     driver._sent([[ord(c)] for c in "JOHN DOE"])
     driver.wait_for_model()
@@ -149,8 +148,7 @@ def case_composed_word(driver, settings):
     grant_clipboard(browser, driver.site)
     driver.start()
     driver.keys = []
-    browser.tap(*centre_of(browser, "#screen"))
-    wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing", "the input's focus")
+    driver.focus_input()
     browser.evaluate(LOG_KEYS)
 
     def interrupted(what, give, model):
@@ -248,7 +246,7 @@ def case_fit(driver, settings):
         browser.emulate(*size, phone=True)
         driver.blank()
         driver.start()
-        browser.tap(*centre_of(browser, "#frame"))
+        driver.focus_input()
         shown = check_layout(browser, row, "%sx%s" % size)
         if size[1] <= 300:
             check(shown["glyph"] >= 9, "glyphs of %.2f px at %sx%s" % (shown["glyph"], *size))
@@ -321,7 +319,7 @@ def case_targets(driver, settings):
         gap = by_key["enter"][0] - by_key["break"][2]
         check(gap >= 3 * FINGER, "Ctrl+C is %.1f px from Enter at %sx%s" % (gap, *size))
     driver.keys = []
-    browser.tap(*centre_of(browser, "#screen"))
+    driver.focus_input()
     browser.send("Input.insertText", text="   \r")
     shot = driver.wait_for_end(0)
     check(browser.evaluate("getComputedStyle(document.getElementById('keys')).display") == "none",
@@ -345,7 +343,7 @@ def case_focus_kept(driver, settings):
     grant_clipboard(browser, driver.site)
     driver.start()
     driver.keys = []
-    browser.tap(*centre_of(browser, "#screen"))
+    driver.focus_input()
     for target, word in (("#copy", "an"), ("#sound-switch", "n ")):
         browser.tap(*centre_of(browser, target))
         wait_until(lambda: browser.evaluate("document.activeElement.id") == "typing",
@@ -873,6 +871,12 @@ class PageDriver(Driver):
     def snapshot(self):
         return Snapshot(self.browser.evaluate(PAGE_SNAPSHOT))
 
+    def focus_input(self):
+        """A tap on the screen, which gives the page's text input the focus
+        (and so opens a phone's keyboard)."""
+        self.browser.tap(*centre_of(self.browser, "#frame"))
+        wait_until(lambda: self.browser.evaluate("document.activeElement.id") == "typing", "the input's focus")
+
     def blank(self):
         """A blank page, so that the next start is a new page rather than a
         jump within this one."""
@@ -915,8 +919,7 @@ class TapDriver(PageDriver):
 
     def start(self):
         super().start()
-        self.browser.tap(*centre_of(self.browser, "#screen"))
-        wait_until(lambda: self.browser.evaluate("document.activeElement.id") == "typing", "the input's focus")
+        self.focus_input()
 
     def ctrl_shown(self):
         return self.browser.evaluate("document.getElementById('ctrl').getAttribute('aria-pressed')")
