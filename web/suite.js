@@ -520,7 +520,7 @@ document.addEventListener("keydown", (event) => {
 function typeText(text) {
   if (stickyCtrl.armed && text && page.running) {
     const [first] = text;
-    sendKey(first, "", NO_MODIFIERS, performance.now());
+    sendKey(first, "", NO_MODIFIERS);
     text = text.slice(first.length);
   }
   typeTextAsIs(text);
@@ -677,6 +677,7 @@ onScreenKeys.addEventListener("click", (event) => {
   const confirmed = breakKey.asked !== null;
   askBreak(false);
   if (button === stickyCtrl.button) {
+    takeComposedWord();  // a word before Ctrl comes as typed, without it
     armCtrl(!stickyCtrl.armed);
   } else if (button === breakKey.button && !confirmed) {
     askBreak(true);

@@ -177,6 +177,11 @@ def case_composed_word(driver, settings):
     interrupted("the taps", tap_each, [model for _, model in IN_LINE_TAPS])
     driver.wait_for_model()
     interrupted("a physical Home", lambda: browser.key("Home", "Home", key_code=36), [[0, 71]])
+
+    def ctrl_and_k():  # the soft keyboard composes the letter after Ctrl into the word
+        browser.tap(*centre_of(browser, "#ctrl"))
+        browser.send("Input.imeSetComposition", text=COMPOSED + "k", selectionStart=4, selectionEnd=4)
+    interrupted("Ctrl and a composed k", ctrl_and_k, [[11]])
     interrupted("a paste", paste, [[ord(c)] for c in "lee"])
     driver.wait_for_model()
     interrupted("Enter", lambda: browser.tap(*centre_of(browser, "#keys button[data-key='Enter']")), [[13]])
