@@ -303,6 +303,10 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     start.colours = startColours();
     stayOnNormalScreen();
     keypad(stdscr, TRUE);
+    // The keys are read and handled here before a paint; curses' own look at
+    // the keyboard during a refresh would only cut a paint short, and leave
+    // its rest to a refresh that may not come before the program waits.
+    typeahead(-1);
     start.keySequences = entryKeySequences();
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
