@@ -4,49 +4,35 @@
 #include <utility>
 
 #include "console/line_editor.hpp"
+#include "console/pc_keys.hpp"
 
 namespace console {
 namespace {
 
-// Keys without a character, by the browser's name: the PC key, plain and
-// with Ctrl (-1: none). Shift gives the plain key, as on the PC.
+// The PC's base keys by the browser's name; F5, F11 and F12 are the
+// browser's own (below).
 struct NamedKey {
     std::string_view name;
-    int plain;
-    int withCtrl;
+    PcKey key;
 };
 constexpr std::array kNamedKeys{
-    NamedKey{"ArrowUp", scan::Up, -1},
-    NamedKey{"ArrowDown", scan::Down, -1},
-    NamedKey{"ArrowLeft", scan::Left, scan::CtrlLeft},
-    NamedKey{"ArrowRight", scan::Right, scan::CtrlRight},
-    NamedKey{"Home", scan::Home, scan::CtrlHome},
-    NamedKey{"End", scan::End, scan::CtrlEnd},
-    NamedKey{"PageUp", scan::PageUp, -1},
-    NamedKey{"PageDown", scan::PageDown, -1},
-    NamedKey{"Insert", scan::Insert, -1},
-    NamedKey{"Delete", scan::Delete, -1},
-    NamedKey{"F1", scan::F1, -1},
-    NamedKey{"F2", scan::F1 + 1, -1},
-    NamedKey{"F3", scan::F1 + 2, -1},
-    NamedKey{"F4", scan::F1 + 3, -1},
-    NamedKey{"F6", scan::F1 + 5, -1},
-    NamedKey{"F7", scan::F1 + 6, -1},
-    NamedKey{"F8", scan::F1 + 7, -1},
-    NamedKey{"F9", scan::F1 + 8, -1},
-    NamedKey{"F10", scan::F10, -1},
+    NamedKey{"ArrowUp", PcKey::Up},     NamedKey{"ArrowDown", PcKey::Down},
+    NamedKey{"ArrowLeft", PcKey::Left}, NamedKey{"ArrowRight", PcKey::Right},
+    NamedKey{"Home", PcKey::Home},      NamedKey{"End", PcKey::End},
+    NamedKey{"PageUp", PcKey::PageUp},  NamedKey{"PageDown", PcKey::PageDown},
+    NamedKey{"Insert", PcKey::Insert},  NamedKey{"Delete", PcKey::Delete},
+    NamedKey{"F1", PcKey::F1},          NamedKey{"F2", PcKey::F2},
+    NamedKey{"F3", PcKey::F3},          NamedKey{"F4", PcKey::F4},
+    NamedKey{"F6", PcKey::F6},          NamedKey{"F7", PcKey::F7},
+    NamedKey{"F8", PcKey::F8},          NamedKey{"F9", PcKey::F9},
+    NamedKey{"F10", PcKey::F10},        NamedKey{"Tab", PcKey::Tab},
+    NamedKey{"Enter", PcKey::Enter},    NamedKey{"Backspace", PcKey::Backspace},
+    NamedKey{"Escape", PcKey::Escape},
 };
 
-// Keys with a character of their own; Tab is apart (Shift+Tab is a key of
-// its own on the PC).
 struct CharacterKey {
     std::string_view name;
     char character;
-};
-constexpr std::array kCharacterKeys{
-    CharacterKey{"Enter", ascii::Enter},
-    CharacterKey{"Backspace", ascii::Backspace},
-    CharacterKey{"Escape", ascii::Escape},
 };
 
 // Ctrl with a punctuation key: the PC's control characters.
@@ -99,8 +85,8 @@ BrowserKey browser() { return {BrowserKey::Owner::Browser, {}}; }
 // A key the programs have no use for: they beep at it.
 BrowserKey unknownToProgram() { return program(scanKey(scan::Unknown)); }
 
-// With Ctrl, the browser has a shortcut for nearly every key; the program
-// gets only the keys its editing table acts on.
+// With Ctrl (or Alt), the browser has a shortcut for nearly every key; the
+// program gets only the keys its editing table acts on.
 BrowserKey programIfItActs(std::optional<Key> key) {
     if (key && lineEditorActsOn(*key)) return program(*key);
     return browser();
@@ -156,21 +142,14 @@ BrowserKey browserKey(const BrowserKeyEvent& event) {
     // AltGr arrives as Ctrl+Alt on some systems and gives a character.
     const bool ctrl = with.ctrl && !with.alt;
     const bool alt = with.alt && !with.ctrl;
-    if (alt) return browser();  // no key of the table has Alt
 
-    if (event.key == "Tab") {
-        if (ctrl) return browser();
-        return program(with.shift ? scanKey(scan::ShiftTab) : charKey(ascii::Tab));
-    }
-    if (const CharacterKey* named = findByName(kCharacterKeys, event.key)) {
-        if (ctrl) return browser();
-        return program(charKey(named->character));
-    }
     if (const NamedKey* named = findByName(kNamedKeys, event.key)) {
-        if (!ctrl) return program(scanKey(named->plain));
-        return programIfItActs(named->withCtrl < 0 ? std::nullopt
-                                                   : std::optional<Key>{scanKey(named->withCtrl)});
+        const Key key = pcKey(named->key, {with.shift, ctrl, alt});
+        // With Ctrl or Alt, the browser has a use for nearly every key.
+        if (ctrl || alt) return programIfItActs(key);
+        return program(key);
     }
+    if (alt) return browser();  // Alt and a character is no key of the table
     if (ctrl) {
         // Ctrl+Shift and a character are the browser's: copy, the developer
         // tools, a reload past the cache.

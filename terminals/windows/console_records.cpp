@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "console/cell.hpp"
+#include "console/pc_keys.hpp"
 
 namespace console {
 namespace {
@@ -14,44 +15,24 @@ constexpr DWORD kHalfBlockPercent = 50;
 constexpr DWORD kCtrl = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 constexpr DWORD kAlt = LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
 
-// Set-1 scan codes of the keys without a character, and the PC key code of
-// the key alone and with Ctrl (0 where the PC gives Ctrl and the key no use).
-// Most are the scan code itself; F11 and F12 came later and got codes of
-// their own. The keypad's keys with NumLock off share these scan codes.
-struct ScanKey {
+// The set-1 scan codes of the PC's base keys. The keypad's keys with NumLock
+// off share those of the cursor and editing keys.
+struct ScanBaseKey {
     WORD scanCode;
-    int key;
-    int ctrlKey;
+    PcKey key;
 };
-constexpr ScanKey kScanKeys[] = {
-    {0x3B, scan::F1, 0},
-    {0x3C, scan::F1 + 1, 0},
-    {0x3D, scan::F1 + 2, 0},
-    {0x3E, scan::F1 + 3, 0},
-    {0x3F, scan::F1 + 4, 0},
-    {0x40, scan::F1 + 5, 0},
-    {0x41, scan::F1 + 6, 0},
-    {0x42, scan::F1 + 7, 0},
-    {0x43, scan::F1 + 8, 0},
-    {0x44, scan::F10, 0},
-    {0x57, scan::F11, 0},
-    {0x58, scan::F12, 0},
-    {0x47, scan::Home, scan::CtrlHome},
-    {0x48, scan::Up, 0},
-    {0x49, scan::PageUp, 0},
-    {0x4B, scan::Left, scan::CtrlLeft},
-    {0x4D, scan::Right, scan::CtrlRight},
-    {0x4F, scan::End, scan::CtrlEnd},
-    {0x50, scan::Down, 0},
-    {0x51, scan::PageDown, 0},
-    {0x52, scan::Insert, 0},
-    {0x53, scan::Delete, 0},
+constexpr ScanBaseKey kBaseKeys[] = {
+    {0x3B, PcKey::F1},        {0x3C, PcKey::F2},     {0x3D, PcKey::F3},     {0x3E, PcKey::F4},
+    {0x3F, PcKey::F5},        {0x40, PcKey::F6},     {0x41, PcKey::F7},     {0x42, PcKey::F8},
+    {0x43, PcKey::F9},        {0x44, PcKey::F10},    {0x57, PcKey::F11},    {0x58, PcKey::F12},
+    {0x47, PcKey::Home},      {0x48, PcKey::Up},     {0x49, PcKey::PageUp}, {0x4B, PcKey::Left},
+    {0x4D, PcKey::Right},     {0x4F, PcKey::End},    {0x50, PcKey::Down},   {0x51, PcKey::PageDown},
+    {0x52, PcKey::Insert},    {0x53, PcKey::Delete}, {0x0F, PcKey::Tab},    {0x1C, PcKey::Enter},
+    {0x0E, PcKey::Backspace}, {0x01, PcKey::Escape},
 };
 
 // The scan code of the 2 key, which with Ctrl gives character 0.
 constexpr WORD kTwoScanCode = 0x03;
-// The scan code of Esc, whose character wine's console leaves out.
-constexpr WORD kEscapeScanCode = 0x01;
 
 // Keys that only change the others: never a key of their own.
 constexpr WORD kModifierKeys[] = {
@@ -76,27 +57,11 @@ bool isModifierKey(WORD virtualKey) {
            std::end(kModifierKeys);
 }
 
-bool isFunctionKey(int key) {
-    return (key >= scan::F1 && key <= scan::F10) || key == scan::F11 || key == scan::F12;
-}
-
-// A key without a character, by its scan code and the modifiers held.
-Key keyWithoutCharacter(WORD scanCode, DWORD state) {
-    const auto* found =
-        std::find_if(std::begin(kScanKeys), std::end(kScanKeys), [scanCode](const ScanKey& key) {
-            return key.scanCode == scanCode;
-        });
-    const bool ctrl = (state & kCtrl) != 0;
-    const bool shift = (state & SHIFT_PRESSED) != 0;
-    if (found == std::end(kScanKeys)) {
-        if (scanCode == kEscapeScanCode && (state & (kCtrl | kAlt)) == 0)
-            return charKey(ascii::Escape);
-        return scanKey(ctrl && scanCode == kTwoScanCode ? scan::Nul : scan::Unknown);
+std::optional<PcKey> baseKeyOf(WORD scanCode) {
+    for (const ScanBaseKey& base : kBaseKeys) {
+        if (base.scanCode == scanCode) return base.key;
     }
-    if ((state & kAlt) != 0) return scanKey(scan::Unknown);
-    if (ctrl) return scanKey(!shift && found->ctrlKey != 0 ? found->ctrlKey : scan::Unknown);
-    if (shift && isFunctionKey(found->key)) return scanKey(scan::Unknown);
-    return scanKey(found->key);
+    return std::nullopt;
 }
 
 bool isHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -138,16 +103,24 @@ std::optional<Key> keyOfEvent(const KEY_EVENT_RECORD& event) {
     if (!event.bKeyDown || isModifierKey(event.wVirtualKeyCode)) return std::nullopt;
     const wchar_t character = event.uChar.UnicodeChar;
     const DWORD state = event.dwControlKeyState;
-    if (character == 0) return keyWithoutCharacter(event.wVirtualScanCode, state);
     if (isLowSurrogate(character)) return std::nullopt;  // its high half was the key
+    const KeyModifiers held{
+        (state & SHIFT_PRESSED) != 0, (state & kCtrl) != 0, (state & kAlt) != 0};
+    // A base key comes without a character, or with its control character
+    // (Tab, Enter, Backspace, Esc, and DEL or LF with Ctrl); the keypad's
+    // digits with NumLock on keep their characters.
+    const bool controlCharacter = character < 32 || character == ascii::Delete;
+    if (const std::optional<PcKey> base = baseKeyOf(event.wVirtualScanCode);
+        base && controlCharacter) {
+        return pcKey(*base, held);
+    }
+    if (character == 0) {
+        return scanKey(held.ctrl && event.wVirtualScanCode == kTwoScanCode ? scan::Nul
+                                                                           : scan::Unknown);
+    }
     // AltGr comes as right Alt with left Ctrl and types characters.
     const bool altGr = (state & RIGHT_ALT_PRESSED) != 0 && (state & LEFT_CTRL_PRESSED) != 0;
-    if ((state & kAlt) != 0 && !altGr) return scanKey(scan::Unknown);
-    if (character == static_cast<wchar_t>(ascii::Tab) && (state & SHIFT_PRESSED) != 0) {
-        return scanKey(scan::ShiftTab);
-    }
-    // Ctrl+Backspace gives DEL, which the terminal edition also reads as Backspace.
-    if (character == static_cast<wchar_t>(ascii::Delete)) return charKey(ascii::Backspace);
+    if (held.alt && !altGr) return scanKey(scan::Unknown);
     if (character > 126 || isHighSurrogate(character)) return scanKey(scan::Unknown);
     return charKey(static_cast<char>(character));
 }

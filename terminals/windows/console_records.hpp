@@ -36,13 +36,13 @@ inline constexpr std::wstring_view kDefaultCursorStyle = L"\x1b[0 q";
 
 // The key one key event stands for, or nothing for an event that carries no
 // key: a release, a modifier or lock key on its own, the second half of a
-// character beyond the 16-bit range. Keys without a character come by their
-// scan code; Shift with a cursor key is the plain key, Ctrl+Left, Ctrl+Right,
-// Ctrl+End and Ctrl+Home have codes of their own, and any other modified
-// key, Alt and a key, and a character outside ASCII are keys without a
-// meaning (scan::Unknown), as in the terminal edition. Esc, which wine's
-// console sends without its character, is Esc all the same. The event's
-// repeat count is not looked at (keyRepeats).
+// character beyond the 16-bit range. The PC's base keys (function, cursor
+// and editing keys, Tab, Enter, Backspace, Esc) come by their scan code and
+// the modifiers held, through the table every terminal shares (pc_keys.hpp);
+// Esc, which wine's console sends without its character, is Esc all the
+// same. Alt and a character, and a character outside ASCII, are keys without
+// a meaning (scan::Unknown), as in the terminal edition. The event's repeat
+// count is not looked at (keyRepeats).
 std::optional<Key> keyOfEvent(const KEY_EVENT_RECORD& event);
 
 // How many times a key event's key was typed: its repeat count, at least 1.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/physical_keys.hpp"
+
 namespace console {
 namespace {
 
@@ -357,6 +359,73 @@ TEST_F(KeyReading, TheEntrysCapabilitiesNameTheirKeys) {
         {"\x1b[Z", scanKey(scan::ShiftTab)},
     };
     EXPECT_EQ(keys, expected);
+}
+
+// What xterm (and tmux, whatever TERM says) sends for a physical key held
+// with modifiers, keypad transmit on; nothing where it sends the same as for
+// another key: Ctrl+Tab is Tab, Ctrl+Enter is Enter, Alt+Esc is Esc twice.
+std::optional<std::string> xtermBytes(PcKey key, KeyModifiers held) {
+    const int modifier = 1 + (held.shift ? 1 : 0) + (held.alt ? 2 : 0) + (held.ctrl ? 4 : 0);
+    const std::string alt = held.alt ? "\x1b" : "";
+    const auto letterForm = [modifier](char letter) {
+        return modifier == 1 ? std::string("\x1bO") + letter
+                             : "\x1b[1;" + std::to_string(modifier) + letter;
+    };
+    const auto tildeForm = [modifier](int number) {
+        return "\x1b[" + std::to_string(number) +
+               (modifier == 1 ? "" : ";" + std::to_string(modifier)) + "~";
+    };
+    switch (key) {
+        case PcKey::F1: return letterForm('P');
+        case PcKey::F2: return letterForm('Q');
+        case PcKey::F3: return letterForm('R');
+        case PcKey::F4: return letterForm('S');
+        case PcKey::F5: return tildeForm(15);
+        case PcKey::F6: return tildeForm(17);
+        case PcKey::F7: return tildeForm(18);
+        case PcKey::F8: return tildeForm(19);
+        case PcKey::F9: return tildeForm(20);
+        case PcKey::F10: return tildeForm(21);
+        case PcKey::F11: return tildeForm(23);
+        case PcKey::F12: return tildeForm(24);
+        case PcKey::Up: return letterForm('A');
+        case PcKey::Down: return letterForm('B');
+        case PcKey::Right: return letterForm('C');
+        case PcKey::Left: return letterForm('D');
+        case PcKey::Home: return letterForm('H');
+        case PcKey::End: return letterForm('F');
+        case PcKey::Insert: return tildeForm(2);
+        case PcKey::Delete: return tildeForm(3);
+        case PcKey::PageUp: return tildeForm(5);
+        case PcKey::PageDown: return tildeForm(6);
+        case PcKey::Tab:
+            if (held.ctrl || (held.shift && held.alt)) return std::nullopt;
+            return held.shift ? "\x1b[Z" : alt + "\t";
+        case PcKey::Enter:
+            if (held.ctrl && !held.alt) return std::nullopt;
+            return alt + "\r";
+        case PcKey::Backspace: return alt + (held.ctrl && !held.alt ? "\x08" : "\x7f");
+        case PcKey::Escape:
+            if (held.alt) return std::nullopt;
+            return "\x1b";
+    }
+    return std::nullopt;
+}
+
+// The physical keys every edition's mapper runs (tests/support).
+TEST_F(KeyReading, PhysicalKeysAreThePcsKeys) {
+    for (const testing::PhysicalKey& key : testing::physicalKeys()) {
+        for (const testing::HeldModifiers& held : testing::kHeldModifiers) {
+            const std::optional<std::string> bytes = xtermBytes(key.key, held.held);
+            if (!bytes) continue;
+            KeyReader reader;
+            reader.add(*bytes, Time{0});
+            std::vector<Key> keys = drain(reader, Time{0});
+            for (const Key& later : drain(reader, kDelay)) keys.push_back(later);
+            EXPECT_EQ(describe(keys), describe({testing::expectedKey(key, held.held)}))
+                << testing::keyName(key, held);
+        }
+    }
 }
 
 // Every printable character pasted types itself.

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/line_editor.hpp"
+#include "tests/support/physical_keys.hpp"
 
 namespace console {
 namespace {
@@ -76,6 +82,10 @@ TEST(BrowserKey, TheProgramGetsCharactersTheNamedKeysAndTheEditingTable) {
         {"Ctrl+[, Esc", {"[", "BracketLeft", kCtrl}, charKey(ascii::Escape)},
         {"Ctrl+\\", {"\\", "Backslash", kCtrl}, charKey(ascii::CtrlBackslash)},
         {"Ctrl+]", {"]", "BracketRight", kCtrl}, charKey(ascii::CtrlRightBracket)},
+        {"Ctrl+Backspace is Backspace, as in the terminal",
+         {"Backspace", "Backspace", kCtrl},
+         charKey(ascii::Backspace)},
+        {"Shift+F1, a key of its own", {"F1", "F1", kShift}, scanKey(84)},
     };
     for (const ProgramCase& c : cases) {
         const BrowserKey got = browserKey(c.event);
@@ -117,7 +127,6 @@ TEST(BrowserKey, ModifiedKeysTheTableDoesNotUseAndF5F11F12AreTheBrowsers) {
         {"Ctrl+PageDown, the next tab", {"PageDown", "PageDown", kCtrl}},
         {"Ctrl+Tab", {"Tab", "Tab", kCtrl}},
         {"Ctrl+Enter", {"Enter", "Enter", kCtrl}},
-        {"Ctrl+Backspace", {"Backspace", "Backspace", kCtrl}},
         {"Alt+X", {"x", "KeyX", kAlt}},
         {"Alt+Left, back", {"ArrowLeft", "ArrowLeft", kAlt}},
         {"Alt+F4", {"F4", "F4", kAlt}},
@@ -146,6 +155,59 @@ TEST(BrowserKey, ModifiersAloneDeadKeysAndInputMethodsAreNoKeyPress) {
         const BrowserKey got = browserKey(c.event);
         EXPECT_EQ(got.owner, BrowserKey::Owner::Nobody) << c.what;
         EXPECT_TRUE(got.key.empty()) << c.what;
+    }
+}
+
+// The physical keys every edition's mapper runs (tests/support), as the
+// browser reports them. The browser keeps F5, F11 and F12 whatever is held,
+// and with Ctrl or Alt every key the editor has no use for; every other key
+// is the PC's.
+TEST(BrowserKey, PhysicalKeysAreThePcsKeysOrTheBrowsers) {
+    const std::map<PcKey, std::string_view> names = {
+        {PcKey::F1, "F1"},
+        {PcKey::F2, "F2"},
+        {PcKey::F3, "F3"},
+        {PcKey::F4, "F4"},
+        {PcKey::F5, "F5"},
+        {PcKey::F6, "F6"},
+        {PcKey::F7, "F7"},
+        {PcKey::F8, "F8"},
+        {PcKey::F9, "F9"},
+        {PcKey::F10, "F10"},
+        {PcKey::F11, "F11"},
+        {PcKey::F12, "F12"},
+        {PcKey::Home, "Home"},
+        {PcKey::Up, "ArrowUp"},
+        {PcKey::PageUp, "PageUp"},
+        {PcKey::Left, "ArrowLeft"},
+        {PcKey::Right, "ArrowRight"},
+        {PcKey::End, "End"},
+        {PcKey::Down, "ArrowDown"},
+        {PcKey::PageDown, "PageDown"},
+        {PcKey::Insert, "Insert"},
+        {PcKey::Delete, "Delete"},
+        {PcKey::Tab, "Tab"},
+        {PcKey::Enter, "Enter"},
+        {PcKey::Backspace, "Backspace"},
+        {PcKey::Escape, "Escape"},
+    };
+    const std::vector<PcKey> browsersOwn = {PcKey::F5, PcKey::F11, PcKey::F12};
+    for (const testing::PhysicalKey& key : testing::physicalKeys()) {
+        for (const testing::HeldModifiers& held : testing::kHeldModifiers) {
+            const std::string_view name = names.at(key.key);
+            const BrowserModifiers with{held.held.ctrl, held.held.alt, held.held.shift, false};
+            const BrowserKey got = browserKey({name, name, with});
+            const Key& expected = testing::expectedKey(key, held.held);
+            const bool browsers =
+                std::find(browsersOwn.begin(), browsersOwn.end(), key.key) != browsersOwn.end() ||
+                ((held.held.ctrl || held.held.alt) && !lineEditorActsOn(expected));
+            const std::string what = testing::keyName(key, held);
+            EXPECT_EQ(got.owner, browsers ? BrowserKey::Owner::Browser : BrowserKey::Owner::Program)
+                << what;
+            if (!browsers) {
+                EXPECT_EQ(got.key, expected) << what;
+            }
+        }
     }
 }
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
+
+#include "tests/support/physical_keys.hpp"
 
 namespace console {
 namespace {
@@ -47,7 +50,7 @@ TEST(ConsoleRecords, KeyEventsBecomeTheProgramsKeys) {
         {"Esc without its character, as wine gives it",
          keyEvent(0x01, 0, 0, VK_ESCAPE),
          charKey(ascii::Escape)},
-        {"Alt+Esc", keyEvent(0x01, 0, LEFT_ALT_PRESSED, VK_ESCAPE), scanKey(scan::Unknown)},
+        {"Alt+Esc", keyEvent(0x01, 0, LEFT_ALT_PRESSED, VK_ESCAPE), scanKey(1)},
         {"Backspace", keyEvent(0x0E, L'\b', 0, VK_BACK), charKey(ascii::Backspace)},
         {"Ctrl+Backspace gives DEL",
          keyEvent(0x0E, L'\x7f', LEFT_CTRL_PRESSED, VK_BACK),
@@ -80,14 +83,20 @@ TEST(ConsoleRecords, KeyEventsBecomeTheProgramsKeys) {
         {"Ctrl+Home", keyEvent(0x47, 0, LEFT_CTRL_PRESSED, VK_HOME), scanKey(scan::CtrlHome)},
         {"Shift+Left is Left", keyEvent(0x4B, 0, SHIFT_PRESSED, VK_LEFT), scanKey(scan::Left)},
         {"Shift+Del is Del", keyEvent(0x53, 0, SHIFT_PRESSED, VK_DELETE), scanKey(scan::Delete)},
-        // Modified keys the PC gives no use: a key without a meaning.
-        {"Ctrl+Up", keyEvent(0x48, 0, LEFT_CTRL_PRESSED, VK_UP), scanKey(scan::Unknown)},
-        {"Ctrl+Shift+Left",
+        // Modified keys as the PC gives them (the editor beeps at most).
+        {"Ctrl+Up", keyEvent(0x48, 0, LEFT_CTRL_PRESSED, VK_UP), scanKey(141)},
+        {"Ctrl+Shift+Left is Ctrl+Left",
          keyEvent(0x4B, 0, LEFT_CTRL_PRESSED | SHIFT_PRESSED, VK_LEFT),
-         scanKey(scan::Unknown)},
-        {"Alt+Left", keyEvent(0x4B, 0, LEFT_ALT_PRESSED, VK_LEFT), scanKey(scan::Unknown)},
-        {"Shift+F5", keyEvent(0x3F, 0, SHIFT_PRESSED, VK_F5), scanKey(scan::Unknown)},
-        {"Ctrl+F1", keyEvent(0x3B, 0, LEFT_CTRL_PRESSED, VK_F1), scanKey(scan::Unknown)},
+         scanKey(scan::CtrlLeft)},
+        {"Alt+Left", keyEvent(0x4B, 0, LEFT_ALT_PRESSED, VK_LEFT), scanKey(155)},
+        {"Shift+F5", keyEvent(0x3F, 0, SHIFT_PRESSED, VK_F5), scanKey(88)},
+        {"Ctrl+F1", keyEvent(0x3B, 0, LEFT_CTRL_PRESSED, VK_F1), scanKey(94)},
+        {"Ctrl+Enter gives LF",
+         keyEvent(0x1C, L'\n', LEFT_CTRL_PRESSED, VK_RETURN),
+         charKey(ascii::LineFeed)},
+        {"Ctrl+H is Ctrl+H, not the Backspace key",
+         keyEvent(0x23, L'\b', LEFT_CTRL_PRESSED, 'H'),
+         charKey(ascii::Backspace)},
         {"Alt+x", keyEvent(0x2D, L'x', LEFT_ALT_PRESSED, 'X'), scanKey(scan::Unknown)},
         {"AltGr types its character",
          keyEvent(0x10, L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, 'Q'),
@@ -112,6 +121,42 @@ TEST(ConsoleRecords, KeyEventsBecomeTheProgramsKeys) {
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(describe(keyOfEvent(c.event)), describe(c.key)) << c.what;
+    }
+}
+
+// The physical keys every edition's mapper runs (tests/support), as the
+// console reports them: the set-1 scan code, the modifiers held, and the
+// character of the keys that have one.
+TEST(ConsoleRecords, PhysicalKeysAreThePcsKeys) {
+    const std::map<PcKey, WORD> scanCodes = {
+        {PcKey::F1, 0x3B},        {PcKey::F2, 0x3C},       {PcKey::F3, 0x3D},
+        {PcKey::F4, 0x3E},        {PcKey::F5, 0x3F},       {PcKey::F6, 0x40},
+        {PcKey::F7, 0x41},        {PcKey::F8, 0x42},       {PcKey::F9, 0x43},
+        {PcKey::F10, 0x44},       {PcKey::F11, 0x57},      {PcKey::F12, 0x58},
+        {PcKey::Home, 0x47},      {PcKey::Up, 0x48},       {PcKey::PageUp, 0x49},
+        {PcKey::Left, 0x4B},      {PcKey::Right, 0x4D},    {PcKey::End, 0x4F},
+        {PcKey::Down, 0x50},      {PcKey::PageDown, 0x51}, {PcKey::Insert, 0x52},
+        {PcKey::Delete, 0x53},    {PcKey::Tab, 0x0F},      {PcKey::Enter, 0x1C},
+        {PcKey::Backspace, 0x0E}, {PcKey::Escape, 0x01},
+    };
+    for (const testing::PhysicalKey& key : testing::physicalKeys()) {
+        for (const testing::HeldModifiers& held : testing::kHeldModifiers) {
+            const KeyModifiers& with = held.held;
+            wchar_t character = 0;
+            switch (key.key) {
+                case PcKey::Tab: character = L'\t'; break;
+                case PcKey::Enter: character = with.ctrl ? L'\n' : L'\r'; break;
+                case PcKey::Backspace: character = with.ctrl ? L'\x7f' : L'\b'; break;
+                case PcKey::Escape: character = L'\x1b'; break;
+                default: break;
+            }
+            const DWORD state = (with.shift ? SHIFT_PRESSED : 0) |
+                                (with.ctrl ? LEFT_CTRL_PRESSED : 0) |
+                                (with.alt ? LEFT_ALT_PRESSED : 0);
+            EXPECT_EQ(describe(keyOfEvent(keyEvent(scanCodes.at(key.key), character, state))),
+                      describe(testing::expectedKey(key, with)))
+                << testing::keyName(key, held);
+        }
     }
 }
 
