@@ -19,6 +19,8 @@ namespace {
 constexpr DWORD kBellHertz = 800;
 constexpr DWORD kBellMilliseconds = 150;
 
+void soundTone() { Beep(kBellHertz, kBellMilliseconds); }
+
 // How long the control handler holds a close, logoff or shutdown back while
 // the program restores the console and exits with the hang-up's status,
 // which ends the handler's thread too (the system ends the process after 5 s).
@@ -127,7 +129,8 @@ int hangUpSignalNoted() { return controlEvents.signal; }
 
 void leaveControlEventsToNextProgram() { controlEvents.nextProgramsOwn = true; }
 
-WindowsTerminal::WindowsTerminal(const ConsoleStart& start) : start_(start) {
+WindowsTerminal::WindowsTerminal(const ConsoleStart& start, std::function<void()> soundBell)
+    : start_(start), soundBell_(soundBell ? std::move(soundBell) : soundTone) {
     applyWindowSize();
     showCursor(CursorShape::Hidden);
 }
@@ -277,6 +280,7 @@ std::optional<Key> WindowsTerminal::nextKey(Wait wait) {
             keys_.pop_front();
             return key;
         }
+        soundWaitingBell();
         if (wait == Wait::No) return std::nullopt;
         const HANDLE events[] = {start_.input, controlEvents.hangUp};
         // A console that is gone: no key will ever come.
@@ -290,9 +294,16 @@ std::optional<Key> WindowsTerminal::pollKey() { return nextKey(Wait::No); }
 
 Key WindowsTerminal::waitForKey() { return *nextKey(Wait::Yes); }
 
-void WindowsTerminal::beep() { Beep(kBellHertz, kBellMilliseconds); }
+void WindowsTerminal::beep() { bellWaiting_ = true; }
+
+void WindowsTerminal::soundWaitingBell() {
+    if (!bellWaiting_) return;
+    bellWaiting_ = false;
+    soundBell_();
+}
 
 void WindowsTerminal::discardTypedAhead() {
+    soundWaitingBell();
     Sleep(kTypedAheadPauseMs);
     FlushConsoleInputBuffer(start_.input);
     keys_.clear();
@@ -305,6 +316,7 @@ const ProgramFiles& WindowsTerminal::programFiles() const {
 void WindowsTerminal::restore(EndCursor where) {
     if (restored_) return;
     restored_ = true;
+    soundWaitingBell();
     if (start_.virtualTerminal) writeText(start_.output, kDefaultCursorStyle);
     SetConsoleCursorInfo(start_.output, &start_.cursor);
     SetConsoleTextAttribute(start_.output, start_.attributes);

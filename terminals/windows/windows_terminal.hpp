@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -56,9 +57,15 @@ int hangUpSignalNoted();
 // next, which shares the console.
 void leaveControlEventsToNextProgram();
 
+// Bells are batched, as in the terminal edition: Beep blocks for as long as
+// its tone lasts, so the bells the program asked for go out as one, once it
+// has handled every key it has and before it waits. A paste of refused keys
+// costs one tone, not one for each key.
 class WindowsTerminal final : public Terminal {
 public:
-    explicit WindowsTerminal(const ConsoleStart& start);
+    // `soundBell` sounds one bell (a test counts them); by default a short
+    // tone through Beep.
+    explicit WindowsTerminal(const ConsoleStart& start, std::function<void()> soundBell = {});
     WindowsTerminal(const WindowsTerminal&) = delete;
     WindowsTerminal& operator=(const WindowsTerminal&) = delete;
 
@@ -80,6 +87,7 @@ private:
     // is applied where it stands among them.
     void readEvents();
     void takeKey(Key key);
+    void soundWaitingBell();
     void applyWindowSize();
     void repaintAll();
     void paintRows(const Grid& grid, const Grid* before);
@@ -95,6 +103,8 @@ private:
     int noticeRows_ = 0;  // rows of the notice shown, 0 when the page shows
     std::optional<CursorShape> cursorShown_;
     std::deque<Key> keys_;
+    std::function<void()> soundBell_;
+    bool bellWaiting_ = false;
     bool restored_ = false;
 };
 

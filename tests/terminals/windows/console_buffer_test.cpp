@@ -193,6 +193,29 @@ TEST_F(ConsoleBufferTest, KeyEventsInTheInputBecomeKeysInOrder) {
     terminal.restore(EndCursor::Kept);
 }
 
+// A paste of 100 keys the program refuses, a bell each: the bells go out as
+// one once the keys are handled, so that the tone (150 ms each) never holds
+// the keys up; a bell asked for at the end still sounds.
+TEST_F(ConsoleBufferTest, BellsAreSoundedOnceTheKeysAreHandled) {
+    int tones = 0;
+    WindowsTerminal terminal(start, [&tones] { ++tones; });
+    terminal.present(ScreenImage{});
+    std::vector<INPUT_RECORD> paste(100, keyRecord(0x2D, L'x', 0, 'X'));
+    feedKeys(start.input, paste);
+    for (int key = 0; key < 100; ++key) {
+        ASSERT_EQ(terminal.pollKey(), charKey('x')) << "key " << key;
+        terminal.beep();
+    }
+    EXPECT_EQ(tones, 0) << "a tone while keys were waiting";
+    EXPECT_EQ(terminal.pollKey(), std::nullopt);
+    EXPECT_EQ(tones, 1);
+    EXPECT_EQ(terminal.pollKey(), std::nullopt);
+    EXPECT_EQ(tones, 1) << "a bell sounded twice";
+    terminal.beep();
+    terminal.restore(EndCursor::Kept);
+    EXPECT_EQ(tones, 2);
+}
+
 TEST_F(ConsoleBufferTest, TheEndPutsTheConsoleBackAndTheCursorBelowThePage) {
     const CONSOLE_CURSOR_INFO cursorBefore = start.cursor;
     {
