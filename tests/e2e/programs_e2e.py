@@ -320,13 +320,17 @@ def break_at_question(driver, pane, program):
 
 
 def refusals_then_yes(driver, pane, program):
-    """At the closing question: x, F1, Enter and Esc ring a bell each and
-    leave the question; then y, for another period or day of the same person."""
+    """At the closing question: x, F1, Enter and Esc, typed one by one, ring
+    a bell each and leave the question; then y, for another period or day of
+    the same person. (Keys read together may share one bell: the Windows
+    console sounds the bells of a batch of keys as one tone.)"""
     reach_question(driver, program.to_question)
     driver.wait_for_model()
     driver.type("x")
-    driver.press("F1", "Enter", "Escape")
-    wait_for_bells(pane, 4)
+    wait_for_bells(pane, 1)
+    for bells, key in enumerate(["F1", "Enter", "Escape"], start=2):
+        driver.press(key)
+        wait_for_bells(pane, bells)
     driver.wait_for_model()
     driver.type("y")
 
@@ -1064,6 +1068,49 @@ def case_stop_during_chart(tmux, program, headless, settings):
         check_prompt(driver)
 
 
+# Right arrows split in two, and the time between them: long enough for the
+# chart to take each on its own, short enough for all to come while it draws.
+SPLIT_KEYS = 6
+SPLIT_KEY_SPACING_SECONDS = 0.06
+
+
+@only_for("talmeris")
+def case_split_key_during_chart(tmux, program, headless, settings):
+    """A key whose bytes come apart while the month is charted, as on a slow
+    line: with each write of talmeris slowed by 10 ms the chart takes about
+    1.5 s, and Esc, then "[C" 10 ms later, typed again and again while it
+    draws, is a Right arrow each time, which the chart passes over. The chart is
+    drawn whole, as with no key, and no bell rings. (Taken as a lone Esc, the
+    first would stop the drawing, and its "[C" ring two bells at the
+    question.)"""
+    check(program is TALMERIS, "only talmeris draws a chart")
+    shim = os.environ.get("SUITE_SLOW_WRITES", "")
+    check(os.path.exists(shim), "no slow_writes library (SUITE_SLOW_WRITES): %r" % shim)
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-split-key" % program.kind,
+                  environment={"LD_PRELOAD": shim}) as pane:
+        driver = Driver(pane, program, headless)
+        type_up_to_chart(driver, program)
+        driver.press("Enter")
+        chart_rows = [r for r in range(4, 23) if r not in (12, 14)]  # not the dash lines
+
+        def first_day_drawn():
+            return ("BIORHYTHM" in pane.text(1)
+                    and any(pane.text(r)[4:65:2].strip() for r in chart_rows))  # the days' columns
+        wait_for(first_day_drawn, "the chart's first day", lambda: pane.screen_text())
+        # A poll of the chart falls between the two halves now and then.
+        sent = 0
+        while sent < SPLIT_KEYS and program.question.strip() not in pane.text(ROWS):
+            pane.tmux("send-keys", "-H", "1b")
+            time.sleep(0.01)
+            pane.tmux("send-keys", "-H", "5b", "43")
+            sent += 1
+            time.sleep(SPLIT_KEY_SPACING_SECONDS)
+        wait_for_question(driver)
+        driver.wait_for_model()
+        check(pane.bells() == 0, "bells: %d" % pane.bells())
+        check(sent >= SPLIT_KEYS // 2, "only %d split keys came while the chart was drawn" % sent)
+
+
 def end_after_stop(driver, end):
     """Ends the program waiting at the name prompt with "JO" typed; the
     status it ends with and the line the shell reports it by, if any."""
@@ -1455,6 +1502,7 @@ CASES = {
     "stop-ctrl-z-question": stop_case("ctrl-z", "question"),
     "stop-at-notice": stop_at_notice_case,
     "stop-during-chart": case_stop_during_chart,
+    "split-key-during-chart": case_split_key_during_chart,
     "stop-ctrl-z-prompt-linux": stop_case("ctrl-z", "prompt", "linux", look_8_colours, True),
     "stop-ctrl-z-question-linux": stop_case("ctrl-z", "question", "linux", look_8_colours, True),
     **{"stop-then-%s-%s" % (end, name): stop_then_end_case(end, term, look, by_background)
