@@ -10,7 +10,7 @@ namespace {
 
 using Read = std::pair<std::optional<Key>, std::size_t>;  // nothing: not whole yet
 
-constexpr Read notWhole() { return {std::nullopt, 0}; }
+Read notWhole() { return {std::nullopt, 0}; }
 
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr wchar_t kFirstPrintable = 32;
