@@ -309,8 +309,12 @@ const page = {
     cursor.className = kind + " f" + (shownBytes[at + 1] & 15) + " " + blink;
     cursorGlyph.className = "f" + (shownBytes[at + 1] >> 4);
     cursorGlyph.textContent = String.fromCharCode(shownBytes[at]);
-    screenPage.style.setProperty("--row", row);
-    screenPage.style.setProperty("--column", column - 1);
+    // On the two elements that use the place: on a parent of theirs, it
+    // would restyle every cell at every move.
+    for (const element of [cursor, typing]) {
+      element.style.setProperty("--row", row);
+      element.style.setProperty("--column", column - 1);
+    }
   },
 
   // One turn of the browser's event loop, for keys and frames to come in:
