@@ -43,6 +43,13 @@ constexpr char shownCharacter(char c) {
     return (code >= 32 && code <= 126) ? c : '?';
 }
 
+// A cell's colours as the PC's attribute byte: the foreground in the low four
+// bits, the background in the next three. The Win32 console's attributes and
+// the page's cells take it as it is.
+constexpr std::uint8_t pcAttribute(const Cell& cell) {
+    return static_cast<std::uint8_t>((cell.foreground & 0x0f) | (cell.background & 0x07) << 4);
+}
+
 // The text of one row, 80 characters.
 std::string rowText(const Grid& grid, int row);
 // The colours of one row, one "FB" pair per cell as hex digits: "70" is 7 on 0.

@@ -30,6 +30,12 @@
 #include "terminals/native/posix_files.hpp"
 
 namespace console {
+
+using terminals::native::EndCursor;
+using terminals::native::EndPosition;
+using terminals::native::KeyUse;
+using terminals::native::Paint;
+
 namespace {
 
 constexpr std::size_t kReadSize = 4096;  // bytes of keyboard input one read takes
@@ -46,15 +52,6 @@ constexpr int cursorVisibility(CursorShape shape) {
         case CursorShape::HalfBlock: return 2;
     }
     return 0;
-}
-
-// The cursor style (DECSCUSR's numbers, as terminfo's Ss takes them) for
-// each visible shape: an underline for overwrite, a block for insert, both
-// blinking as on the PC.
-constexpr int kBlinkingBlockStyle = 1;
-constexpr int kBlinkingUnderlineStyle = 3;
-constexpr int cursorStyle(CursorShape shape) {
-    return shape == CursorShape::HalfBlock ? kBlinkingBlockStyle : kBlinkingUnderlineStyle;
 }
 
 bool isCapability(const char* string) {
@@ -148,14 +145,14 @@ private:
 // curses its copies of every cell.
 SCREEN* startScreenSized(WindowSize reported) {
     if (reported.height <= 0 || reported.width <= 0) return newterm(nullptr, stdout, stdin);
-    const WindowSize usable = cursesWindowSize(reported);
+    const WindowSize usable = usableWindowSize(reported);
     const EnvironmentValue rowsSetting("LINES", usable.height);
     const EnvironmentValue columnsSetting("COLUMNS", usable.width);
     return newterm(nullptr, stdout, stdin);
 }
 
 void tellCursesTheSize(WindowSize window) {
-    const WindowSize usable = cursesWindowSize(window);
+    const WindowSize usable = usableWindowSize(window);
     if (usable.height != LINES || usable.width != COLS) resize_term(usable.height, usable.width);
 }
 
@@ -180,10 +177,6 @@ void resetAttributes() {
 // prompt changes one or two rows of the 25.
 static_assert(std::has_unique_object_representations_v<Cell>);
 bool sameRow(const Row& a, const Row& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
-bool sameImage(const ScreenImage& a, const ScreenImage& b) {
-    return std::memcmp(a.grid.data(), b.grid.data(), sizeof a.grid) == 0 &&
-           a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn && a.cursor == b.cursor;
-}
 
 // Turns the terminal's flow control off at once, without waiting for output
 // to drain: a Ctrl+S typed ahead may have stopped the output already, and
@@ -340,23 +333,24 @@ void CursesTerminal::showLastImage() {
     if (!unpainted_) return;
     ScreenImage image = std::move(*unpainted_);
     unpainted_.reset();
-    if (!holdsPage(window_)) {
-        shown_ = std::move(image);
-        if (noticeRows_ == 0) showEnlargeNotice();
-        return;
+    switch (page_.paintFor(image, window_)) {
+        case Paint::Nothing: page_.shows(std::move(image)); return;
+        case Paint::Notice:
+            page_.shows(std::move(image));
+            showEnlargeNotice();
+            return;
+        case Paint::Page:
+            page_.shows(std::move(image));
+            repaintAll();
+            return;
+        case Paint::Changes: break;
     }
-    if (noticeRows_ != 0 || !shown_) {
-        shown_ = std::move(image);
-        repaintAll();
-        return;
-    }
-    if (sameImage(*shown_, image)) return;  // shown already, the cursor too
-    paintChangedCells(shown_->grid, image.grid);
-    shown_ = std::move(image);
-    placeCursor(*shown_);
+    paintChangedCells(page_.image()->grid, image.grid);
+    page_.shows(std::move(image));
+    placeCursor(*page_.image());
     std::fflush(stdout);  // bells before the change, as they came
     refresh();
-    setEndCursorRow(endRow());
+    setEndCursorRow(page_.endRow());
 }
 
 void CursesTerminal::paintChangedCells(const Grid& before, const Grid& after) {
@@ -401,8 +395,16 @@ void CursesTerminal::showCursor(CursorShape shape) {
         curs_set(cursorVisibility(shape));
     } else {
         curs_set(1);
-        sendCapability(tparm(
-            const_cast<char*>(cursorStyles_.set), cursorStyle(shape), 0, 0, 0, 0, 0, 0, 0, 0));
+        sendCapability(tparm(const_cast<char*>(cursorStyles_.set),
+                             terminals::native::cursorStyleNumber(shape),
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0));
     }
     cursorShown_ = shape;
 }
@@ -419,36 +421,28 @@ void CursesTerminal::showEnlargeNotice() {
     }
     showCursor(CursorShape::Hidden);
     refresh();
-    noticeRows_ = std::max<int>(1, static_cast<int>(notice.size()));
-    setEndCursorRow(endRow());
+    page_.noticeShown(notice.size());
+    setEndCursorRow(page_.endRow());
 }
 
 void CursesTerminal::repaintAll() {
-    if (!holdsPage(window_)) {
+    if (page_.repaintFor(window_) == Paint::Notice) {
         showEnlargeNotice();
         return;
     }
-    noticeRows_ = 0;
+    page_.pageShown();
     erase();
-    if (shown_) {
-        paintAllCells(shown_->grid);
-        placeCursor(*shown_);
+    if (page_.image()) {
+        paintAllCells(page_.image()->grid);
+        placeCursor(*page_.image());
     }
     refresh();
-    setEndCursorRow(endRow());
-}
-
-int CursesTerminal::endRow() const {
-    if (noticeRows_ != 0) return noticeRows_;
-    return shown_ ? lastTextRowFromCursor(*shown_) : 1;
+    setEndCursorRow(page_.endRow());
 }
 
 std::string CursesTerminal::endCursorMove(EndCursor where) const {
-    if (where == EndCursor::Kept && shown_ && noticeRows_ == 0) {
-        return cursorTo(std::clamp(shown_->cursorRow, 1, kRows) - 1,
-                        std::clamp(shown_->cursorColumn, 1, kColumns) - 1);
-    }
-    return belowRowMove(endRow());
+    const EndPosition end = page_.endPosition(where);
+    return cursorTo(end.row - 1, end.column - 1) + (end.lineFeed ? "\n" : "");
 }
 
 // The size as the terminal reports it now; curses is told the part the page
@@ -460,8 +454,11 @@ void CursesTerminal::applyWindowSize() {
 }
 
 bool CursesTerminal::takesKey(const Key& key) {
-    if (noticeRows_ == 0 || isStopKey(key)) return true;
-    if (isBreakKey(key)) endProgram(0);
+    switch (page_.keyUse(key, isStopKey(key))) {
+        case KeyUse::Take: return true;
+        case KeyUse::Break: endProgram(0);
+        case KeyUse::Refuse: break;
+    }
     ::beep();
     return false;
 }
@@ -471,7 +468,7 @@ bool CursesTerminal::isStopKey(const Key& key) const {
 }
 
 bool CursesTerminal::holdsWholeKey() const {
-    return (noticeRows_ == 0 && !heldKeys_.empty()) || keys_.holdsWholeKey();
+    return (!page_.noticeShowing() && !heldKeys_.empty()) || keys_.holdsWholeKey();
 }
 
 // All the keyboard holds in one read, as many bytes as have come; it is not
@@ -578,7 +575,7 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
 
 // Keys held back while the notice showed come first, then those read since.
 std::optional<Key> CursesTerminal::takeQueuedKey() {
-    if (noticeRows_ == 0 && !heldKeys_.empty()) {
+    if (!page_.noticeShowing() && !heldKeys_.empty()) {
         Key key = std::move(heldKeys_.front());
         heldKeys_.pop_front();
         return key;

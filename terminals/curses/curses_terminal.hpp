@@ -16,7 +16,8 @@
 #include "console/terminal.hpp"
 #include "terminals/curses/colour_mapping.hpp"
 #include "terminals/curses/key_reader.hpp"
-#include "terminals/curses/restore_steps.hpp"
+#include "terminals/native/page_state.hpp"
+#include "terminals/native/restore_steps.hpp"
 #include "terminals/native/window_size.hpp"
 
 namespace console {
@@ -54,12 +55,6 @@ struct StartSeams {
 };
 CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams = {});
 
-// Where the terminal's cursor is left once the program is done with it.
-enum class EndCursor {
-    BelowPage,  // column 1 of the first empty row below the program's cursor, for the shell
-    Kept,       // where the program left it, for the program started next
-};
-
 // The Terminal on the running curses screen. While the window is smaller
 // than 80x25 it shows a notice instead of the page; keys typed meanwhile
 // sound the bell and are dropped, except Ctrl+C, which ends the program.
@@ -89,7 +84,7 @@ public:
     void showLastImage();
 
     // The bytes that put the cursor there; written once curses has ended.
-    std::string endCursorMove(EndCursor where) const;
+    std::string endCursorMove(terminals::native::EndCursor where) const;
 
 private:
     enum class Wait { No, Yes };
@@ -118,17 +113,14 @@ private:
     void placeCursor(const ScreenImage& image);
     void showCursor(CursorShape shape);
     void showEnlargeNotice();
-    // The row whose next one the shell gets (lastTextRowFromCursor).
-    int endRow() const;
 
     ColourSupport colours_;
     CursorStyles cursorStyles_;
     KeyReader keys_;
     WindowSize window_;
     std::optional<termios> shellModes_;
-    std::optional<ScreenImage> shown_;      // the last image painted
+    terminals::native::PageState page_;     // the last image painted, or the notice
     std::optional<ScreenImage> unpainted_;  // presented since, not painted yet
-    int noticeRows_ = 0;                    // rows of the notice shown, 0 when the page shows
     std::optional<CursorShape> cursorShown_;
     std::deque<Key> heldKeys_;  // keys read ahead of the program
 };

@@ -17,6 +17,8 @@
 namespace console {
 namespace {
 
+using terminals::native::EndCursor;
+
 // Replaces the process by the file at the fixed path, without a shell. The
 // terminal is restored by then; a failed start says why and ends with 126.
 [[noreturn]] void replaceProcess(std::string_view programName, const std::string& path) {

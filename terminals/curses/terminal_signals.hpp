@@ -16,7 +16,7 @@
 #include <functional>
 #include <string_view>
 
-#include "terminals/curses/restore_steps.hpp"
+#include "terminals/native/restore_steps.hpp"
 
 namespace console {
 

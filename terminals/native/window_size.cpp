@@ -49,7 +49,7 @@ WindowSize effectiveWindowSize(WindowSize reported, WindowSize known) {
 
 bool holdsPage(WindowSize window) { return window.height >= kRows && window.width >= kColumns; }
 
-WindowSize cursesWindowSize(WindowSize window) {
+WindowSize usableWindowSize(WindowSize window) {
     return {std::clamp(window.height, 1, kRows), std::clamp(window.width, 1, kColumns)};
 }
 
@@ -58,7 +58,7 @@ std::vector<std::string> windowNoticeLines(WindowSize window) {
                              std::to_string(kRows) + "; this one is " +
                              std::to_string(window.width) + "x" + std::to_string(window.height) +
                              ". Enlarge it, or press Ctrl+C to leave.";
-    const WindowSize usable = cursesWindowSize(window);
+    const WindowSize usable = usableWindowSize(window);
     std::vector<std::string> lines = wrapWords(text, static_cast<std::size_t>(usable.width));
     if (lines.size() > std::size_t(usable.height)) lines.resize(usable.height);
     return lines;

@@ -21,9 +21,10 @@ WindowSize effectiveWindowSize(WindowSize reported, WindowSize known);
 
 bool holdsPage(WindowSize window);
 
-// The size curses works with: the window cut to 80x25, and at least 1x1. A
-// larger window is never needed, and curses keeps several copies of it.
-WindowSize cursesWindowSize(WindowSize window);
+// The part of the window a terminal works with: the window cut to 80x25,
+// and at least 1x1. A larger one is never needed (and curses keeps several
+// copies of what it is told).
+WindowSize usableWindowSize(WindowSize window);
 
 // The notice of a window too small for the page, word-wrapped to the width
 // and cut to the rows of the window.

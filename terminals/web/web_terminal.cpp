@@ -41,8 +41,7 @@ PageCells pageCells(const Grid& grid) {
     for (const Row& row : grid) {
         for (const Cell& cell : row) {
             cells[at++] = static_cast<std::uint8_t>(shownCharacter(cell.character));
-            cells[at++] =
-                static_cast<std::uint8_t>((cell.foreground & 0x0f) | (cell.background & 0x07) << 4);
+            cells[at++] = pcAttribute(cell);
         }
     }
     return cells;

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "console/cell.hpp"
 #include "console/pc_keys.hpp"
+#include "terminals/native/page_state.hpp"
 
 namespace console {
 namespace {
-
-constexpr DWORD kUnderlinePercent = 25;
-constexpr DWORD kHalfBlockPercent = 50;
 
 constexpr DWORD kCtrl = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 constexpr DWORD kAlt = LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
@@ -69,9 +68,7 @@ bool isLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-WORD cellAttributes(const Cell& cell) {
-    return static_cast<WORD>((cell.foreground & 0x0F) | ((cell.background & 0x07) << 4));
-}
+WORD cellAttributes(const Cell& cell) { return pcAttribute(cell); }
 
 CHAR_INFO cellCharInfo(const Cell& cell) {
     CHAR_INFO info{};
@@ -82,21 +79,13 @@ CHAR_INFO cellCharInfo(const Cell& cell) {
 }
 
 CONSOLE_CURSOR_INFO cursorInfo(CursorShape shape) {
-    switch (shape) {
-        case CursorShape::Hidden: return {kUnderlinePercent, FALSE};
-        case CursorShape::Underline: return {kUnderlinePercent, TRUE};
-        case CursorShape::HalfBlock: return {kHalfBlockPercent, TRUE};
-    }
-    return {kUnderlinePercent, FALSE};
+    return {static_cast<DWORD>(terminals::native::cursorSizePercent(shape)),
+            shape != CursorShape::Hidden};
 }
 
-std::wstring_view cursorStyleSequence(CursorShape shape) {
-    switch (shape) {
-        case CursorShape::Hidden: return {};
-        case CursorShape::Underline: return L"\x1b[3 q";
-        case CursorShape::HalfBlock: return L"\x1b[1 q";
-    }
-    return {};
+std::wstring cursorStyleSequence(CursorShape shape) {
+    if (shape == CursorShape::Hidden) return {};
+    return L"\x1b[" + std::to_wstring(terminals::native::cursorStyleNumber(shape)) + L" q";
 }
 
 std::optional<Key> keyOfEvent(const KEY_EVENT_RECORD& event) {

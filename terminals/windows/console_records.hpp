@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/cell.hpp"
@@ -30,7 +31,7 @@ CONSOLE_CURSOR_INFO cursorInfo(CursorShape shape);
 // The cursor-style sequence (DECSCUSR) for a visible shape, for consoles
 // that process virtual-terminal sequences: a blinking underline or a
 // blinking block, as the terminal edition sends them. Empty for Hidden.
-std::wstring_view cursorStyleSequence(CursorShape shape);
+std::wstring cursorStyleSequence(CursorShape shape);
 // Gives the cursor back its own style.
 inline constexpr std::wstring_view kDefaultCursorStyle = L"\x1b[0 q";
 

@@ -60,23 +60,27 @@ std::wstring windowsPath(std::string_view path) {
 // exception included, has restored the console.
 std::optional<Ending> runWithConsoleSetUp(std::string_view programName, std::string_view moduleName,
                                           const ProgramBody& body) {
-    const ConsoleStartResult started = startConsole();
+    using terminals::native::EndCursor;
+    RestoreSteps restore;
+    const ConsoleStartResult started = startConsole(restore);
     if (!started.start) {
+        restore.runAll();
         complain(programName, started.problem);
         return std::nullopt;
     }
     WindowsTerminal terminal(*started.start);
     try {
         const Ending ending = runProgramOn(terminal, moduleName, body);
-        terminal.restore(ending.kind == Ending::Kind::ReplaceProcess ? EndCursor::Kept
-                                                                     : EndCursor::BelowPage);
+        terminal.end(
+            restore,
+            ending.kind == Ending::Kind::ReplaceProcess ? EndCursor::Kept : EndCursor::BelowPage);
         return ending;
     } catch (const std::exception& failure) {
-        terminal.restore(EndCursor::BelowPage);
+        terminal.end(restore, EndCursor::BelowPage);
         complain(programName, failure.what());
         return std::nullopt;
     } catch (...) {
-        terminal.restore(EndCursor::BelowPage);
+        terminal.end(restore, EndCursor::BelowPage);
         throw;
     }
 }

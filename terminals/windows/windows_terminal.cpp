@@ -12,6 +12,12 @@
 #include "terminals/windows/windows_files.hpp"
 
 namespace console {
+
+using terminals::native::EndCursor;
+using terminals::native::EndPosition;
+using terminals::native::KeyUse;
+using terminals::native::Paint;
+
 namespace {
 
 // The bell: a short tone, as the PC speaker gave it. Beep is the console's
@@ -97,7 +103,7 @@ bool takesEscapeSequences(HANDLE output) {
 
 }  // namespace
 
-ConsoleStartResult startConsole() {
+ConsoleStartResult startConsole(RestoreSteps& restore) {
     ConsoleStart start;
     start.input = GetStdHandle(STD_INPUT_HANDLE);
     start.output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -110,6 +116,10 @@ ConsoleStartResult startConsole() {
     }
     start.attributes = info.wAttributes;
     start.origin = {info.srWindow.Left, info.srWindow.Top};
+    restore.add([start] { SetConsoleMode(start.output, start.outputMode); });
+    restore.add([start] { SetConsoleMode(start.input, start.inputMode); });
+    restore.add([start] { SetConsoleTextAttribute(start.output, start.attributes); });
+    restore.add([start] { SetConsoleCursorInfo(start.output, &start.cursor); });
     controlEvents.input = start.input;
     if (controlEvents.hangUp == nullptr)
         controlEvents.hangUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -122,6 +132,9 @@ ConsoleStartResult startConsole() {
              0) &&
         takesEscapeSequences(start.output);
     if (!start.virtualTerminal) SetConsoleMode(start.output, start.outputMode);
+    // The cursor's own style comes back before its size and visibility.
+    if (start.virtualTerminal)
+        restore.add([start] { writeText(start.output, kDefaultCursorStyle); });
     return {start, {}};
 }
 
@@ -146,16 +159,20 @@ void WindowsTerminal::applyWindowSize() {
 }
 
 void WindowsTerminal::present(const ScreenImage& image) {
-    const std::optional<ScreenImage> before = std::exchange(shown_, image);
-    if (!holdsPage(window_)) {
-        if (noticeRows_ == 0) showEnlargeNotice();
-        return;
+    switch (page_.paintFor(image, window_)) {
+        case Paint::Nothing: page_.shows(image); return;
+        case Paint::Notice:
+            page_.shows(image);
+            showEnlargeNotice();
+            return;
+        case Paint::Page:
+            page_.shows(image);
+            repaintAll();
+            return;
+        case Paint::Changes: break;
     }
-    if (noticeRows_ != 0 || !before) {
-        repaintAll();
-        return;
-    }
-    paintRows(image.grid, &before->grid);
+    paintRows(image.grid, &page_.image()->grid);
+    page_.shows(image);
     placeCursor(image);
 }
 
@@ -199,19 +216,19 @@ void WindowsTerminal::showCursor(CursorShape shape) {
 }
 
 void WindowsTerminal::repaintAll() {
-    if (!holdsPage(window_)) {
+    if (page_.repaintFor(window_) == Paint::Notice) {
         showEnlargeNotice();
         return;
     }
-    noticeRows_ = 0;
-    if (!shown_) return;
-    paintRows(shown_->grid, nullptr);
-    placeCursor(*shown_);
+    page_.pageShown();
+    if (!page_.image()) return;
+    paintRows(page_.image()->grid, nullptr);
+    placeCursor(*page_.image());
 }
 
 // On the cleared window, in light grey on black like the page's own text.
 void WindowsTerminal::showEnlargeNotice() {
-    const WindowSize usable = cursesWindowSize(window_);
+    const WindowSize usable = usableWindowSize(window_);
     const std::vector<std::string> notice = windowNoticeLines(window_);
     for (int row = 1; row <= usable.height; ++row) {
         std::vector<CHAR_INFO> cells(static_cast<std::size_t>(usable.width), cellCharInfo(Cell{}));
@@ -227,23 +244,17 @@ void WindowsTerminal::showEnlargeNotice() {
             start_.output, cells.data(), {static_cast<SHORT>(usable.width), 1}, {0, 0}, &region);
     }
     showCursor(CursorShape::Hidden);
-    noticeRows_ = std::max<int>(1, static_cast<int>(notice.size()));
-}
-
-int WindowsTerminal::endRow() const {
-    if (noticeRows_ != 0) return noticeRows_;
-    return shown_ ? lastTextRowFromCursor(*shown_) : 1;
+    page_.noticeShown(notice.size());
 }
 
 // At the notice only Ctrl+C is taken, and it ends the program; any other key
 // beeps and is dropped.
 void WindowsTerminal::takeKey(Key key) {
-    if (noticeRows_ == 0) {
-        keys_.push_back(std::move(key));
-        return;
+    switch (page_.keyUse(key)) {
+        case KeyUse::Take: keys_.push_back(std::move(key)); return;
+        case KeyUse::Break: endProgram(0);
+        case KeyUse::Refuse: beep(); return;
     }
-    if (isBreakKey(key)) endProgram(0);
-    beep();
 }
 
 void WindowsTerminal::readEvents() {
@@ -313,21 +324,14 @@ const ProgramFiles& WindowsTerminal::programFiles() const {
     return terminals::windows::windowsProgramFiles();
 }
 
-void WindowsTerminal::restore(EndCursor where) {
-    if (restored_) return;
-    restored_ = true;
+void WindowsTerminal::end(RestoreSteps& restore, EndCursor where) {
     soundWaitingBell();
-    if (start_.virtualTerminal) writeText(start_.output, kDefaultCursorStyle);
-    SetConsoleCursorInfo(start_.output, &start_.cursor);
-    SetConsoleTextAttribute(start_.output, start_.attributes);
-    SetConsoleMode(start_.input, start_.inputMode);
-    SetConsoleMode(start_.output, start_.outputMode);
-    if (where == EndCursor::BelowPage || !shown_ || noticeRows_ != 0) {
-        // The line feed scrolls where the row is the buffer's last, so the
-        // shell always gets a fresh line.
-        SetConsoleCursorPosition(start_.output, bufferCell(endRow(), 1));
-        writeText(start_.output, L"\n");
-    }
+    restore.runAll();
+    const EndPosition end = page_.endPosition(where);
+    SetConsoleCursorPosition(start_.output, bufferCell(end.row, end.column));
+    // The line feed scrolls where the row is the buffer's last, so the shell
+    // always gets a fresh line.
+    if (end.lineFeed) writeText(start_.output, L"\n");
 }
 
 }  // namespace console

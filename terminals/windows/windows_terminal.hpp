@@ -13,6 +13,8 @@
 
 #include "console/cell.hpp"
 #include "console/terminal.hpp"
+#include "terminals/native/page_state.hpp"
+#include "terminals/native/restore_steps.hpp"
 #include "terminals/native/window_size.hpp"
 
 namespace console {
@@ -33,18 +35,14 @@ struct ConsoleStart {
 // Ctrl+C, window-size events on, virtual-terminal output where the console
 // has it, and the control handler, which turns a Ctrl+C it is given into the
 // Ctrl+C key and closing the window, logoff and shutdown into a hang-up.
+// Registers the undo of each setting it changes, and of what the terminal
+// changes later (the cursor's size, visibility and style, the colours).
 // Empty, with the reason, when stdin or stdout is no console.
 struct ConsoleStartResult {
     std::optional<ConsoleStart> start;
     std::string problem;
 };
-ConsoleStartResult startConsole();
-
-// Where the console's cursor is left once the program is done with it.
-enum class EndCursor {
-    BelowPage,  // column 1 of the first empty row below the program's cursor, for the shell
-    Kept,       // where the program left it, for the program started next
-};
+ConsoleStartResult startConsole(RestoreSteps& restore);
 
 // What a hang-up (closing the window, logoff, shutdown) ends the program
 // with: the status of SIGHUP in the terminal edition.
@@ -76,9 +74,9 @@ public:
     void discardTypedAhead() override;
     const ProgramFiles& programFiles() const override;
 
-    // Puts back the modes, the cursor's size and visibility and the colours
-    // the console had, and places the cursor. Safe to call more than once.
-    void restore(EndCursor where);
+    // Runs the restore steps (the modes, the cursor's size and visibility
+    // and the colours come back), then places the cursor.
+    void end(RestoreSteps& restore, terminals::native::EndCursor where);
 
 private:
     enum class Wait { No, Yes };
@@ -94,18 +92,15 @@ private:
     void placeCursor(const ScreenImage& image);
     void showCursor(CursorShape shape);
     void showEnlargeNotice();
-    int endRow() const;
     COORD bufferCell(int row, int column) const;
 
     ConsoleStart start_;
     WindowSize window_;
-    std::optional<ScreenImage> shown_;
-    int noticeRows_ = 0;  // rows of the notice shown, 0 when the page shows
+    terminals::native::PageState page_;  // the last image painted, or the notice
     std::optional<CursorShape> cursorShown_;
     std::deque<Key> keys_;
     std::function<void()> soundBell_;
     bool bellWaiting_ = false;
-    bool restored_ = false;
 };
 
 }  // namespace console

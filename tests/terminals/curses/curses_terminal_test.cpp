@@ -23,7 +23,7 @@
 #include "console/keys.hpp"
 #include "terminals/curses/curses_terminal.hpp"
 #include "terminals/curses/key_reader.hpp"
-#include "terminals/curses/restore_steps.hpp"
+#include "terminals/native/restore_steps.hpp"
 #include "terminals/curses/terminal_signals.hpp"
 
 namespace console {

@@ -11,7 +11,7 @@
 namespace console {
 namespace {
 
-TEST(WindowSize, CursesIsToldAtMost80x25AndAtLeast1x1) {
+TEST(WindowSize, TheUsablePartIsAtMost80x25AndAtLeast1x1) {
     struct Case {
         WindowSize window;
         WindowSize told;
@@ -28,7 +28,7 @@ TEST(WindowSize, CursesIsToldAtMost80x25AndAtLeast1x1) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.window.height) + "x" + std::to_string(c.window.width));
-        EXPECT_EQ(cursesWindowSize(c.window), c.told);
+        EXPECT_EQ(usableWindowSize(c.window), c.told);
         EXPECT_EQ(holdsPage(c.window), c.window.height >= 25 && c.window.width >= 80);
     }
 }
@@ -66,7 +66,7 @@ TEST(WindowNotice, WrapsAtWordsToTheWindowAndCutsToItsRows) {
         const std::vector<std::string> lines = windowNoticeLines(c.window);
         EXPECT_EQ(lines, c.lines);
         for (const std::string& line : lines)
-            EXPECT_LE(line.size(), std::size_t(cursesWindowSize(c.window).width));
+            EXPECT_LE(line.size(), std::size_t(usableWindowSize(c.window).width));
     }
 }
 

@@ -77,12 +77,13 @@ INPUT_RECORD keyRecord(WORD scanCode, wchar_t character, DWORD state = 0, WORD v
 class ConsoleBufferTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConsoleStartResult started = startConsole();
+        ConsoleStartResult started = startConsole(restore);
         ASSERT_TRUE(started.start) << started.problem;
         start = *started.start;
         FlushConsoleInputBuffer(start.input);
     }
 
+    RestoreSteps restore;
     ConsoleStart start;
 };
 
@@ -112,7 +113,7 @@ TEST_F(ConsoleBufferTest, APageReadsBackCellForCellWithItsColours) {
     const COORD cursor = cursorPosition(start.output);
     EXPECT_EQ(cursor.X, start.origin.X + 33);
     EXPECT_EQ(cursor.Y, start.origin.Y + 11);
-    terminal.restore(EndCursor::Kept);
+    terminal.end(restore, terminals::native::EndCursor::Kept);
 }
 
 TEST_F(ConsoleBufferTest, OnlyTheChangedCellsAreWritten) {
@@ -138,7 +139,7 @@ TEST_F(ConsoleBufferTest, OnlyTheChangedCellsAreWritten) {
     const CHAR_INFO& changed = cells[4 * kColumns + 70];
     EXPECT_EQ(changed.Char.UnicodeChar, L'@');
     EXPECT_EQ(changed.Attributes, 0x1E);
-    terminal.restore(EndCursor::Kept);
+    terminal.end(restore, terminals::native::EndCursor::Kept);
 }
 
 TEST_F(ConsoleBufferTest, TheCursorTakesEachShapesSize) {
@@ -164,7 +165,7 @@ TEST_F(ConsoleBufferTest, TheCursorTakesEachShapesSize) {
         EXPECT_EQ(shown.dwSize, c.percent);
         EXPECT_EQ(shown.bVisible, c.visible);
     }
-    terminal.restore(EndCursor::Kept);
+    terminal.end(restore, terminals::native::EndCursor::Kept);
 }
 
 TEST_F(ConsoleBufferTest, KeyEventsInTheInputBecomeKeysInOrder) {
@@ -190,7 +191,7 @@ TEST_F(ConsoleBufferTest, KeyEventsInTheInputBecomeKeysInOrder) {
         charKey('A'), charKey('b'), charKey('b'), scanKey(scan::CtrlLeft), charKey(ascii::CtrlC)};
     for (const Key& key : expected) EXPECT_EQ(terminal.waitForKey(), key);
     EXPECT_EQ(terminal.pollKey(), std::nullopt);
-    terminal.restore(EndCursor::Kept);
+    terminal.end(restore, terminals::native::EndCursor::Kept);
 }
 
 // A paste of 100 keys the program refuses, a bell each: the bells go out as
@@ -212,7 +213,7 @@ TEST_F(ConsoleBufferTest, BellsAreSoundedOnceTheKeysAreHandled) {
     EXPECT_EQ(terminal.pollKey(), std::nullopt);
     EXPECT_EQ(tones, 1) << "a bell sounded twice";
     terminal.beep();
-    terminal.restore(EndCursor::Kept);
+    terminal.end(restore, terminals::native::EndCursor::Kept);
     EXPECT_EQ(tones, 2);
 }
 
@@ -234,7 +235,7 @@ TEST_F(ConsoleBufferTest, TheEndPutsTheConsoleBackAndTheCursorBelowThePage) {
         EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u)
             << "the keys come as they are typed, Ctrl+C among them";
         EXPECT_NE(mode & ENABLE_WINDOW_INPUT, 0u);
-        terminal.restore(EndCursor::BelowPage);
+        terminal.end(restore, terminals::native::EndCursor::BelowPage);
     }
     DWORD inputMode = 0;
     DWORD outputMode = 0;
