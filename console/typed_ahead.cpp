@@ -1,6 +1,7 @@
 #include "console/typed_ahead.hpp"
 
 #include <ctime>
+#include <string>
 #include <utility>
 
 namespace console {
@@ -45,12 +46,17 @@ std::string promptBeforeCursor(const ScreenImage& image) {
         .substr(0, static_cast<std::size_t>(image.cursorColumn - 1));
 }
 
+// Written out by hand: strftime brings a whole formatter for this one form,
+// which on the web is a large part of the module's JavaScript.
 std::string localDateToday() {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
-    char text[16] = "";
-    if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", local);
-    return text;
+    if (local == nullptr) return {};
+    const auto twoDigits = [](int n) {
+        return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    };
+    return std::to_string(local->tm_year + 1900) + "-" + twoDigits(local->tm_mon + 1) + "-" +
+           twoDigits(local->tm_mday);
 }
 
 }  // namespace console
