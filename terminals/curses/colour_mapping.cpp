@@ -2,7 +2,10 @@
 
 #include "terminals/native/ansi_colours.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
+using namespace native;
 namespace {
 
 constexpr int kBrightBit = 8;
@@ -73,4 +76,4 @@ CellColours cellColours(int foreground, int background, ColourSupport support) {
     return monochrome(fg, bg);
 }
 
-}  // namespace console
+}  // namespace terminals::curses

@@ -6,7 +6,7 @@
 
 #include "console/cell.hpp"
 
-namespace console {
+namespace terminals::curses {
 
 // What the terminal offers, as terminfo reports it (`COLORS`, `COLOR_PAIRS`).
 struct ColourSupport {
@@ -37,4 +37,4 @@ int palettePairCount(ColourSupport support);
 // Monochrome: reverse for a light background, bold for a bright foreground.
 CellColours cellColours(int foreground, int background, ColourSupport support);
 
-}  // namespace console
+}  // namespace terminals::curses

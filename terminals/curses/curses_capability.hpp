@@ -5,8 +5,8 @@
 // namespace console this tigetstr hides the global one, takes either, and
 // hands curses the name, which curses only reads.
 
-namespace console {
+namespace terminals::curses {
 
 inline char* tigetstr(const char* name) { return ::tigetstr(const_cast<char*>(name)); }
 
-}  // namespace console
+}  // namespace terminals::curses

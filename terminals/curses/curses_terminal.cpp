@@ -29,7 +29,10 @@
 #include "terminals/curses/terminal_signals.hpp"
 #include "terminals/native/posix_files.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
+using namespace native;
 
 using terminals::native::EndCursor;
 using terminals::native::EndPosition;
@@ -614,4 +617,4 @@ const ProgramFiles& CursesTerminal::programFiles() const {
     return terminals::native::posixProgramFiles();
 }
 
-}  // namespace console
+}  // namespace terminals::curses

@@ -20,7 +20,16 @@
 #include "terminals/native/restore_steps.hpp"
 #include "terminals/native/window_size.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using console::CursorShape;
+using console::Grid;
+using console::Key;
+using console::ProgramFiles;
+using console::ScreenImage;
+using console::Terminal;
+using native::RestoreSteps;
+using native::WindowSize;
 
 // The terminal's cursor-style capabilities (terminfo's Ss and Se, which
 // xterm, tmux and most emulators have): both set, or neither.
@@ -125,4 +134,4 @@ private:
     std::deque<Key> heldKeys_;  // keys read ahead of the program
 };
 
-}  // namespace console
+}  // namespace terminals::curses

@@ -5,7 +5,9 @@
 #include <cwchar>
 #include <utility>
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
 namespace {
 
 using Read = std::pair<std::optional<Key>, std::size_t>;  // nothing: not whole yet
@@ -381,4 +383,4 @@ void KeyReader::reset() {
     start_ = 0;
 }
 
-}  // namespace console
+}  // namespace terminals::curses

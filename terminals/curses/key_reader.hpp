@@ -34,7 +34,12 @@
 #include "console/keys.hpp"
 #include "console/pc_keys.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using console::Key;
+using console::KeyModifiers;
+using console::PcKey;
+namespace scan = console::scan;
 
 // A sequence of the terminal's entry and the key it stands for.
 struct KeySequence {
@@ -59,7 +64,7 @@ std::vector<KeySequence> keySequencesOfEntry(
     const std::function<const char*(const std::string& name)>& capability);
 
 // The key a keyboard gives that the PC keyboard lacks: character 0 and scan::Unknown.
-inline Key keyWithoutMeaning() { return scanKey(scan::Unknown); }
+inline Key keyWithoutMeaning() { return console::scanKey(scan::Unknown); }
 
 class KeyReader {
 public:
@@ -99,4 +104,4 @@ private:
     Time lastByte_{};
 };
 
-}  // namespace console
+}  // namespace terminals::curses

@@ -7,8 +7,12 @@
 
 int main(int argc, char** argv) {
     const console::Program& program = console::thisProgram();
-    if (const auto status = console::handleCommandLine(
-            argc, argv, program, console::CommandLineHost::Posix, console::stdoutIsTerminal))
+    if (const auto status =
+            terminals::native::handleCommandLine(argc,
+                                                 argv,
+                                                 program,
+                                                 terminals::native::CommandLineHost::Posix,
+                                                 terminals::curses::stdoutIsTerminal))
         return *status;
-    return console::runInTerminal(program.name, program.moduleName, program.body);
+    return terminals::curses::runInTerminal(program.name, program.moduleName, program.body);
 }

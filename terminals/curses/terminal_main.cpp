@@ -14,7 +14,10 @@
 #include "terminals/curses/terminal_signals.hpp"
 #include "terminals/native/command_line.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
+using namespace native;
 namespace {
 
 using terminals::native::EndCursor;
@@ -88,4 +91,4 @@ int runInTerminal(std::string_view programName, std::string_view moduleName,
     return 1;
 }
 
-}  // namespace console
+}  // namespace terminals::curses

@@ -6,7 +6,9 @@
 
 #include "console/program_end.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using console::ProgramBody;
 
 // Returns the exit status for main; does not return when the program hands
 // over to another program or was ended by a signal. programName names the
@@ -18,4 +20,4 @@ int runInTerminal(std::string_view programName, std::string_view moduleName,
 // curses draws on does).
 bool stdoutIsTerminal();
 
-}  // namespace console
+}  // namespace terminals::curses

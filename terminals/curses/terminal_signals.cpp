@@ -19,7 +19,10 @@
 #include "console/cell.hpp"
 #include "console/program_end.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
+using namespace native;
 namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -362,4 +365,4 @@ void reraiseWithDefaultAction(int signal) {
     std::_Exit(signalExitStatus(signal));
 }
 
-}  // namespace console
+}  // namespace terminals::curses

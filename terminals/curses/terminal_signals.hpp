@@ -18,7 +18,9 @@
 
 #include "terminals/native/restore_steps.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using native::RestoreSteps;
 
 // Installs the handlers; must run before curses starts, which then leaves
 // these signals alone. Ending signals the parent left ignored stay ignored.
@@ -79,4 +81,4 @@ bool waitForInputOrSignal(int keyboardFd, int timeoutMs = -1);
 // Ends the process by the signal with its default action, as if uncaught.
 [[noreturn]] void reraiseWithDefaultAction(int signal);
 
-}  // namespace console
+}  // namespace terminals::curses

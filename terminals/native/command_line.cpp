@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace console {
+namespace terminals::native {
+
+using namespace console;
 namespace {
 
 constexpr std::string_view kHelpOption = "--help";
@@ -204,4 +206,4 @@ std::optional<int> handleCommandLine(int argc, char** argv, const Program& progr
     return answer.status;
 }
 
-}  // namespace console
+}  // namespace terminals::native

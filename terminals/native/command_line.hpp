@@ -15,7 +15,9 @@
 #include "console/program.hpp"
 #include "terminals/native/print_reading.hpp"
 
-namespace console {
+namespace terminals::native {
+
+using console::Program;
 
 inline constexpr int kUsageStatus = 2;  // an argument the program does not take
 // A menu program that is there but cannot be started, as a shell reports it.
@@ -50,4 +52,4 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
 std::optional<int> handleCommandLine(int argc, char** argv, const Program& program,
                                      CommandLineHost host, bool (*stdoutShowsColours)());
 
-}  // namespace console
+}  // namespace terminals::native

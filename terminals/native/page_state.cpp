@@ -15,14 +15,14 @@ bool sameImage(const console::ScreenImage& a, const console::ScreenImage& b) {
 
 }  // namespace
 
-Paint PageState::paintFor(const console::ScreenImage& image, console::WindowSize window) const {
-    if (!console::holdsPage(window)) return noticeShowing() ? Paint::Nothing : Paint::Notice;
+Paint PageState::paintFor(const console::ScreenImage& image, WindowSize window) const {
+    if (!holdsPage(window)) return noticeShowing() ? Paint::Nothing : Paint::Notice;
     if (noticeShowing() || !image_) return Paint::Page;
     return sameImage(*image_, image) ? Paint::Nothing : Paint::Changes;
 }
 
-Paint PageState::repaintFor(console::WindowSize window) const {
-    return console::holdsPage(window) ? Paint::Page : Paint::Notice;
+Paint PageState::repaintFor(WindowSize window) const {
+    return holdsPage(window) ? Paint::Page : Paint::Notice;
 }
 
 void PageState::noticeShown(std::size_t lines) {

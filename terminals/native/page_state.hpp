@@ -48,10 +48,10 @@ class PageState {
 public:
     // What showing the image in a window of this size takes, against what
     // the window shows now. The terminal paints that, then calls shows().
-    Paint paintFor(const console::ScreenImage& image, console::WindowSize window) const;
+    Paint paintFor(const console::ScreenImage& image, WindowSize window) const;
     // What a window that must be painted afresh (resized, or back after a
     // stop) takes: the page, or the notice.
-    Paint repaintFor(console::WindowSize window) const;
+    Paint repaintFor(WindowSize window) const;
 
     // The image is the page from now on, painted or held behind the notice.
     void shows(console::ScreenImage image) { image_ = std::move(image); }

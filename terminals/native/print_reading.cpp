@@ -14,7 +14,9 @@
 #include "terminals/native/ansi_colours.hpp"
 #include "terminals/native/command_line.hpp"
 
-namespace console {
+namespace terminals::native {
+
+using namespace console;
 namespace {
 
 // The colour the dialogs print their messages in after a refused answer.
@@ -217,4 +219,4 @@ int runPrint(const Program& program, const PrintRequest& request, bool toTermina
     return outcome.status;
 }
 
-}  // namespace console
+}  // namespace terminals::native

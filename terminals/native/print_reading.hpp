@@ -13,7 +13,11 @@
 #include "console/cell.hpp"
 #include "console/program.hpp"
 
-namespace console {
+namespace terminals::native {
+
+using console::Grid;
+using console::Program;
+using console::ProgramBody;
 
 // Exit statuses of --print besides 0: an answer or argument refused, and a
 // program that ended without its page (which no answer should bring about).
@@ -59,4 +63,4 @@ struct PrintRequest {
 // terminal that shows SGR colours.
 int runPrint(const Program& program, const PrintRequest& request, bool toTerminal);
 
-}  // namespace console
+}  // namespace terminals::native

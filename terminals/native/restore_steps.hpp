@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace console {
+namespace terminals::native {
 
 // A step that fails does not stop the ones after it. Whatever is left runs
 // on destruction.
@@ -35,4 +35,4 @@ private:
     std::vector<std::function<void()>> steps_;
 };
 
-}  // namespace console
+}  // namespace terminals::native

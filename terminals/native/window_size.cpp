@@ -6,7 +6,9 @@
 
 #include "console/cell.hpp"
 
-namespace console {
+namespace terminals::native {
+
+using namespace console;
 namespace {
 
 // Greedy word wrap; a word longer than the width is cut into pieces.
@@ -64,4 +66,4 @@ std::vector<std::string> windowNoticeLines(WindowSize window) {
     return lines;
 }
 
-}  // namespace console
+}  // namespace terminals::native

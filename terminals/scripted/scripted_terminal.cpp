@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace console {
+namespace terminals::scripted {
+
+using namespace console;
 
 void ScriptedFiles::place(const std::string& fileName, std::int16_t probeFailure) {
     files_[fileName] = probeFailure;
@@ -64,4 +66,4 @@ std::optional<Ending> runHeadless(ScriptedTerminal& terminal, std::string_view m
     }
 }
 
-}  // namespace console
+}  // namespace terminals::scripted

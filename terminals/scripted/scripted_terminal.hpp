@@ -14,7 +14,14 @@
 #include "console/program_end.hpp"
 #include "console/terminal.hpp"
 
-namespace console {
+namespace terminals::scripted {
+
+using console::Ending;
+using console::Key;
+using console::ProgramBody;
+using console::ProgramFiles;
+using console::ScreenImage;
+using console::Terminal;
 
 // The files of a test's current directory, as the hand-off sees them: none
 // until the test places one. Every platform's path characters make a path.
@@ -77,4 +84,4 @@ private:
 std::optional<Ending> runHeadless(ScriptedTerminal& terminal, std::string_view moduleName,
                                   const ProgramBody& body);
 
-}  // namespace console
+}  // namespace terminals::scripted

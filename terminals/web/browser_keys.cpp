@@ -6,7 +6,9 @@
 #include "console/line_editor.hpp"
 #include "console/pc_keys.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using namespace console;
 namespace {
 
 // The PC's base keys by the browser's name; F5, F11 and F12 are the
@@ -169,4 +171,4 @@ std::optional<Key> insertedTextKey(char32_t character, char32_t previous) {
     return scanKey(scan::Unknown);
 }
 
-}  // namespace console
+}  // namespace terminals::web

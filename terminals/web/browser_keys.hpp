@@ -11,7 +11,9 @@
 
 #include "console/keys.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using console::Key;
 
 struct BrowserModifiers {
     bool ctrl = false;
@@ -45,4 +47,4 @@ BrowserKey browserKey(const BrowserKeyEvent& event);
 // a CR LF.
 std::optional<Key> insertedTextKey(char32_t character, char32_t previous);
 
-}  // namespace console
+}  // namespace terminals::web

@@ -5,6 +5,6 @@
 
 int main() {
     const console::Program& program = console::thisProgram();
-    return console::runInBrowser(
-        program.moduleName, program.body, console::answersInAddress(program));
+    return terminals::web::runInBrowser(
+        program.moduleName, program.body, terminals::web::answersInAddress(program));
 }

@@ -8,7 +8,9 @@
 
 #include "terminals/web/web_terminal.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using namespace console;
 namespace {
 
 constexpr int kFailureStatus = 1;
@@ -79,4 +81,4 @@ int runInBrowser(std::string_view moduleName, const ProgramBody& body,
     }
 }
 
-}  // namespace console
+}  // namespace terminals::web

@@ -10,7 +10,11 @@
 #include "console/program.hpp"
 #include "console/program_end.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using console::Ending;
+using console::Program;
+using console::ProgramBody;
 
 // How the page learns of an ending; the kinds are the page's own numbers.
 struct PageEnding {
@@ -35,4 +39,4 @@ int runInBrowser(std::string_view moduleName, const ProgramBody& body,
 // to the page, and the program then starts without answers.
 std::vector<std::string> answersInAddress(const Program& program);
 
-}  // namespace console
+}  // namespace terminals::web

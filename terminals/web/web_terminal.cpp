@@ -7,7 +7,9 @@
 #include "console/run_error.hpp"
 #include "terminals/web/browser_keys.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using namespace console;
 namespace {
 
 constexpr int kFirstScanKeyNumber = 256;
@@ -120,7 +122,7 @@ const ProgramFiles& WebTerminal::programFiles() const {
     return files;
 }
 
-}  // namespace console
+}  // namespace terminals::web
 
 // The page's way in: it hands over each keyboard event and each character of
 // inserted text as the browser gives them, and queues the numbers it gets.
@@ -130,12 +132,13 @@ extern "C" {
 // press, -1 one of the browser's own keys, which the page leaves to it.
 EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int ctrl, int alt,
                                          int shift, int meta) {
-    const console::BrowserKey decided =
-        console::browserKey({key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}});
+    const terminals::web::BrowserKey decided =
+        terminals::web::browserKey({key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}});
     switch (decided.owner) {
-        case console::BrowserKey::Owner::Program: return console::pageKeyNumber(decided.key);
-        case console::BrowserKey::Owner::Browser: return -1;
-        case console::BrowserKey::Owner::Nobody: return 0;
+        case terminals::web::BrowserKey::Owner::Program:
+            return terminals::web::pageKeyNumber(decided.key);
+        case terminals::web::BrowserKey::Owner::Browser: return -1;
+        case terminals::web::BrowserKey::Owner::Nobody: return 0;
     }
     return 0;
 }
@@ -143,9 +146,9 @@ EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int 
 // One character (a code point) of inserted text, after `previous`: the page
 // number of its key, 0 for none.
 EMSCRIPTEN_KEEPALIVE int suite_text_key(int character, int previous) {
-    const std::optional<console::Key> key =
-        console::insertedTextKey(static_cast<char32_t>(character), static_cast<char32_t>(previous));
-    return key ? console::pageKeyNumber(*key) : 0;
+    const std::optional<console::Key> key = terminals::web::insertedTextKey(
+        static_cast<char32_t>(character), static_cast<char32_t>(previous));
+    return key ? terminals::web::pageKeyNumber(*key) : 0;
 }
 
 }  // extern "C"

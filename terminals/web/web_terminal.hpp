@@ -15,7 +15,16 @@
 #include "console/terminal.hpp"
 #include "console/typed_ahead.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using console::Grid;
+using console::kColumns;
+using console::Key;
+using console::kRows;
+using console::ProgramFiles;
+using console::ScreenImage;
+using console::Terminal;
+using console::TypedAhead;
 
 // Each cell as two bytes for the page: the character as it is shown
 // (shownCharacter), then the colours as foreground + 16 * background.
@@ -57,4 +66,4 @@ private:
     ScreenImage shown_{};  // while answers are typed ahead: what their prompts are read from
 };
 
-}  // namespace console
+}  // namespace terminals::web

@@ -8,7 +8,10 @@
 #include "console/pc_keys.hpp"
 #include "terminals/native/page_state.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using namespace console;
+using namespace native;
 namespace {
 
 constexpr DWORD kCtrl = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
@@ -129,4 +132,4 @@ INPUT_RECORD ctrlCKeyRecord() {
     return record;
 }
 
-}  // namespace console
+}  // namespace terminals::windows

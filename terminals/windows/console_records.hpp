@@ -12,7 +12,11 @@
 #include "console/cell.hpp"
 #include "console/keys.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using console::Cell;
+using console::CursorShape;
+using console::Key;
 
 // A cell's colours as a console attribute. The console's colour numbers are
 // the PC's (blue 1, green 2, red 4, bright 8), so they map straight:
@@ -54,4 +58,4 @@ int keyRepeats(const KEY_EVENT_RECORD& event);
 // instead, so that it takes the same path.
 INPUT_RECORD ctrlCKeyRecord();
 
-}  // namespace console
+}  // namespace terminals::windows

@@ -7,8 +7,12 @@
 
 int main(int argc, char** argv) {
     const console::Program& program = console::thisProgram();
-    if (const auto status = console::handleCommandLine(
-            argc, argv, program, console::CommandLineHost::Windows, console::stdoutShowsColours))
+    if (const auto status =
+            terminals::native::handleCommandLine(argc,
+                                                 argv,
+                                                 program,
+                                                 terminals::native::CommandLineHost::Windows,
+                                                 terminals::windows::stdoutShowsColours))
         return *status;
-    return console::runInWindowsConsole(program.name, program.moduleName, program.body);
+    return terminals::windows::runInWindowsConsole(program.name, program.moduleName, program.body);
 }

@@ -11,7 +11,10 @@
 #include "terminals/native/command_line.hpp"
 #include "terminals/windows/windows_terminal.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using namespace console;
+using namespace native;
 namespace {
 
 // The longest current directory SetCurrentDirectory takes without the long
@@ -154,4 +157,4 @@ bool stdoutShowsColours() {
     return true;
 }
 
-}  // namespace console
+}  // namespace terminals::windows

@@ -7,7 +7,9 @@
 
 #include "console/program_end.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using console::ProgramBody;
 
 // Returns the exit status for main: the program's own, 128 + the signal
 // for an ending signal (a hang-up), or that of the program handed over to.
@@ -26,4 +28,4 @@ int startAndWaitFor(std::string_view programName, std::string_view path);
 // program exits.
 bool stdoutShowsColours();
 
-}  // namespace console
+}  // namespace terminals::windows

@@ -11,7 +11,10 @@
 #include "terminals/windows/console_records.hpp"
 #include "terminals/windows/windows_files.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using namespace console;
+using namespace native;
 
 using terminals::native::EndCursor;
 using terminals::native::EndPosition;
@@ -334,4 +337,4 @@ void WindowsTerminal::end(RestoreSteps& restore, EndCursor where) {
     if (end.lineFeed) writeText(start_.output, L"\n");
 }
 
-}  // namespace console
+}  // namespace terminals::windows

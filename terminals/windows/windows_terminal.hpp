@@ -17,7 +17,16 @@
 #include "terminals/native/restore_steps.hpp"
 #include "terminals/native/window_size.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using console::CursorShape;
+using console::Grid;
+using console::Key;
+using console::ProgramFiles;
+using console::ScreenImage;
+using console::Terminal;
+using native::RestoreSteps;
+using native::WindowSize;
 
 // The console as the program found it, and where the page stands in its buffer.
 struct ConsoleStart {
@@ -103,4 +112,4 @@ private:
     bool bellWaiting_ = false;
 };
 
-}  // namespace console
+}  // namespace terminals::windows

@@ -15,6 +15,9 @@
 namespace console {
 namespace {
 
+using terminals::scripted::runHeadless;
+using terminals::scripted::ScriptedTerminal;
+
 Key ctrl(char letter) { return ctrlKey(letter); }
 Key scanned(int code) { return scanKey(code); }
 

@@ -18,6 +18,10 @@
 namespace console {
 namespace {
 
+using terminals::scripted::runHeadless;
+using terminals::scripted::ScriptedFiles;
+using terminals::scripted::ScriptedTerminal;
+
 using testsupport::trimmedRow;
 
 constexpr std::int32_t kHandOffLine = 9000;
@@ -247,7 +251,8 @@ TEST_F(ProgramEndTest, RunProgramStartsOnlyFilesOfTheCurrentDirectory) {
         {"OTHER.EXE:STREAM", "error 64"},
         {std::string("OTHER\0.EXE", 10), "error 64"},
     };
-    for (const Case& c : cases) EXPECT_EQ(testsupport::handOffTo(files, c.name), c.startedAs) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(testsupport::handOffTo(files, c.name), c.startedAs) << c.name;
 }
 
 TEST(RunErrorNames, EveryCodeHasItsName) {

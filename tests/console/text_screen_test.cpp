@@ -18,6 +18,8 @@
 namespace console {
 namespace {
 
+using terminals::scripted::ScriptedTerminal;
+
 class ScreenTest : public ::testing::Test {
 protected:
     std::string row(int r) const { return rowText(screen.grid(), r); }

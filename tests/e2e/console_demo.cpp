@@ -71,4 +71,4 @@ void showKeys(console::TextScreen& screen) {
 
 }  // namespace
 
-int main() { return console::runInTerminal("console_demo", "DEMO", showKeys); }
+int main() { return terminals::curses::runInTerminal("console_demo", "DEMO", showKeys); }

@@ -35,6 +35,7 @@
 namespace {
 
 using namespace console;
+using namespace terminals::curses;
 using fuzz::require;
 using Time = KeyReader::Time;
 

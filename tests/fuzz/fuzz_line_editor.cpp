@@ -41,6 +41,7 @@ using namespace console;
 using fuzz::checkGrid;
 using fuzz::isPrintable;
 using fuzz::require;
+using terminals::scripted::ScriptedTerminal;
 
 constexpr std::size_t kStarts = 4;
 constexpr std::size_t kHeaderSize = 3 * kStarts;

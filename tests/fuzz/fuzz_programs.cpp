@@ -176,13 +176,14 @@ constexpr std::array<char, 16> kControlKeys{
     console::ascii::CtrlC,
 };
 
-void answer(console::ScriptedTerminal& terminal, std::string_view text) {
+void answer(terminals::scripted::ScriptedTerminal& terminal, std::string_view text) {
     terminal.type(text);
     terminal.press(console::charKey(console::ascii::Enter));
 }
 
 // Queues the keys of the tokens in data[0, size).
-void queueKeys(console::ScriptedTerminal& terminal, const std::uint8_t* data, std::size_t size) {
+void queueKeys(terminals::scripted::ScriptedTerminal& terminal, const std::uint8_t* data,
+               std::size_t size) {
     std::size_t at = 0;
     const auto nextByte = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
     while (at < size) {
@@ -221,7 +222,7 @@ void queueKeys(console::ScriptedTerminal& terminal, const std::uint8_t* data, st
 
 // The scripted current directory's menu file in the given shape, as a probe
 // of the platform finds it: a directory is an access error.
-void placeMenuFile(console::ScriptedFiles& files, MenuFile menu) {
+void placeMenuFile(terminals::scripted::ScriptedFiles& files, MenuFile menu) {
     switch (menu) {
         case MenuFile::None: break;
         case MenuFile::Regular: files.place("ZEK.EXE"); break;
@@ -334,7 +335,7 @@ const ProgramUnderTest kQuorvan{"QUORVAN", singleday::runQuorvan, quorvanReport}
 const ProgramUnderTest kTalmeris{"TALMERIS", monthchart::runTalmeris, talmerisReport};
 
 // Checks every image as it is shown.
-class CheckingTerminal : public console::ScriptedTerminal {
+class CheckingTerminal : public terminals::scripted::ScriptedTerminal {
 public:
     void present(const console::ScreenImage& image) override {
         fuzz::checkGrid(image.grid);
@@ -415,7 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1) queueKeys(terminal, data + 1, size - 1);
     placeMenuFile(terminal.scriptedFiles(), menu);
     const std::optional<console::Ending> ending =
-        console::runHeadless(terminal, program.module, program.body);
+        terminals::scripted::runHeadless(terminal, program.module, program.body);
     checkEnding(program, ending, menu, terminal.shown());
     return 0;
 }

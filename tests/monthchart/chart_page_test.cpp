@@ -140,7 +140,7 @@ TEST_F(ChartPage, BirthMonthStartsAtTheBirthDay) {
 }
 
 // Every image the program hands to the terminal, in order.
-class RecordingTerminal : public console::ScriptedTerminal {
+class RecordingTerminal : public terminals::scripted::ScriptedTerminal {
 public:
     void present(const console::ScreenImage& image) override {
         images.push_back(image);
@@ -155,7 +155,7 @@ TEST(ChartDrawing, StandByNoticeThenTheDaysOneByOne) {
         terminal.type(text);
         terminal.type("\r");
     }
-    console::runHeadless(terminal, "TALMERIS", runTalmeris);
+    terminals::scripted::runHeadless(terminal, "TALMERIS", runTalmeris);
 
     const auto standBy =
         std::find_if(terminal.images.begin(), terminal.images.end(), [](const auto& image) {
@@ -205,7 +205,7 @@ TEST(PlotDay, LaterMarksOverwriteEarlierOnesInASharedCell) {
     };
     for (const SharedCell& day : cases) {
         SCOPED_TRACE(day.what);
-        console::ScriptedTerminal terminal;
+        terminals::scripted::ScriptedTerminal terminal;
         console::TextScreen screen(terminal);
         int dayColumn = 5;
         plotDay(screen, dayColumn, day.levels, chooseDayMarks(day.levels));

@@ -76,7 +76,7 @@ TEST(TitleScreen, UpdatedLabelEndsByColumn80) {
     for (const Label& label :
          {Label{"Last Updated  3/05/91", 60}, Label{"Last Updated  12/20/26", 59}}) {
         SCOPED_TRACE(label.text);
-        console::ScriptedTerminal terminal;
+        terminals::scripted::ScriptedTerminal terminal;
         console::TextScreen screen(terminal);
         ChartState chart;
         chart.versionLabel = "Version 2.1";

@@ -45,7 +45,7 @@ protected:
     static constexpr int kWorkedExampleDays = 22;  // 10 to 31 March
 
     // Runs until the program ends or waits for a key the script does not have.
-    void run() { ending = console::runHeadless(terminal, "TALMERIS", runTalmeris); }
+    void run() { ending = terminals::scripted::runHeadless(terminal, "TALMERIS", runTalmeris); }
 
     const console::Grid& grid() const { return terminal.shown().grid; }
     std::string rowText(int r) const { return console::rowText(grid(), r); }
@@ -54,7 +54,7 @@ protected:
     const console::Cell& cell(int r, int c) const { return grid()[r - 1][c - 1]; }
     void expectPage(const Page& page) const { testsupport::expectPage(grid(), page); }
 
-    console::ScriptedTerminal terminal;
+    terminals::scripted::ScriptedTerminal terminal;
     std::optional<console::Ending> ending;
 };
 

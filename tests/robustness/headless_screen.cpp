@@ -34,7 +34,7 @@ using console::Key;
 // one before it is used up; a poll never reaches into the next batch. The
 // menu program's file is looked for in the real current directory, as the
 // program in the terminal beside it looks for it.
-class BatchedTerminal : public console::ScriptedTerminal {
+class BatchedTerminal : public terminals::scripted::ScriptedTerminal {
 public:
     explicit BatchedTerminal(std::vector<std::vector<Key>> batches)
         : ScriptedTerminal(terminals::native::posixProgramFiles()), batches_(std::move(batches)) {}
@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
 
     BatchedTerminal terminal(std::move(batches));
     const std::optional<console::Ending> ending =
-        program == "quorvan" ? console::runHeadless(terminal, "QUORVAN", singleday::runQuorvan)
-                             : console::runHeadless(terminal, "TALMERIS", monthchart::runTalmeris);
+        program == "quorvan"
+            ? terminals::scripted::runHeadless(terminal, "QUORVAN", singleday::runQuorvan)
+            : terminals::scripted::runHeadless(terminal, "TALMERIS", monthchart::runTalmeris);
 
     const console::ScreenImage& shown = terminal.shown();
     for (int row = 1; row <= console::kRows; ++row)

@@ -263,7 +263,7 @@ bool showsChartFrame(const ScreenImage& image) {
 
 // A user at the keyboard: types a few keys whenever the program waits and
 // nothing is left to read, chosen by where the program stands.
-class RandomTypist : public console::ScriptedTerminal {
+class RandomTypist : public terminals::scripted::ScriptedTerminal {
 public:
     RandomTypist(const ProgramUnderTest& program, std::mt19937_64& random, long keysForThisRun)
         : program_(program), random_(random), keysLeftToType_(keysForThisRun) {}
@@ -643,7 +643,7 @@ void driveProgram(const ProgramUnderTest& program) {
         RandomTypist typist(program, random, 50 + static_cast<long>(random() % 3000));
         if (menuFilePresent) typist.scriptedFiles().place("ZEK.EXE");
         const std::optional<console::Ending> ending =
-            console::runHeadless(typist, program.module, program.body);
+            terminals::scripted::runHeadless(typist, program.module, program.body);
         const long driven = typist.keysTyped() - static_cast<long>(typist.keysLeft());
         tally.keysDriven += driven;
         ++tally.runs;

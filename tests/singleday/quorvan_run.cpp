@@ -27,7 +27,7 @@ void QuorvanRun::enterTargetDate(const Date& target) {
 }
 
 std::optional<console::Ending> QuorvanRun::run() {
-    return console::runHeadless(terminal, "QUORVAN", singleday::runQuorvan);
+    return terminals::scripted::runHeadless(terminal, "QUORVAN", singleday::runQuorvan);
 }
 
 }  // namespace singleday::tests

@@ -45,7 +45,7 @@ protected:
     std::string trimmedRow(int r) const { return testsupport::trimmedRow(shown(), r); }
     std::string colourRow(int r) const { return testsupport::colourRow(shown(), r); }
 
-    console::ScriptedTerminal terminal;
+    terminals::scripted::ScriptedTerminal terminal;
 };
 
 }  // namespace singleday::tests

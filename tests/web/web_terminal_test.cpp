@@ -14,7 +14,9 @@
 #include "terminals/web/web_runner.hpp"
 #include "terminals/web/web_terminal.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using namespace console;
 namespace {
 
 // clang-format off
@@ -275,7 +277,7 @@ TEST_F(WebRunnerTest, AFailureNoTrapTakesReachesThePageWithItsMessage) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::web
 
 // After a wait has yielded, main's return value no longer reaches node, so
 // the status is handed over explicitly.

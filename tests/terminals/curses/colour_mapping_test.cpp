@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
 namespace {
 
 constexpr ColourSupport k256Colours{256, 65536};  // tmux-256color, xterm-256color
@@ -143,4 +145,4 @@ TEST(ColourMapping, ShownCharacters) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::curses

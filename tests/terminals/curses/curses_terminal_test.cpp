@@ -26,7 +26,9 @@
 #include "terminals/native/restore_steps.hpp"
 #include "terminals/curses/terminal_signals.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
 namespace {
 
 constexpr auto kHangLimit = std::chrono::seconds(10);
@@ -266,4 +268,4 @@ TEST(CursesKeys, CtrlZIsAKeyWhereStopsWereIgnoredAtTheStart) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::curses

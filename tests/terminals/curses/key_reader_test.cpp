@@ -14,7 +14,9 @@
 
 #include "tests/support/physical_keys.hpp"
 
-namespace console {
+namespace terminals::curses {
+
+using namespace console;
 namespace {
 
 using Time = KeyReader::Time;
@@ -414,16 +416,16 @@ std::optional<std::string> xtermBytes(PcKey key, KeyModifiers held) {
 
 // The physical keys every edition's mapper runs (tests/support).
 TEST_F(KeyReading, PhysicalKeysAreThePcsKeys) {
-    for (const testing::PhysicalKey& key : testing::physicalKeys()) {
-        for (const testing::HeldModifiers& held : testing::kHeldModifiers) {
+    for (const console::testing::PhysicalKey& key : console::testing::physicalKeys()) {
+        for (const console::testing::HeldModifiers& held : console::testing::kHeldModifiers) {
             const std::optional<std::string> bytes = xtermBytes(key.key, held.held);
             if (!bytes) continue;
             KeyReader reader;
             reader.add(*bytes, Time{0});
             std::vector<Key> keys = drain(reader, Time{0});
             for (const Key& later : drain(reader, kDelay)) keys.push_back(later);
-            EXPECT_EQ(describe(keys), describe({testing::expectedKey(key, held.held)}))
-                << testing::keyName(key, held);
+            EXPECT_EQ(describe(keys), describe({console::testing::expectedKey(key, held.held)}))
+                << console::testing::keyName(key, held);
         }
     }
 }
@@ -456,4 +458,4 @@ TEST(KeyReadingInTheCLocale, EachByteIsAKey) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::curses

@@ -24,7 +24,8 @@
 
 #include "terminals/curses/terminal_signals.hpp"
 
-namespace console {
+namespace terminals::curses {
+
 namespace {
 
 constexpr auto kHangLimit = std::chrono::seconds(10);
@@ -268,9 +269,11 @@ TEST(EndingSignals, PreparedBytesBeyondTheirRoomAreRefused) {
         std::size_t room;
     };
     const Case cases[] = {
-        {"undo output", [](std::string_view bytes) { prepareEmergencyOutput(bytes); },
+        {"undo output",
+         [](std::string_view bytes) { prepareEmergencyOutput(bytes); },
          kEmergencyOutputRoom},
-        {"end cursor move", [](std::string_view bytes) { prepareEndCursorMove(3, bytes); },
+        {"end cursor move",
+         [](std::string_view bytes) { prepareEndCursorMove(3, bytes); },
          kEndCursorMoveRoom},
     };
     for (const Case& c : cases) {
@@ -281,4 +284,4 @@ TEST(EndingSignals, PreparedBytesBeyondTheirRoomAreRefused) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::curses

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace terminals::native {
+
+using namespace console;
 namespace {
 
 constexpr Program kProgram{
@@ -235,4 +237,4 @@ TEST(CommandLine, HelpSaysWhatAndWhereToReadMoreInLinesThatFitAConsole) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::native

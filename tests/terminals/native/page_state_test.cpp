@@ -14,8 +14,8 @@ namespace {
 using console::CursorShape;
 using console::ScreenImage;
 
-constexpr console::WindowSize kFull{25, 80};
-constexpr console::WindowSize kSmall{24, 80};
+constexpr WindowSize kFull{25, 80};
+constexpr WindowSize kSmall{24, 80};
 
 ScreenImage imageWith(char c, int cursorRow = 1, int cursorColumn = 1) {
     ScreenImage image;
@@ -48,7 +48,7 @@ TEST(PageState, PaintsWhatThePresentChanges) {
         std::optional<ScreenImage> before;
         bool notice;
         ScreenImage next;
-        console::WindowSize window;
+        WindowSize window;
         Paint paint;
     };
     const Case cases[] = {

@@ -18,7 +18,11 @@
 #include "singleday/quorvan.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
 
-namespace console {
+namespace terminals::native {
+
+using namespace console;
+using terminals::scripted::runHeadless;
+using terminals::scripted::ScriptedTerminal;
 namespace {
 
 struct ProgramUnderTest {
@@ -377,4 +381,4 @@ TEST(Colour, WhenToColour) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::native

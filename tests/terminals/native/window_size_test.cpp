@@ -8,7 +8,8 @@
 
 #include "terminals/native/window_size.hpp"
 
-namespace console {
+namespace terminals::native {
+
 namespace {
 
 TEST(WindowSize, TheUsablePartIsAtMost80x25AndAtLeast1x1) {
@@ -71,4 +72,4 @@ TEST(WindowNotice, WrapsAtWordsToTheWindowAndCutsToItsRows) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::native

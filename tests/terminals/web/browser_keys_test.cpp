@@ -14,7 +14,9 @@
 #include "console/line_editor.hpp"
 #include "tests/support/physical_keys.hpp"
 
-namespace console {
+namespace terminals::web {
+
+using namespace console;
 namespace {
 
 constexpr BrowserModifiers kPlain{};
@@ -192,16 +194,16 @@ TEST(BrowserKey, PhysicalKeysAreThePcsKeysOrTheBrowsers) {
         {PcKey::Escape, "Escape"},
     };
     const std::vector<PcKey> browsersOwn = {PcKey::F5, PcKey::F11, PcKey::F12};
-    for (const testing::PhysicalKey& key : testing::physicalKeys()) {
-        for (const testing::HeldModifiers& held : testing::kHeldModifiers) {
+    for (const console::testing::PhysicalKey& key : console::testing::physicalKeys()) {
+        for (const console::testing::HeldModifiers& held : console::testing::kHeldModifiers) {
             const std::string_view name = names.at(key.key);
             const BrowserModifiers with{held.held.ctrl, held.held.alt, held.held.shift, false};
             const BrowserKey got = browserKey({name, name, with});
-            const Key& expected = testing::expectedKey(key, held.held);
+            const Key& expected = console::testing::expectedKey(key, held.held);
             const bool browsers =
                 std::find(browsersOwn.begin(), browsersOwn.end(), key.key) != browsersOwn.end() ||
                 ((held.held.ctrl || held.held.alt) && !lineEditorActsOn(expected));
-            const std::string what = testing::keyName(key, held);
+            const std::string what = console::testing::keyName(key, held);
             EXPECT_EQ(got.owner, browsers ? BrowserKey::Owner::Browser : BrowserKey::Owner::Program)
                 << what;
             if (!browsers) {
@@ -248,4 +250,4 @@ TEST(InsertedTextKey, EachCharacterIsOneKeyAndEachLineBreakOneEnter) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::web

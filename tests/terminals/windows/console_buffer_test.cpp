@@ -12,7 +12,9 @@
 #include "terminals/windows/console_records.hpp"
 #include "terminals/windows/windows_terminal.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using namespace console;
 namespace {
 
 // The console's cells from the page's top left: rows x columns.
@@ -255,4 +257,4 @@ TEST_F(ConsoleBufferTest, TheEndPutsTheConsoleBackAndTheCursorBelowThePage) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::windows

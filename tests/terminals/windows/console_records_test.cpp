@@ -11,7 +11,9 @@
 
 #include "tests/support/physical_keys.hpp"
 
-namespace console {
+namespace terminals::windows {
+
+using namespace console;
 namespace {
 
 KEY_EVENT_RECORD keyEvent(WORD scanCode, wchar_t character, DWORD state = 0, WORD virtualKey = 0,
@@ -139,8 +141,8 @@ TEST(ConsoleRecords, PhysicalKeysAreThePcsKeys) {
         {PcKey::Delete, 0x53},    {PcKey::Tab, 0x0F},      {PcKey::Enter, 0x1C},
         {PcKey::Backspace, 0x0E}, {PcKey::Escape, 0x01},
     };
-    for (const testing::PhysicalKey& key : testing::physicalKeys()) {
-        for (const testing::HeldModifiers& held : testing::kHeldModifiers) {
+    for (const console::testing::PhysicalKey& key : console::testing::physicalKeys()) {
+        for (const console::testing::HeldModifiers& held : console::testing::kHeldModifiers) {
             const KeyModifiers& with = held.held;
             wchar_t character = 0;
             switch (key.key) {
@@ -154,8 +156,8 @@ TEST(ConsoleRecords, PhysicalKeysAreThePcsKeys) {
                                 (with.ctrl ? LEFT_CTRL_PRESSED : 0) |
                                 (with.alt ? LEFT_ALT_PRESSED : 0);
             EXPECT_EQ(describe(keyOfEvent(keyEvent(scanCodes.at(key.key), character, state))),
-                      describe(testing::expectedKey(key, with)))
-                << testing::keyName(key, held);
+                      describe(console::testing::expectedKey(key, with)))
+                << console::testing::keyName(key, held);
         }
     }
 }
@@ -238,4 +240,4 @@ TEST(ConsoleRecords, CursorShapesAreSizesAndStyles) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminals::windows

@@ -13,8 +13,8 @@
 
 #include "console/program_end.hpp"
 #include "terminals/native/command_line.hpp"
-#include "terminals/windows/windows_main.hpp"
 #include "terminals/windows/windows_files.hpp"
+#include "terminals/windows/windows_main.hpp"
 #include "tests/support/hand_off.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -92,7 +92,7 @@ TEST_F(WindowsFiles, LongCurrentDirectoryFindsTheMenuProgramAndSaysWhyItCannotSt
     ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
     CloseHandle(made);
     EXPECT_EQ(windowsProgramFiles().probe("ZEK.EXE"), 0);
-    EXPECT_EQ(console::startAndWaitFor("windows_tests", "./ZEK.EXE"), console::kCannotStartStatus);
+    EXPECT_EQ(startAndWaitFor("windows_tests", "./ZEK.EXE"), native::kCannotStartStatus);
     SetCurrentDirectoryW(directory.path().c_str());
 }
 
