@@ -178,8 +178,8 @@ double nearestDouble(std::string_view digits, std::int64_t exponent) {
 
     // Bits of the quotient below the double's last place: beyond 53
     // significant bits, or below 2^-1074.
-    const std::int64_t dropped = std::max<std::int64_t>(
-        std::bit_width(quotient) - kDoubleDigits, shift - kSmallestExponent);
+    const std::int64_t dropped =
+        std::max<std::int64_t>(std::bit_width(quotient) - kDoubleDigits, shift - kSmallestExponent);
     if (dropped >= 64) return 0.0;  // below half the smallest double
     std::uint64_t kept = quotient >> dropped;
     const std::uint64_t rest = quotient & ((std::uint64_t{1} << dropped) - 1);

@@ -29,11 +29,11 @@ struct AnswersAhead {
 };
 
 struct Program {
-    std::string_view name;         // the command, e.g. "quorvan"
-    std::string_view moduleName;   // the name its fatal report gives, e.g. "QUORVAN"
-    std::string_view description;  // what it does, lines ending in '\n'
-    std::string_view version;      // the number the title screen shows
-    void (*body)(TextScreen&);     // ends by throwing ProgramEnds, never by returning
+    std::string_view name;            // the command, e.g. "quorvan"
+    std::string_view moduleName;      // the name its fatal report gives, e.g. "QUORVAN"
+    std::string_view description;     // what it does, lines ending in '\n'
+    std::string_view version;         // the number the title screen shows
+    void (*body)(TextScreen&);        // ends by throwing ProgramEnds, never by returning
     std::string_view periodArgument;  // what it reads: "DAY" or "MONTH"
     AnswersAhead (*answersAhead)(const ReadingAsked&);
 };

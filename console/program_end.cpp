@@ -47,7 +47,8 @@ std::string stepAddress(std::int32_t line) {
     constexpr std::string_view kHexDigits = "0123456789ABCDEF";
     const unsigned address = static_cast<unsigned>(line) & 0xffffu;
     std::string text(4, '0');
-    for (int place = 0; place < 4; ++place) text[3 - place] = kHexDigits[address >> (4 * place) & 0xfu];
+    for (int place = 0; place < 4; ++place)
+        text[3 - place] = kHexDigits[address >> (4 * place) & 0xfu];
     return text;
 }
 

@@ -35,9 +35,9 @@ enum class CommandLineHost { Posix, Windows };
 struct CommandLineAnswer {
     enum class Kind { Run, Help, Version, Refuse, Print };
     Kind kind = Kind::Run;
-    std::string out;  // for stdout
-    std::string err;  // for stderr
-    int status = 0;   // the exit status, where the program is not run
+    std::string out;       // for stdout
+    std::string err;       // for stderr
+    int status = 0;        // the exit status, where the program is not run
     PrintRequest print{};  // Print: what to print
 };
 

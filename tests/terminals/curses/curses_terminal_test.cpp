@@ -23,8 +23,8 @@
 #include "console/keys.hpp"
 #include "terminals/curses/curses_terminal.hpp"
 #include "terminals/curses/key_reader.hpp"
-#include "terminals/native/restore_steps.hpp"
 #include "terminals/curses/terminal_signals.hpp"
+#include "terminals/native/restore_steps.hpp"
 
 namespace terminals::curses {
 

@@ -188,7 +188,8 @@ TEST(CommandLine, AnswersEachForm) {
             EXPECT_EQ(answer.kind, c.kind) << c.name;
             EXPECT_EQ(answer.status, c.status) << c.name;
             EXPECT_EQ(answer.err, c.err) << c.name;
-            if (c.kind == CommandLineAnswer::Kind::Refuse || c.kind == CommandLineAnswer::Kind::Run) {
+            if (c.kind == CommandLineAnswer::Kind::Refuse ||
+                c.kind == CommandLineAnswer::Kind::Run) {
                 EXPECT_EQ(answer.out, "") << c.name;
             }
         }
@@ -228,7 +229,8 @@ TEST(CommandLine, HelpSaysWhatAndWhereToReadMoreInLinesThatFitAConsole) {
         EXPECT_NE(help.find("YYYY-MM-DD (today when left out)"), std::string::npos);
         EXPECT_NE(help.find("--color[=WHEN]"), std::string::npos);
         EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
-        for (const std::string& mention : c.mentions) EXPECT_NE(help.find(mention), std::string::npos) << mention;
+        for (const std::string& mention : c.mentions)
+            EXPECT_NE(help.find(mention), std::string::npos) << mention;
         EXPECT_EQ(help.find(c.never), std::string::npos);
         std::istringstream lines(help);
         for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;

@@ -71,7 +71,8 @@ TEST_F(PosixFiles, ProbeAnswersEveryShapeOfTheFile) {
         SCOPED_TRACE(c.shape);
         fs::remove_all("ZEK.EXE");
         c.make();
-        const std::string name = std::string(c.shape) == "below a file" ? "ZEK.EXE/ZEK.EXE" : "ZEK.EXE";
+        const std::string name =
+            std::string(c.shape) == "below a file" ? "ZEK.EXE/ZEK.EXE" : "ZEK.EXE";
         EXPECT_EQ(posixProgramFiles().probe(name), c.probe);
     }
     EXPECT_EQ(posixProgramFiles().probe(std::string(5000, 'Z')), code::BadFileName)
