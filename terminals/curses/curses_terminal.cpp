@@ -34,11 +34,6 @@ namespace terminals::curses {
 using namespace console;
 using namespace native;
 
-using terminals::native::EndCursor;
-using terminals::native::EndPosition;
-using terminals::native::KeyUse;
-using terminals::native::Paint;
-
 namespace {
 
 constexpr std::size_t kReadSize = 4096;  // bytes of keyboard input one read takes

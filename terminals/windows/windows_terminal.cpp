@@ -16,11 +16,6 @@ namespace terminals::windows {
 using namespace console;
 using namespace native;
 
-using terminals::native::EndCursor;
-using terminals::native::EndPosition;
-using terminals::native::KeyUse;
-using terminals::native::Paint;
-
 namespace {
 
 // The bell: a short tone, as the PC speaker gave it. Beep is the console's
