@@ -78,7 +78,11 @@ std::string fixedForm(const DecimalDigits& d) {
         return d.digits.substr(0, static_cast<std::size_t>(wholeDigits)) + "." +
                d.digits.substr(static_cast<std::size_t>(wholeDigits));
     }
-    return "." + std::string(static_cast<std::size_t>(-wholeDigits), '0') + d.digits;
+    // Appended to a string, not a literal plus a temporary, on which g++ 12
+    // gives a false -Wrestrict warning.
+    std::string text(1, '.');
+    text.append(static_cast<std::size_t>(-wholeDigits), '0');
+    return text + d.digits;
 }
 
 // Exponent form: one digit before the point, E, a sign and at least two
@@ -87,7 +91,7 @@ std::string exponentForm(const DecimalDigits& d) {
     const int n = static_cast<int>(d.digits.size());
     const int shown = d.exponent + n - 1;
     std::string text = d.digits.substr(0, 1);
-    if (n > 1) text += "." + d.digits.substr(1);
+    if (n > 1) text.append(1, '.').append(d.digits, 1);
     text += shown < 0 ? "E-" : "E+";
     const std::string magnitude = std::to_string(shown < 0 ? -shown : shown);
     if (magnitude.size() < 2) text += '0';
@@ -261,7 +265,8 @@ void checkTypeMark(std::string_view text, std::size_t pos, double value) {
 
 std::string numberText(std::int32_t value) {
     const std::int64_t wide = value;  // -2^31 has no 32-bit negation
-    return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide);
+    std::string text(1, wide < 0 ? '-' : ' ');
+    return text + std::to_string(wide < 0 ? -wide : wide);
 }
 
 std::string numberText(float value) {

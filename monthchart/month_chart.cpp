@@ -41,7 +41,10 @@ void printAt(TextScreen& screen, int row, int column, std::string_view text) {
 }
 
 // "+8" .. "+1", "-1" .. "-8".
-std::string levelLabel(int level) { return (level > 0 ? "+" : "") + std::to_string(level); }
+std::string levelLabel(int level) {
+    std::string label = level > 0 ? "+" : "";
+    return label + std::to_string(level);
+}
 
 // Blanks up to the column where the centred line starts.
 void advanceToCentre(TextScreen& screen, const std::string& line) {
