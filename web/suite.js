@@ -58,9 +58,13 @@ const soundBox = byId("sound");
 
 // --- the screen ----------------------------------------------------------------
 
-// One piece of markup for all cells is much quicker to build than 2000 elements.
-screen.insertAdjacentHTML("afterbegin", '<span class="f7 b0"> </span>'.repeat(ROWS * COLUMNS));
-const cellSpans = Array.from(screen.querySelectorAll("#screen > span"));
+// The screen as 25 rows, each a few runs of cells in equal colours: a run is
+// one element as wide as its cells, whose glyphs the letter spacing places
+// one to a cell, as in the text rows (fitScreen). A key changes a run or two
+// of one row, and each row is laid out and painted on its own, where 2,000
+// cells made the browser lay out all of them again.
+screen.insertAdjacentHTML("afterbegin", '<div class="row"></div>'.repeat(ROWS));
+const rowDivs = Array.from(screen.children).slice(0, ROWS);
 const shownBytes = new Uint8Array(2 * ROWS * COLUMNS).fill(0);  // forces the first drawing
 // The same rows as text, for copying, selecting and screen readers.
 lines.insertAdjacentHTML("afterbegin", "<div></div>".repeat(ROWS));
@@ -75,6 +79,26 @@ function rowText(row) {
   let text = "";
   for (let i = row * COLUMNS; i < (row + 1) * COLUMNS; ++i) text += String.fromCharCode(shownBytes[2 * i]);
   return text;
+}
+
+// One row's runs, changing only what differs from what it shows.
+function drawRow(row) {
+  const div = rowDivs[row];
+  const at = (column) => 2 * (row * COLUMNS + column) + 1;
+  let count = 0;
+  for (let from = 0; from < COLUMNS; ++count) {
+    const colours = shownBytes[at(from)];
+    let to = from + 1;
+    while (to < COLUMNS && shownBytes[at(to)] === colours) ++to;
+    const run = div.children[count] || div.appendChild(document.createElement("span"));
+    const className = "f" + (colours & 15) + " b" + (colours >> 4);
+    if (run.className !== className) run.className = className;
+    const text = rowTexts[row].slice(from, to);
+    if (run.textContent !== text) run.textContent = text;
+    setStyle(run, "--cells", String(to - from));
+    from = to;
+  }
+  while (div.children.length > count) div.lastChild.remove();
 }
 
 // Cells as large as the window allows, in the PC's 9:16 shape: whole pixels
@@ -139,12 +163,11 @@ function fitScreen() {
   let spacing = cellWidth - glyphBox(glyph).width;
   spacing += cellWidth - glyphBox(glyph, spacing).width;
   probe.style.fontSize = probe.style.letterSpacing = "";
-  const style = document.documentElement.style;
-  style.setProperty("--cell-width", cellWidth + "px");
-  style.setProperty("--cell-height", cellHeight + "px");
-  style.setProperty("--glyph-size", glyph + "px");
-  // The text rows lie over the cells, one character to a cell.
-  style.setProperty("--letter-spacing", spacing + "px");
+  setStyle(screenPage, "--cell-width", cellWidth + "px");
+  setStyle(screenPage, "--cell-height", cellHeight + "px");
+  setStyle(screenPage, "--glyph-size", glyph + "px");
+  // The runs and the text rows over them: one character to a cell.
+  setStyle(screenPage, "--letter-spacing", spacing + "px");
   document.body.classList.toggle("cramped", cramped);
   fit.cellHeight = cellHeight;
   fit.scrolls = cellHeight * ROWS > height + 0.5;
@@ -169,9 +192,14 @@ function followVisualViewport() {
   const view = window.visualViewport;
   if (!view) return;
   const zoomed = view.scale > 1.01;
-  const style = document.documentElement.style;
-  style.setProperty("--view-height", (zoomed ? innerHeight : Math.min(innerHeight, view.height)) + "px");
-  style.setProperty("--view-top", (zoomed ? 0 : view.offsetTop) + "px");
+  setStyle(document.body, "height", (zoomed ? innerHeight : Math.min(innerHeight, view.height)) + "px");
+  setStyle(document.body, "top", (zoomed ? 0 : view.offsetTop) + "px");
+}
+
+// A style set only when it changes, so that a fit that changes nothing
+// restyles nothing.
+function setStyle(element, name, value) {
+  if (element.style.getPropertyValue(name) !== value) element.style.setProperty(name, value);
 }
 
 let fitPending = false;
@@ -272,19 +300,19 @@ const page = {
     const bytes = pendingBytes;
     const [row, column, shape] = pendingCursor;
     pendingCursor = null;
-    const changedRows = new Set();
-    for (let i = 0; i < ROWS * COLUMNS; ++i) {
-      const character = bytes[2 * i];
-      const colours = bytes[2 * i + 1];
-      if (character === shownBytes[2 * i] && colours === shownBytes[2 * i + 1]) continue;
-      const span = cellSpans[i];
-      span.textContent = String.fromCharCode(character);
-      span.className = "f" + (colours & 15) + " b" + (colours >> 4);
-      changedRows.add(Math.floor(i / COLUMNS));
+    const changedRows = [];
+    for (let r = 0; r < ROWS; ++r) {
+      for (let i = 2 * r * COLUMNS; i < 2 * (r + 1) * COLUMNS; ++i) {
+        if (bytes[i] !== shownBytes[i]) {
+          changedRows.push(r);
+          break;
+        }
+      }
     }
     shownBytes.set(bytes);
     for (const r of changedRows) {
       rowTexts[r] = rowText(r);
+      drawRow(r);
       // An empty row keeps its line in a copied selection.
       const text = rowTexts[r].trimEnd();
       if (text) lineDivs[r].textContent = text;

@@ -19,11 +19,11 @@ from browser import BrowserFailure, SiteServer, wait_until  # noqa: E402
 from engines import ENGINES  # noqa: E402
 from page_e2e import PASTED, check_layout  # noqa: E402
 from tmux_pane import ROWS, TestFailure, UsageError, check, run_cases  # noqa: E402
-from web_e2e import Driver, case_worked_example, prepare  # noqa: E402
+from web_e2e import SCREEN_CELLS, Driver, case_worked_example, prepare  # noqa: E402
 
 
-CELL_CENTRE = """((row, column) => { const r = document.querySelectorAll("#screen > span")[(row - 1) * 80 + column - 1]
-    .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })(%d, %d)"""
+CELL_CENTRE = """((row, column) => { const [left, top, right, bottom] = (%s)()[(row - 1) * 80 + column - 1].box;
+    return [(left + right) / 2, (top + bottom) / 2]; })(%%d, %%d)""" % SCREEN_CELLS
 
 
 def case_selection(driver, settings):

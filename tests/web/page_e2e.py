@@ -25,17 +25,15 @@ from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E40
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import (REFUSED, SNAPSHOT, Driver, Snapshot, case_break, case_editor_keys,  # noqa: E402
+from web_e2e import (REFUSED, SCREEN_CELLS, Driver, case_break, case_editor_keys,  # noqa: E402
                      case_runners, prepare)
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
 # Where each cell lies in the viewport, and the viewport's size.
 CELL_BOXES = r"""(() => {
-  const boxes = Array.from(document.querySelectorAll("#screen > span"), (s) => {
-      const r = s.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
-  return { boxes, width: innerWidth, height: innerHeight };
-})()"""
+  return { boxes: (%s)().map((cell) => cell.box), width: innerWidth, height: innerHeight };
+})()""" % SCREEN_CELLS
 
 
 def centre_of(browser, selector):
@@ -197,25 +195,26 @@ def case_composed_word(driver, settings):
 # cells' (the worst distance, sampled along the name prompt's row), the
 # frame's visible part and where the cursor's row is.
 LAYOUT = r"""((row) => {
-  const px = (name) => parseFloat(getComputedStyle(document.documentElement).getPropertyValue(name));
-  const spans = Array.from(document.querySelectorAll("#screen > span"));
-  const text = (node, from, to) => { const r = document.createRange(); r.setStart(node, from);
-                                     r.setEnd(node, to); return r.getBoundingClientRect(); };
+  const px = (name) => parseFloat(getComputedStyle(document.getElementById("page")).getPropertyValue(name));
+  const cells = (%s)();
   let tallest = 0;
-  for (const s of spans) tallest = Math.max(tallest, text(s.firstChild, 0, 1).height - s.getBoundingClientRect().height);
+  for (const { box, glyph } of cells) tallest = Math.max(tallest, (glyph[3] - glyph[1]) - (box[3] - box[1]));
   const line = document.querySelectorAll("#lines > div")[row - 1].firstChild;
   let offRows = 0;
   for (let column = 0; column < line.length; column += 7) {
-    const a = text(line, column, column + 1), b = text(spans[(row - 1) * 80 + column].firstChild, 0, 1);
-    offRows = Math.max(offRows, Math.abs(a.left - b.left), Math.abs(a.top - b.top));
+    const range = document.createRange();
+    range.setStart(line, column);
+    range.setEnd(line, column + 1);
+    const a = range.getBoundingClientRect(), b = cells[(row - 1) * 80 + column].glyph;
+    offRows = Math.max(offRows, Math.abs(a.left - b[0]), Math.abs(a.top - b[1]));
   }
   const frame = document.getElementById("frame").getBoundingClientRect();
   const screen = document.getElementById("screen").getBoundingClientRect();
-  const cursorRow = spans[(row - 1) * 80].getBoundingClientRect();
+  const cursorRow = cells[(row - 1) * 80].box;
   return { cell: [px("--cell-width"), px("--cell-height")], glyph: px("--glyph-size"), tallest, offRows,
            screen: [screen.left, screen.right, screen.width], frame: [frame.top, frame.bottom],
-           row: [cursorRow.top, cursorRow.bottom], width: innerWidth };
-})(%d)"""
+           row: [cursorRow[1], cursorRow[3]], width: innerWidth };
+})(%%d)""" % SCREEN_CELLS
 # A phone's views: upright, sideways, and sideways with the keyboard up.
 FIT_SIZES = [(390, 844), (844, 390), (844, 300), (844, 250), (844, 200)]
 
@@ -494,9 +493,10 @@ def case_cursor(driver, settings):
     driver.press("Left", "IC")
     driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block", "insert mode")
     style = r"""(() => { const c = document.getElementById("cursor"); const g = c.firstElementChild;
-        const cell = document.querySelector("#screen > span");
+        const cell = (%s)()[0].box;
         return { animation: getComputedStyle(c).animationName, glyph: g.textContent,
-                 glyphColour: getComputedStyle(g).color, height: c.offsetHeight / cell.offsetHeight }; })()"""
+                 glyphColour: getComputedStyle(g).color,
+                 height: c.getBoundingClientRect().height / (cell[3] - cell[1]) }; })()""" % SCREEN_CELLS
     shown = browser.evaluate(style)
     check(shown["animation"] in ("blink-a", "blink-b"), "animation %s" % shown["animation"])
     check(shown["glyph"] == "j" and shown["glyphColour"] == "rgb(0, 0, 0)",
@@ -860,22 +860,7 @@ CASES = {
 }
 
 
-# A phone's cells are not whole pixels: the cursor's cell from its box, not
-# from offsets, which are rounded.
-WHOLE_PIXEL_CURSOR = """row: Math.round((c.offsetTop + c.offsetHeight - first.offsetTop) / first.offsetHeight),
-      column: Math.round((c.offsetLeft - first.offsetLeft) / first.offsetWidth) + 1,"""
-BOX_CURSOR = """row: Math.round((c.getBoundingClientRect().bottom - first.getBoundingClientRect().top)
-                     / first.getBoundingClientRect().height),
-      column: Math.round((c.getBoundingClientRect().left - first.getBoundingClientRect().left)
-                         / first.getBoundingClientRect().width) + 1,"""
-assert WHOLE_PIXEL_CURSOR in SNAPSHOT
-PAGE_SNAPSHOT = SNAPSHOT.replace(WHOLE_PIXEL_CURSOR, BOX_CURSOR)
-
-
 class PageDriver(Driver):
-    def snapshot(self):
-        return Snapshot(self.browser.evaluate(PAGE_SNAPSHOT))
-
     def focus_input(self):
         """A tap on the screen, which gives the page's text input the focus
         (and so opens a phone's keyboard)."""

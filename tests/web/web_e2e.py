@@ -33,36 +33,85 @@ PROGRAMS = {"quorvan": QUORVAN, "talmeris": TALMERIS}
 # Named keys: (DOM key, DOM code, Windows key code, modifiers, the model's key codes).
 KEYS = {name: (key.dom_key, key.dom_code, key.key_code, key.modifiers, key.model) for name, key in KEY_TABLE.items()}
 
-# The page's cells with their computed colours, the cursor, the bells and
-# whether the program runs; colours as "#rrggbb".
+# Every cell of the screen as the browser shows it, read from the page's rows
+# of runs (a run: cells of equal colours in one element): its character, the
+# computed colours of its run, its box (its share of the run's box) and the
+# box of its glyph (the character's own range of text). Boxes as [left, top,
+# right, bottom] in the viewport.
+SCREEN_CELLS = r"""(() => {
+  const cells = [];
+  for (const row of document.querySelectorAll("#screen > .row")) {
+    for (const run of row.children) {
+      const box = run.getBoundingClientRect();
+      const style = getComputedStyle(run);
+      const text = run.firstChild;
+      const count = text ? text.length : 0;
+      for (let i = 0; i < count; ++i) {
+        const range = document.createRange();
+        range.setStart(text, i);
+        range.setEnd(text, i + 1);
+        const glyph = range.getBoundingClientRect();
+        cells.push({ character: text.data[i], colour: style.color, background: style.backgroundColor,
+                     box: [box.left + i * box.width / count, box.top, box.left + (i + 1) * box.width / count, box.bottom],
+                     glyph: [glyph.left, glyph.top, glyph.right, glyph.bottom] });
+      }
+    }
+  }
+  return cells;
+})"""
+
+# The screen's cells with their computed colours, the first cell out of its
+# place (its box off the screen's grid of 80x25, or its glyph not inside
+# it), the cursor, the bells and whether the program runs; colours as
+# "#rrggbb".
 SNAPSHOT = r"""(() => {
   if (!window.suitePage) return null;  // still loading
   const hex = (rgb) => "#" + rgb.match(/\d+/g).slice(0, 3)
       .map((v) => Number(v).toString(16).padStart(2, "0")).join("");
-  const spans = Array.from(document.querySelectorAll("#screen > span"));
-  const cells = spans.map((s) => { const style = getComputedStyle(s);
-      return [s.textContent, hex(style.color), hex(style.backgroundColor)]; });
+  const shown = (%s)();
+  const screen = document.getElementById("screen").getBoundingClientRect();
+  const width = screen.width / 80, height = screen.height / 25;
+  const near = (a, b) => Math.abs(a - b) <= 0.01;
+  let misplaced = shown.length === 2000 ? null : shown.length + " cells";
+  shown.forEach((cell, i) => {
+    if (misplaced) return;
+    const [left, top, right, bottom] = cell.box;
+    const x = (cell.glyph[0] + cell.glyph[2]) / 2, y = (cell.glyph[1] + cell.glyph[3]) / 2;
+    const column = i %% 80, row = Math.floor(i / 80);
+    if (!near(left, screen.left + column * width) || !near(right, left + width)
+        || !near(top, screen.top + row * height) || !near(bottom, top + height)) {
+      misplaced = "row " + (row + 1) + " column " + (column + 1) + ": a cell at " + cell.box;
+    } else if (cell.character !== " " && !(left < x && x < right && top < y && y < bottom)) {
+      misplaced = "row " + (row + 1) + " column " + (column + 1) + ": its glyph at " + cell.glyph
+          + ", the cell at " + cell.box;
+    }
+  });
+  const cells = shown.map((cell) => [cell.character, hex(cell.colour), hex(cell.background)]);
   const c = document.getElementById("cursor");
-  const first = spans[0];
+  const first = shown.length ? shown[0].box : [0, 0, 1, 1];
+  const firstWidth = first[2] - first[0], firstHeight = first[3] - first[1];
+  const box = c.getBoundingClientRect();
   const cursor = c.hidden ? null : {
-      row: Math.round((c.offsetTop + c.offsetHeight - first.offsetTop) / first.offsetHeight),
-      column: Math.round((c.offsetLeft - first.offsetLeft) / first.offsetWidth) + 1,
-      shape: c.classList[0], height: c.offsetHeight / first.offsetHeight,
+      row: Math.round((box.bottom - first[1]) / firstHeight),
+      column: Math.round((box.left - first[0]) / firstWidth) + 1,
+      shape: c.classList[0], height: box.height / firstHeight,
       colour: hex(getComputedStyle(c).backgroundColor),
-      widthPixels: first.getBoundingClientRect().width, heightPixels: first.getBoundingClientRect().height };
+      widthPixels: firstWidth, heightPixels: firstHeight };
   const p = window.suitePage;
-  return { cells, cursor, bells: p.bells, running: p.running, ending: p.ending,
+  return { cells, misplaced, cursor, bells: p.bells, running: p.running, ending: p.ending,
            status: document.getElementById("status").textContent,
            again: !document.getElementById("again").hidden };
-})()"""
+})()""" % SCREEN_CELLS
 
 
 class Snapshot:
     def __init__(self, value):
-        if value is None:
-            value = {"cells": [["", None, None]] * (ROWS * COLUMNS), "cursor": None, "bells": 0,
-                     "running": False, "ending": None, "status": "", "again": False}
+        if value is None or len(value["cells"]) != ROWS * COLUMNS:
+            value = dict(value or {"cursor": None, "bells": 0, "running": False, "ending": None,
+                                   "status": "", "again": False, "misplaced": None},
+                         cells=[["", None, None]] * (ROWS * COLUMNS))
         self.value = value
+        self.misplaced = value["misplaced"]
         self.cells = [[(ch, PALETTE.index(fg) if fg in PALETTE else fg,
                         PALETTE.index(bg) if bg in PALETTE else bg)
                        for ch, fg, bg in value["cells"][r * COLUMNS:(r + 1) * COLUMNS]]
@@ -77,7 +126,7 @@ class Snapshot:
         return "\n".join(self.text(r).rstrip() for r in range(1, ROWS + 1))
 
     def differences(self, page, rows=range(1, ROWS + 1)):
-        found = []
+        found = ["out of place: " + self.misplaced] if self.misplaced else []
         for row in rows:
             for column in range(1, COLUMNS + 1):
                 got, want = self.cells[row - 1][column - 1], page.cells[row - 1][column - 1]
@@ -141,7 +190,10 @@ class Driver(ModelKeys, Answering):
         try:
             wait_until(test, what)
         except BrowserFailure as failure:
-            raise TestFailure("%s; the page showing:\n%s" % (failure, last[0].screen() if last else "?"))
+            shown = last[0].screen() if last else "?"
+            if last and last[0].misplaced:
+                shown += "\nout of place: " + last[0].misplaced
+            raise TestFailure("%s; the page showing:\n%s" % (failure, shown))
         self.waited = True
         return last[0]
 
