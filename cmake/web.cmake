@@ -24,6 +24,16 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${SUITE_NODE};--no-experimental-fetch)
 
 set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
+# The site's scripts, style and page are sent minified: about a third of
+# what a first visit downloads, gzipped. terser is Debian's node-terser.
+set(SUITE_MINIFIER ${PROJECT_SOURCE_DIR}/tools/web/minify.js)
+set(SUITE_MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=${SUITE_NODE_PATH} ${SUITE_NODE} ${SUITE_MINIFIER})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${SUITE_NODE_PATH} ${SUITE_NODE} -e "require('terser')"
+                RESULT_VARIABLE suite_terser_missing OUTPUT_QUIET ERROR_QUIET)
+if(suite_terser_missing)
+  message(FATAL_ERROR "terser is needed to minify the site (apt-get install node-terser)")
+endif()
+
 # A program of the web edition: one module that the page creates afresh for
 # every run, by the factory function `factory`. A wait for a key unwinds to
 # the browser through Asyncify; its stack takes a wide margin over the 1 KiB
@@ -69,6 +79,11 @@ function(suite_web_program target factory)
     -Oz -sFILESYSTEM=0 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"
     -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js)
+  # emscripten's own minifying keeps the glue's names; terser shortens them.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${SUITE_MINIFY} ${SUITE_WEB_SITE}/${target}.js ${SUITE_WEB_SITE}/${target}.js
+    COMMENT "Minifying ${target}.js"
+    VERBATIM)
 endfunction()
 
 # GoogleTest, built from source for the tests under node: no threads in this

@@ -1,0 +1,59 @@
+#!/usr/bin/env node
+// Writes a smaller copy of one of the web edition's files, for the site: the
+// sources stay as they are written. usage: node minify.js INPUT OUTPUT
+// (INPUT and OUTPUT may be one file).
+//
+// - .js: terser (Debian's node-terser), compressed and with local names
+//   shortened; the names at the top of a script stay, since the page's other
+//   scripts and its tests may use them.
+// - .css: comments and the blanks the syntax does not need go. A blank
+//   before a colon, a plus or a minus stays: in a selector it is a
+//   descendant combinator, in calc() it is required.
+// - .html: runs of blanks become one (a line break where there was one), and
+//   each inline script is minified as above. Nothing here is preformatted:
+//   the screen's preformatted rows are filled in by suite.js.
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const { minify } = require("terser");
+
+async function script(text) {
+  const result = await minify(text, { compress: true, mangle: true, format: { comments: false } });
+  return result.code;
+}
+
+function style(text) {
+  return text
+    .replace(/\/\*[\s\S]*?\*\//g, "")
+    .replace(/\s+/g, " ")
+    .replace(/\s*([{};,>])\s*/g, "$1")
+    .replace(/:\s+/g, ":")
+    .replace(/;}/g, "}")
+    .trim() + "\n";
+}
+
+async function page(text) {
+  const parts = text.split(/(<script>[\s\S]*?<\/script>)/);
+  const out = [];
+  for (const part of parts) {
+    const inline = part.match(/^<script>([\s\S]*)<\/script>$/);
+    if (inline) out.push("<script>" + (await script(inline[1])) + "</script>");
+    else out.push(part.replace(/\s*\n\s*/g, "\n").replace(/[ \t]+/g, " "));
+  }
+  return out.join("").trim() + "\n";
+}
+
+async function main([input, output]) {
+  if (!input || !output) throw new Error("usage: minify.js INPUT OUTPUT");
+  const text = fs.readFileSync(input, "utf8");
+  const kinds = { ".js": script, ".css": style, ".html": page };
+  const kind = kinds[path.extname(input)];
+  if (!kind) throw new Error("no minifier for " + input);
+  fs.writeFileSync(output, await kind(text));
+}
+
+main(process.argv.slice(2)).catch((error) => {
+  console.error("minify.js: " + error.message);
+  process.exit(1);
+});
