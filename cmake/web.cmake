@@ -67,9 +67,27 @@ set(SUITE_NEVER_WAITS
   "std::terminate*")
 list(JOIN SUITE_NEVER_WAITS "','" suite_never_waits)
 
+# Every exception ends a program: the functions below catch them, report and
+# end. Only they catch on the web: elsewhere a call is a plain call, not one
+# through JavaScript that could throw (emscripten's exceptions pass every
+# such call through an invoke_ function, which Asyncify must then take as a
+# possible wait too). An exception skips the destructors of the functions it
+# passes through; nothing is lost by it, since the page starts a new module
+# for every run. A function that catches must be named here, as it reads in
+# C++ up to its "(": the build looks up its linker name and fails without it.
+set(SUITE_CATCHING_FUNCTIONS
+  "console::runUnderErrorTrap(" "console::runProgramOn(" "console::(anonymous namespace)::runErrorOf("
+  "terminals::web::runInBrowser(")
+
 function(suite_web_program target factory)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
-  target_link_options(${target} PRIVATE
+  set(catching ${CMAKE_CURRENT_BINARY_DIR}/${target}_catching.txt)
+  add_custom_command(TARGET ${target} PRE_LINK
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DLIBRARIES=$<TARGET_FILE:console>;$<TARGET_FILE:terminals_web>"
+            "-DNAMES=${SUITE_CATCHING_FUNCTIONS}" -DOUTPUT=${catching}
+            -P ${PROJECT_SOURCE_DIR}/cmake/catching_functions.cmake
+    VERBATIM)
+  target_link_options(${target} PRIVATE "-sEXCEPTION_CATCHING_ALLOWED=@${catching}"
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${suite_never_waits}']"
     -sMODULARIZE=1 -sEXPORT_NAME=${factory}
     -sENVIRONMENT=web -sINITIAL_MEMORY=4194304 -sTOTAL_STACK=1048576
