@@ -45,26 +45,22 @@ endif()
 # file system, two thirds of the JavaScript; no_files.js makes every file
 # call fail as for a missing file), emmalloc is smaller than the
 # default allocator, -Oz has the WebAssembly optimised for size (the code
-# itself is compiled as the build type says), and the module reads only the
-# settings the page gives it.
+# itself is compiled as the build type says), the module reads only the
+# settings the page gives it, and its strings are decoded by the browser's
+# TextDecoder alone (-sTEXTDECODER=2: every browser that runs WebAssembly
+# has it).
 #
 # Asyncify instruments every function that might be on the stack when a
-# wait for a key yields, which includes every function that makes an
-# indirect call or may throw. The functions below never reach a wait (number
-# texts, strings, the C++ runtime's type checks, the page's key exports), so
-# they are left as they are. The browser tests run every way a program waits.
+# wait for a key yields: every function that calls one that waits, makes an
+# indirect call or calls through an invoke_ function (a call that may throw,
+# in the functions that catch). The functions below make indirect calls that
+# never reach a wait: the screen's bell, its present and its file probe go to
+# the page's terminal, whose versions return at once, and the C++ runtime's
+# allocation failure, type checks and terminate wait for nothing. So they are
+# left as they are. The browser tests run every way a program waits.
 set(SUITE_NEVER_WAITS
-  "console::textToNumber*" "console::numberText*" "console::numberPrintForm*"
-  "console::nearestDouble*" "console::*::decimalText*" "console::*::shiftedLeft*"
-  "console::*::magnitudeText*" "console::*::exponentForm*" "console::*::fixedForm*"
-  "console::*::decimalValue*" "console::*::programFileName*" "console::*::runErrorOf*"
-  "monthchart::*::levelLabel*" "core::*" "std::__2::vector*" "std::__2::operator==*"
-  "console::upperCase*" "console::trimBlanks*"
-  "suite_key_event" "suite_text_key"
-  "operator new*" __dynamic_cast "__cxxabiv1::*" __cxa_can_catch
-  "std::__2::basic_string*" "std::__2::allocator_traits*" "std::__2::__throw_*"
-  "std::logic_error*" "std::length_error*" "std::out_of_range*"
-  "std::terminate*")
+  "console::TextScreen::beep*" "console::TextScreen::present*" "console::TextScreen::programFiles*"
+  "operator new*" __dynamic_cast "__cxxabiv1::*" __cxa_can_catch "std::terminate*")
 list(JOIN SUITE_NEVER_WAITS "','" suite_never_waits)
 
 # Every exception ends a program: the functions below catch them, report and
@@ -94,7 +90,7 @@ function(suite_web_program target factory)
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_suite_key_event,_suite_text_key"
     "-sEXPORTED_RUNTIME_METHODS=stringToUTF8"
     "-sINCOMING_MODULE_JS_API=onRuntimeInitialized,onAbort,instantiateWasm"
-    -Oz -sFILESYSTEM=0 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"
+    -Oz -sFILESYSTEM=0 -sTEXTDECODER=2 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"
     -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js)
   # emscripten's own minifying keeps the glue's names; terser shortens them.
