@@ -29,7 +29,21 @@ EM_JS(int, pageAheadField, (int field, char* buffer, int size), {
 EM_JS(void, pageAheadProblem, (const char* problem), {
     Module.page.aheadProblem(UTF8ToString(problem));
 });
+// Today in the page's time zone, YYYY-MM-DD, into `buffer`. The C library's
+// localtime would bring emscripten's time zone code, 1 KB of the module's
+// JavaScript, for this one date.
+EM_JS(void, pageLocalDate, (char* buffer, int size), {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, "0");
+    stringToUTF8(now.getFullYear() + "-" + two(now.getMonth() + 1) + "-" + two(now.getDate()), buffer, size);
+});
 // clang-format on
+
+std::string localDate() {
+    char buffer[16] = {};
+    pageLocalDate(buffer, sizeof buffer);
+    return buffer;
+}
 
 std::string aheadField(int field) {
     const int size = pageAheadField(field, nullptr, 0);
@@ -60,7 +74,7 @@ std::vector<std::string> answersInAddress(const Program& program) {
     const std::string born = aheadField(1);
     const std::string period = aheadField(2);
     if (name.empty() && born.empty() && period.empty()) return {};
-    const std::string today = localDateToday();
+    const std::string today = localDate();
     AnswersAhead ahead = program.answersAhead({name, born, period, today});
     if (!ahead.problem.empty()) pageAheadProblem(ahead.problem.c_str());
     return std::move(ahead.answers);
