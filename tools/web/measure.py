@@ -4,14 +4,16 @@ Lighthouse's mobile profile (CPU 4x slower, 150 ms round trips, 1.6 Mbit/s
 down, 750 kbit/s up, an 844x390 page at 3 device pixels to a CSS pixel).
 Prints a table; asserts nothing.
 
-usage: tools/web/measure.py [SITE]   (default build-web/site)
+usage: tools/web/measure.py [--bytes] [SITE]   (default build-web/site;
+       --bytes: the byte table alone, without a browser)
 
 The floor page is built here, with emcc and the programs' size options: a
 one-line program whose main writes the title text into the page, and a
 keydown handler that writes each key there. The site and the floor are served
 from one local server that gzips what it sends, as a web host does.
 
-- bytes: page, style, script, glue and module, plain and gzipped (level 9);
+- bytes: page, style, script, glue and module, plain and gzipped (level 9),
+  as the site sends them (minified);
 - title: navigation start to the title text in the page (a MutationObserver),
   each load in a fresh browser context (nothing cached, no service worker),
   the pages taking turns; and when the module's fetch started;
@@ -39,6 +41,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 from browser import Browser, QuietHandler, SiteServer, wait_until  # noqa: E402
 
 PAGE_FILES = ["index.html", "suite.css", "suite.js"]
+PARTS = ["page", "style", "script", "glue", "module"]
 PROGRAMS = ("quorvan", "talmeris")
 LOADS = 7
 CHARTS = 5
@@ -142,17 +145,42 @@ def build_floor(folder):
                    check=True, env=environment)
 
 
-def sizes(folder, files):
-    rows = []
-    for name in files:
-        with open(os.path.join(folder, name), "rb") as f:
-            data = f.read()
-        rows.append((name, len(data), len(gzip.compress(data, compresslevel=9))))
-    return rows
+def size_of(folder, name):
+    """The file's bytes, plain and gzipped."""
+    with open(os.path.join(folder, name), "rb") as f:
+        data = f.read()
+    return len(data), len(gzip.compress(data, compresslevel=9))
 
 
 def files_of(page):
     return FLOOR_FILES if page == "floor" else PAGE_FILES + [page + ".js", page + ".wasm"]
+
+
+def parts_of(page):
+    """Each part a first visit downloads, by kind: the floor has no style or script."""
+    if page == "floor":
+        return {"page": "floor.html", "glue": "floor.js", "module": "floor.wasm"}
+    return dict(zip(PARTS, files_of(page)))
+
+
+def byte_table(folder, pages):
+    print("== bytes, plain / gzipped (level 9)")
+    row = "  %-7s" + "  %-30s" * len(pages)
+    print((row % ("", *pages)).rstrip())
+    totals = {page: [0, 0] for page in pages}
+    for part in PARTS:
+        figures = []
+        for page in pages:
+            name = parts_of(page).get(part)
+            if name is None:
+                figures.append("-")
+                continue
+            plain, zipped = size_of(folder, name)
+            totals[page][0] += plain
+            totals[page][1] += zipped
+            figures.append("%s %d / %d" % (name, plain, zipped))
+        print((row % (part, *figures)).rstrip())
+    print((row % ("total", *["%d / %d (%.1f KB)" % (t[0], t[1], t[1] / 1024) for t in totals.values()])).rstrip())
 
 
 def address_of(page):
@@ -259,18 +287,17 @@ def line(label, figures):
 
 
 def main(arguments):
-    site = os.path.abspath(arguments[1] if len(arguments) > 1 else "build-web/site")
+    bytes_only = "--bytes" in arguments[1:]
+    folders = [a for a in arguments[1:] if a != "--bytes"]
+    site = os.path.abspath(folders[0] if folders else "build-web/site")
     pages = ["floor", *PROGRAMS]
     served = tempfile.mkdtemp(prefix="suite-measure-")
     try:
         shutil.copytree(site, served, dirs_exist_ok=True)
         build_floor(served)
-        print("== bytes (gzipped, level 9)")
-        for page in pages:
-            rows = sizes(served, files_of(page))
-            print("  %-9s %s  total %d plain, %d gzipped (%.1f KB)" % (
-                page, "  ".join("%s %d/%d" % row for row in rows),
-                sum(r[1] for r in rows), sum(r[2] for r in rows), sum(r[2] for r in rows) / 1024))
+        byte_table(served, pages)
+        if bytes_only:
+            return
         with SiteServer(served, GzipHandler) as server, Browser() as browser:
             for profile in PROFILES:
                 print("== %s" % profile)
