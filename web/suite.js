@@ -752,7 +752,10 @@ byId("copy").addEventListener("click", async () => {
 
 // --- running a program -------------------------------------------------------------
 
+// The program's script, once; the page's head may have started it.
 function loadScript(source) {
+  const early = window.suiteEarly;
+  if (!scriptLoads[source] && early && PROGRAMS[early.name].script === source) scriptLoads[source] = early.script;
   scriptLoads[source] = scriptLoads[source] || new Promise((resolve, reject) => {
     const script = document.createElement("script");
     script.src = source;
@@ -768,8 +771,8 @@ function loadScript(source) {
 function compiledModule(name) {
   if (!compiledModules[name]) {
     const file = name + ".wasm";
-    const early = window.suiteEarlyModule;
-    const streamed = early && early.name === name ? early.module
+    const early = window.suiteEarly;
+    const streamed = early && early.name === name && early.module ? early.module
       : WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(file)) : Promise.reject();
     // Streaming needs the server to send the file as WebAssembly; else from its bytes.
     compiledModules[name] = streamed.catch(() => fetch(file).then((response) => response.arrayBuffer())
@@ -799,7 +802,7 @@ async function start(name, ahead = null) {
   page.keyWaiter = null;
   page.waited = false;
   document.body.classList.add("started", "running");
-  fitScreen();
+  fitSoon();  // before the next frame, while the module comes in
   againButton.hidden = true;
   statusLine.textContent = name + " is running.";
   if (document.activeElement !== typing) document.activeElement.blur();
@@ -868,6 +871,11 @@ function registerOffline() {
 }
 
 window.suitePage = page;
-fitScreen();
-if (chosenAtLoad in PROGRAMS) start(chosenAtLoad, answersInAddress(location.hash));
-else window.addEventListener("load", registerOffline);
+// A program named in the address starts before anything is laid out, so
+// that the start page, which it hides, is never laid out at all.
+if (chosenAtLoad in PROGRAMS) {
+  start(chosenAtLoad, answersInAddress(location.hash));
+} else {
+  fitScreen();
+  window.addEventListener("load", registerOffline);
+}

@@ -30,10 +30,10 @@ from web_e2e import (REFUSED, SCREEN_CELLS, Driver, case_break, case_editor_keys
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
-# Where each cell lies in the viewport, and the viewport's size.
-CELL_BOXES = r"""(() => {
-  return { boxes: (%s)().map((cell) => cell.box), width: innerWidth, height: innerHeight };
-})()""" % SCREEN_CELLS
+# Where each cell lies in the viewport, and the viewport's size, as the next
+# frame shows them (the page fits its screen before a frame).
+CELL_BOXES = r"""new Promise((done) => requestAnimationFrame(() => done({
+  boxes: (%s)().map((cell) => cell.box), width: innerWidth, height: innerHeight })))""" % SCREEN_CELLS
 
 
 def centre_of(browser, selector):
@@ -193,8 +193,9 @@ def case_composed_word(driver, settings):
 # How the screen is laid out: the cell size, the glyphs' size, the tallest
 # glyph box against its cell, where the text rows' glyphs lie against the
 # cells' (the worst distance, sampled along the name prompt's row), the
-# frame's visible part and where the cursor's row is.
-LAYOUT = r"""((row) => {
+# frame's visible part and where the cursor's row is, as the next frame
+# shows them.
+LAYOUT = r"""new Promise((done) => requestAnimationFrame(() => done(((row) => {
   const px = (name) => parseFloat(getComputedStyle(document.getElementById("page")).getPropertyValue(name));
   const cells = (%s)();
   let tallest = 0;
@@ -214,7 +215,7 @@ LAYOUT = r"""((row) => {
   return { cell: [px("--cell-width"), px("--cell-height")], glyph: px("--glyph-size"), tallest, offRows,
            screen: [screen.left, screen.right, screen.width], frame: [frame.top, frame.bottom],
            row: [cursorRow[1], cursorRow[3]], width: innerWidth };
-})(%%d)""" % SCREEN_CELLS
+})(%%d))))""" % SCREEN_CELLS
 # A phone's views: upright, sideways, and sideways with the keyboard up.
 FIT_SIZES = [(390, 844), (844, 390), (844, 300), (844, 250), (844, 200)]
 
