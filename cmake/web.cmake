@@ -23,6 +23,8 @@ find_program(SUITE_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SUITE_NODE};--no-experimental-fetch)
 
 set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+# binaryen's optimiser, which emscripten itself runs (Debian's binaryen).
+find_program(SUITE_WASM_OPT wasm-opt REQUIRED)
 
 # The site's scripts, style and page are sent minified: about a third of
 # what a first visit downloads, gzipped. terser is Debian's node-terser.
@@ -94,9 +96,13 @@ function(suite_web_program target factory)
     -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js)
   # emscripten's own minifying keeps the glue's names; terser shortens them.
+  # emscripten optimises the module before Asyncify instruments it: a second
+  # round after it takes another 200 bytes of the instrumented code.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${SUITE_MINIFY} ${SUITE_WEB_SITE}/${target}.js ${SUITE_WEB_SITE}/${target}.js
-    COMMENT "Minifying ${target}.js"
+    COMMAND ${SUITE_WASM_OPT} -Oz --converge --mvp-features ${SUITE_WEB_SITE}/${target}.wasm
+            -o ${SUITE_WEB_SITE}/${target}.wasm
+    COMMENT "Minifying ${target}.js, optimising ${target}.wasm again"
     VERBATIM)
 endfunction()
 
