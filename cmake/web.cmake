@@ -94,7 +94,8 @@ function(suite_web_program target factory)
     "-sINCOMING_MODULE_JS_API=onRuntimeInitialized,onAbort,instantiateWasm"
     -Oz -sFILESYSTEM=0 -sTEXTDECODER=2 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"
     -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js
+               ${PROJECT_SOURCE_DIR}/cmake/catching_functions.cmake ${SUITE_MINIFIER})
   # emscripten's own minifying keeps the glue's names; terser shortens them.
   # emscripten optimises the module before Asyncify instruments it: a second
   # round after it takes another 200 bytes of the instrumented code.
