@@ -157,10 +157,11 @@ function fitScreen() {
   let glyph = Math.min(cellWidth / shape.width, cellHeight / shape.height);
   if (cramped) glyph = Math.max(glyph, Math.min(cellWidth / shape.width, SMALLEST_READABLE_GLYPH));
   // Font metrics are rounded: the box as drawn decides.
-  while (glyph > 1 && glyphBox(glyph).height > cellHeight) glyph -= 0.25;
+  let box = glyphBox(glyph);
+  while (glyph > 1 && box.height > cellHeight) box = glyphBox(glyph -= 0.25);
   // The spacing that puts a row's glyphs one to a cell, less what the
   // engine's rounding of each glyph's place adds up to along a row.
-  let spacing = cellWidth - glyphBox(glyph).width;
+  let spacing = cellWidth - box.width;
   spacing += cellWidth - glyphBox(glyph, spacing).width;
   probe.style.fontSize = probe.style.letterSpacing = "";
   setStyle(screenPage, "--cell-width", cellWidth + "px");
