@@ -851,13 +851,22 @@ for (const form of document.querySelectorAll("form[data-program]")) {
   const name = form.dataset.program;
   const field = (which) => form.elements.namedItem(which);
   const period = field(PERIOD_FIELDS[name]);
-  period.value = name === "talmeris" ? localDate().slice(0, 7) : localDate();
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     const address = addressWithAnswers(name, [field("name").value, field("born").value, period.value]);
     if (location.hash === address) start(name, answersInAddress(address));
     else location.hash = address;  // a new entry in the history: Back comes here again
   });
+}
+
+// Today's month or day in the forms, for the start page: a program started
+// from the address hides it for good, and a date field's value costs a
+// moment at the start.
+function fillPeriods() {
+  for (const form of document.querySelectorAll("form[data-program]")) {
+    const name = form.dataset.program;
+    form.elements.namedItem(PERIOD_FIELDS[name]).value = name === "talmeris" ? localDate().slice(0, 7) : localDate();
+  }
 }
 
 // --- offline ---------------------------------------------------------------------
@@ -877,6 +886,7 @@ window.suitePage = page;
 if (chosenAtLoad in PROGRAMS) {
   start(chosenAtLoad, answersInAddress(location.hash));
 } else {
+  fillPeriods();
   fitScreen();
   window.addEventListener("load", registerOffline);
 }
