@@ -65,25 +65,27 @@ set(SUITE_NEVER_WAITS
   "operator new*" __dynamic_cast "__cxxabiv1::*" __cxa_can_catch "std::terminate*")
 list(JOIN SUITE_NEVER_WAITS "','" suite_never_waits)
 
-# Every exception ends a program: the functions below catch them, report and
-# end. Only they catch on the web: elsewhere a call is a plain call, not one
-# through JavaScript that could throw (emscripten's exceptions pass every
+# Every exception ends a program, in the few functions that catch it, report
+# and end. Only they catch on the web: elsewhere a call is a plain call, not
+# one through JavaScript that could throw (emscripten's exceptions pass every
 # such call through an invoke_ function, which Asyncify must then take as a
 # possible wait too). An exception skips the destructors of the functions it
 # passes through; nothing is lost by it, since the page starts a new module
-# for every run. A function that catches must be named here, as it reads in
-# C++ up to its "(": the build looks up its linker name and fails without it.
-set(SUITE_CATCHING_FUNCTIONS
-  "console::runUnderErrorTrap(" "console::runProgramOn(" "console::(anonymous namespace)::runErrorOf("
-  "terminals::web::runInBrowser(")
+# for every run. The build finds the functions that catch in the program's
+# bitcode (tools/web/catching_functions.py), so a new catch is never dropped.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(SUITE_LLVM_AR NAMES llvm-ar-14 llvm-ar REQUIRED)
+find_program(SUITE_LLVM_DIS NAMES llvm-dis-14 llvm-dis REQUIRED)
+set(SUITE_CATCHING_FUNCTIONS ${PROJECT_SOURCE_DIR}/tools/web/catching_functions.py)
 
-function(suite_web_program target factory)
+function(suite_web_program target factory library)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
   set(catching ${CMAKE_CURRENT_BINARY_DIR}/${target}_catching.txt)
   add_custom_command(TARGET ${target} PRE_LINK
-    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DLIBRARIES=$<TARGET_FILE:console>;$<TARGET_FILE:terminals_web>"
-            "-DNAMES=${SUITE_CATCHING_FUNCTIONS}" -DOUTPUT=${catching}
-            -P ${PROJECT_SOURCE_DIR}/cmake/catching_functions.cmake
+    COMMAND ${Python3_EXECUTABLE} ${SUITE_CATCHING_FUNCTIONS} --ar ${SUITE_LLVM_AR} --dis ${SUITE_LLVM_DIS}
+            ${catching} "$<TARGET_OBJECTS:${target}>" $<TARGET_FILE:${library}> $<TARGET_FILE:console>
+            $<TARGET_FILE:terminals_web> $<TARGET_FILE:browser_keys>
+    COMMAND_EXPAND_LISTS
     VERBATIM)
   target_link_options(${target} PRIVATE "-sEXCEPTION_CATCHING_ALLOWED=@${catching}"
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${suite_never_waits}']"
@@ -95,7 +97,7 @@ function(suite_web_program target factory)
     -Oz -sFILESYSTEM=0 -sTEXTDECODER=2 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"
     -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/terminals/web/no_files.js
-               ${PROJECT_SOURCE_DIR}/cmake/catching_functions.cmake ${SUITE_MINIFIER})
+               ${SUITE_CATCHING_FUNCTIONS} ${SUITE_MINIFIER})
   # emscripten's own minifying keeps the glue's names; terser shortens them.
   # emscripten optimises the module before Asyncify instruments it: a second
   # round after it takes another 200 bytes of the instrumented code.
