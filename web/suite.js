@@ -9,6 +9,7 @@ const COLUMNS = 80;
 const CURSOR_CLASSES = ["", "underline", "half-block"];  // the terminal's cursor shapes
 const BELL_SECONDS = 0.12;
 const FLASH_MS = 120;
+const BLINK_HALF_MS = 228.5;  // the cursor's on and off halves (suite.css)
 const KEYS_PER_TURN = 64;  // pasted keys handed over per turn of the event loop
 const PROGRAMS = {
   talmeris: { script: "talmeris.js", factory: "createTalmeris" },
@@ -281,6 +282,7 @@ const page = {
   cursorAt: 0,       // the row the program last placed the cursor on, shown or not
   cursorColumn: 1,
   bells: 0,
+  cursorRests: null,  // the timer that brings the cursor's blink back
   waited: false,     // the running program has waited for a key
 
   // The program may present many times between two frames (a chart polls
@@ -333,9 +335,14 @@ const page = {
     keepRowInView(row);
     if (!kind) return;
     const at = 2 * ((row - 1) * COLUMNS + column - 1);
-    // The blink starts again, on, wherever the cursor goes.
-    const blink = cursor.classList.contains("blink-a") ? "blink-b" : "blink-a";
-    cursor.className = kind + " f" + (shownBytes[at + 1] & 15) + " " + blink;
+    // The blink starts again, on, wherever the cursor goes: the cursor
+    // stays on, and its blink comes back in the off half once it has stood
+    // for the on half. Restarting the animation at once would cost every
+    // key's frame a new animation.
+    const className = kind + " f" + (shownBytes[at + 1] & 15);
+    if (cursor.className !== className) cursor.className = className;
+    clearTimeout(this.cursorRests);
+    this.cursorRests = setTimeout(() => cursor.classList.add("blinks"), BLINK_HALF_MS);
     cursorGlyph.className = "f" + (shownBytes[at + 1] >> 4);
     cursorGlyph.textContent = String.fromCharCode(shownBytes[at]);
     // On the two elements that use the place: on a parent of theirs, it

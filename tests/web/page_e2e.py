@@ -498,8 +498,12 @@ def case_cursor(driver, settings):
         return { animation: getComputedStyle(c).animationName, glyph: g.textContent,
                  glyphColour: getComputedStyle(g).color,
                  height: c.getBoundingClientRect().height / (cell[3] - cell[1]) }; })()""" % SCREEN_CELLS
-    shown = browser.evaluate(style)
-    check(shown["animation"] in ("blink-a", "blink-b"), "animation %s" % shown["animation"])
+
+    def blinking():  # on while it moves, blinking once it stands
+        shown = browser.evaluate(style)
+        return shown if shown["animation"] == "blink" else None
+
+    shown = wait_until(blinking, "the cursor blinking")
     check(shown["glyph"] == "j" and shown["glyphColour"] == "rgb(0, 0, 0)",
           "the character under the cursor: %s" % shown)
     check(abs(shown["height"] - 0.5) < 0.1, "a half block of %.2f" % shown["height"])
