@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -20,12 +21,21 @@ class BrowserFailure(Exception):
     pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    """A server that takes a browser dropping a request (a page closed or
+    reloaded while its files come in) as the browser's business."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 class SiteServer:
     """The static files of a folder on 127.0.0.1, on a free port."""
 
     def __init__(self, folder, handler_class=None):
         handler = functools.partial(handler_class or QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = QuietServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def __enter__(self):
