@@ -192,8 +192,8 @@ class Driver(ModelKeys, Answering):
         paste_into(self.pane, text)
         self._sent([[ord(c)] for c in text])
 
-    def wait_for_text(self, row, text, column=1):
-        self.pane.wait_for_text(row, text, column)
+    def wait_for_text(self, row, text, column=1, seconds=WAIT_SECONDS):
+        self.pane.wait_for_text(row, text, column, seconds)
         self.waited = True
 
     def wait_for_row(self, text):

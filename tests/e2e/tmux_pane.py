@@ -382,12 +382,12 @@ class TmuxPane(Answering):
     def text(self, row):
         return row_text(self.capture(), row)
 
-    def wait_for_text(self, row, text, column=1):
+    def wait_for_text(self, row, text, column=1, seconds=WAIT_SECONDS):
         def shows():
             line = self.text(row)
             return line[column - 1:column - 1 + len(text)] == text
         wait_until(shows, "%r at row %d, column %d; the pane shows:\n%s"
-                   % (text, row, column, self.screen_text()))
+                   % (text, row, column, self.screen_text()), seconds)
 
     def wait_for_screen(self, text):
         """Waits until the text stands anywhere on the screen."""
