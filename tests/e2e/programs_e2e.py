@@ -829,12 +829,18 @@ PENDING_KEYS = {
     "ctrl-c": ("prompt", "a" * PENDING_KEY_COUNT + "\x03"),
 }
 SIGNAL_DEADLINE_SECONDS = 1.0
+# The end of a flooded program is seen through its pane's wrapper shell,
+# which CI, running a hundred cases side by side, once held past a second
+# (the program itself ends some 20 ms after the signal). That the queued
+# keys were not waited for is shown by the bells, which count them.
+PENDING_SIGNAL_DEADLINE_SECONDS = 2.0
 
 
 def pending_case(kind, signal_number):
     """An ending signal while a long paste is still being read: the process
-    ends by the signal within a second, modes restored, and what the queued
-    keys would have done (the hand-off, the end by Ctrl+C) never happens."""
+    ends by the signal at once, without reading the rest, modes restored,
+    and what the queued keys would have done (the hand-off, the end by
+    Ctrl+C) never happens."""
     def case(tmux, program, headless, settings):
         with TmuxPane(tmux, program.path, "tmux-256color",
                       name="%s-pending%d" % (program.kind, signal_number)) as pane:
@@ -855,7 +861,7 @@ def pending_case(kind, signal_number):
             check(not pane.has("status"), "the program ended before the signal")
             pane.signal_program(signal_number)
             sent = time.monotonic()
-            wait_until(lambda: pane.has("status"), "the end by the signal", seconds=SIGNAL_DEADLINE_SECONDS)
+            wait_until(lambda: pane.has("status"), "the end by the signal", seconds=PENDING_SIGNAL_DEADLINE_SECONDS)
             took = time.monotonic() - sent
             check_ended(pane, 128 + signal_number)
             check(pane.bells() < PENDING_KEY_COUNT - 255,
