@@ -165,6 +165,8 @@ def paste_into(pane, text):
 class Driver(ModelKeys, Answering):
     """Sends keys to the pane and keeps them for the screen model."""
 
+    first_screen_seconds = WAIT_SECONDS  # how long the program may take to show its name prompt
+
     def __init__(self, pane, program, headless, look=look_16_colours, blank_by_background=False):
         ModelKeys.__init__(self)
         self.pane = pane
@@ -204,7 +206,7 @@ class Driver(ModelKeys, Answering):
 
     def start(self):
         self.pane.start()
-        self.wait_for_text(self.program.name_prompt_row, self.program.name_prompt)
+        self.wait_for_text(self.program.name_prompt_row, self.program.name_prompt, seconds=self.first_screen_seconds)
 
     def model(self):
         """The model's last page for the keys so far, and how it ended."""

@@ -97,20 +97,20 @@ class Windows:
 # screen (about 1 in 12 starts here, on a key typed as the prompt shows): the
 # cases give it this long first, as a user's reaction takes anyway.
 FIRST_KEY_DELAY_SECONDS = 0.3
-# A start of wine beside a dozen others (CI runs the cases side by side)
-# once took more than the usual 10 s to show the first screen.
-FIRST_SCREEN_SECONDS = 30.0
 
 
 class ConsoleDriver(Driver):
     """The programs_e2e driver, sending each key in the form wine reads."""
 
+    # A start of wine beside a dozen others (CI runs the cases side by side)
+    # once took more than the usual 10 s to show the first screen.
+    first_screen_seconds = 30.0
+
     def __init__(self, pane, program, headless):
         Driver.__init__(self, pane, program, headless, look=look_console)
 
     def start(self):
-        self.pane.start()
-        self.wait_for_text(self.program.name_prompt_row, self.program.name_prompt, seconds=FIRST_SCREEN_SECONDS)
+        Driver.start(self)
         time.sleep(FIRST_KEY_DELAY_SECONDS)
 
     def press(self, *names):
