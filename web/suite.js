@@ -15,6 +15,13 @@ const PROGRAMS = {
   talmeris: { script: "talmeris.js", factory: "createTalmeris" },
   quorvan: { script: "quorvan.js", factory: "createQuorvan" },
 };
+// Each program's first screen as its module shows it when it first waits for
+// a key (its title and first question), which the build writes in here
+// (tools/web/first_screens.js): a run shows it at once, while its module
+// is still on its way, and the module's own first drawing changes nothing.
+// Each screen: its rows' texts without trailing blanks, its colours as runs
+// (colour, count, colour, count...), and the cursor (row, column, shape).
+const FIRST_SCREENS = {};
 
 // The address names a program after the '#', and may give its answers after
 // a '?': #quorvan?name=JOHN%20DOE&born=1950-03-10&day=2026-12-25 (talmeris:
@@ -80,6 +87,17 @@ function rowText(row) {
   let text = "";
   for (let i = row * COLUMNS; i < (row + 1) * COLUMNS; ++i) text += String.fromCharCode(shownBytes[2 * i]);
   return text;
+}
+
+function firstScreenBytes({ rows, colours }) {
+  const bytes = new Uint8Array(2 * ROWS * COLUMNS).fill(32);
+  rows.forEach((text, row) => {
+    for (let column = 0; column < text.length; ++column) bytes[2 * (row * COLUMNS + column)] = text.charCodeAt(column);
+  });
+  for (let i = 0, cell = 0; i < colours.length; i += 2) {
+    for (const end = cell + colours[i + 1]; cell < end; ++cell) bytes[2 * cell + 1] = colours[i];
+  }
+  return bytes;
 }
 
 // One row's runs, changing only what differs from what it shows.
@@ -277,6 +295,7 @@ const page = {
   ahead: null,       // the answers the address gives the running program
   keys: [],          // key numbers not yet taken
   pasted: [],        // key numbers of inserted text not yet handed over
+  held: [],          // keys and text given before the module could take them, in order
   keyWaiter: null,   // resolves the program's wait for a key
   cursorRow: 0,
   cursorAt: 0,       // the row the program last placed the cursor on, shown or not
@@ -534,7 +553,8 @@ function keyEventNumber(module, key, code, modifiers) {
 // A key event to the program; true when the program took it. An armed
 // on-screen Ctrl goes with the next key press, whoever takes it.
 function sendKey(key, code, modifiers) {
-  if (!page.running || !page.module) return false;
+  if (!page.running) return false;
+  if (!page.module) return holdKey(key, code, modifiers);
   const sticky = stickyCtrl.armed && !modifiers.ctrlKey;
   const number = keyEventNumber(page.module, key, code, sticky ? { ...modifiers, ctrlKey: true } : modifiers);
   if (number === 0) return false;  // no key press: a modifier, or the input method's
@@ -544,6 +564,16 @@ function sendKey(key, code, modifiers) {
   // After the rest of a paste, not before it.
   if (page.pasted.length) page.pasted.push(number);
   else page.queueKey(number);
+  return true;
+}
+
+// A key given while the module is still on its way, to be sent once it has
+// started; the browser keeps the keys with Ctrl, Alt or Meta meanwhile, as
+// its own, since only the module can tell which of them are the program's.
+function holdKey(key, code, modifiers) {
+  const { ctrlKey, altKey, shiftKey, metaKey } = modifiers;
+  if (ctrlKey || altKey || metaKey) return false;
+  page.held.push(() => sendKey(key, code, { ctrlKey, altKey, shiftKey, metaKey }));
   return true;
 }
 
@@ -568,7 +598,11 @@ function typeText(text) {
 
 function typeTextAsIs(text) {
   const module = page.module;
-  if (!page.running || !module || !text) return;
+  if (!page.running || !text) return;
+  if (!module) {
+    page.held.push(() => typeTextAsIs(text));
+    return;
+  }
   let previous = 0;
   for (const character of text) {
     const code = character.codePointAt(0);
@@ -807,9 +841,15 @@ async function start(name, ahead = null) {
   page.ending = null;
   page.keys = [];
   page.pasted = [];
+  page.held = [];
   page.keyWaiter = null;
   page.waited = false;
   document.body.classList.add("started", "running");
+  const first = FIRST_SCREENS[name];
+  if (first) {
+    page.show(firstScreenBytes(first), ...first.cursor);
+    page.draw();
+  }
   fitSoon();  // before the next frame, while the module comes in
   againButton.hidden = true;
   statusLine.textContent = name + " is running.";
@@ -821,7 +861,11 @@ async function start(name, ahead = null) {
     await loadScript(program.script);
     await window[program.factory]({
       page: run,
-      onRuntimeInitialized() { if (page.run === run) page.module = this; },
+      onRuntimeInitialized() {
+        if (page.run !== run) return;
+        page.module = this;
+        for (const give of page.held.splice(0)) give();
+      },
       instantiateWasm(imports, receive) {
         compiledModule(name).then((module) => WebAssembly.instantiate(module, imports)
           .then((instance) => receive(instance, module)))

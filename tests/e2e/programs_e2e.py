@@ -125,7 +125,7 @@ def run_model(headless, kind, keys, directory=None):
     """The screen model's last page for the keys (headless_screen, run in
     directory): the page, the cursor as (row, column, shape name) and how the
     program ended."""
-    result = subprocess.run([headless, kind], input="\n".join(keys) + "\n", capture_output=True,
+    result = subprocess.run([headless, kind], input="".join(key + "\n" for key in keys), capture_output=True,
                             text=True, cwd=directory, timeout=30)
     check(result.returncode == 0, "headless_screen failed: %s" % result.stderr)
     lines = result.stdout.split("\n")

@@ -16,12 +16,13 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from browser import Browser, BrowserFailure, SiteServer, wait_until  # noqa: E402
+from browser import Browser, BrowserFailure, QuietHandler, SiteServer, wait_until  # noqa: E402
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
@@ -678,6 +679,41 @@ def case_screen_reader(driver, settings):
     check(shot.text(1).strip() in said, "the page's first row %r not in %r" % (shot.text(1), said))
 
 
+def case_before_module(driver, settings):
+    """While the program's module is still on its way (the server holds it
+    back), the page shows the program's first screen, cell for cell with
+    its cursor, and keeps what is typed at it, keys and inserted text: once
+    the module has come, the program gets all of it, in order."""
+    browser = driver.browser
+    module_sent = threading.Event()
+
+    class HeldModule(QuietHandler):
+        def do_GET(self):
+            if self.path.endswith(".wasm"):
+                module_sent.wait(60)
+            super().do_GET()
+
+    with SiteServer(driver.served, HeldModule) as server:
+        try:
+            browser.navigate(server.url("index.html#" + driver.program.kind))
+            driver.wait_for_model()
+            first_screen, _ = driver.model()
+            driver.type("jo")
+            browser.evaluate("document.getElementById('typing').focus()")
+            browser.send("Input.insertText", text="hn d")
+            driver.type_model("hn d")
+            driver.type("oe")
+            driver.press("Enter")
+            shot = driver.snapshot()
+            check(browser.evaluate("suitePage.module === null"), "the module came while the server held it")
+            check(not shot.differences(first_screen), "the first screen changed before the module came: %s"
+                  % shot.differences(first_screen)[:3])
+        finally:
+            module_sent.set()
+        driver.wait_for_model()
+        check(driver.snapshot().bells == 0, "bells: %d" % driver.snapshot().bells)
+
+
 def case_offline(driver, settings):
     """After one visit a reload without the network shows the title screen;
     a new build's worker replaces what was kept on the next visit."""
@@ -857,6 +893,7 @@ CASES = {
     "start-page": case_start_page,
     "screen-reader": case_screen_reader,
     "screen-reader-answers": case_screen_reader_answers,
+    "before-module": case_before_module,
     "offline": case_offline,
     "update": case_update,
     "form-phone": case_form_phone,

@@ -1,0 +1,123 @@
+#!/usr/bin/env node
+// Writes the page's script with each program's first screen in it: the
+// screen and cursor the program's module shows when it first waits for a
+// key, got by running the module here under node, with a page that hands it
+// no key. The page draws that screen as soon as a run starts, while the
+// module is still on its way; the module's own first drawing then changes
+// nothing. The first screen comes from the build's settings alone (the
+// version, the date of the update, the notice line), never from the day or
+// the visitor.
+//
+// usage: node first_screens.js SCRIPT OUTPUT SITE NAME=FACTORY...
+// SCRIPT holds the line `const FIRST_SCREENS = {};`, which OUTPUT has with
+// the screens of the programs named, whose NAME.js and NAME.wasm are in SITE.
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const vm = require("vm");
+
+const ROWS = 25;
+const COLUMNS = 80;
+const BLANK = 32;
+const PLACEHOLDER = "const FIRST_SCREENS = {};";
+const TIMEOUT_MS = 10000;
+
+// The module's screen until its first wait: every present, the last one kept.
+function firstScreen(site, name, factory) {
+  const glue = path.join(site, name + ".js");
+  const context = vm.createContext({ TextDecoder, TextEncoder, WebAssembly, Date, console, setTimeout, clearTimeout });
+  context.window = context;
+  vm.runInContext(fs.readFileSync(glue, "utf8"), context, { filename: glue });
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(name + " never waited for a key")), TIMEOUT_MS);
+    const fail = (what) => { clearTimeout(timer); reject(new Error(name + ": " + what)); };
+    let shown = null;
+    const page = {
+      show(bytes, row, column, shape) { shown = { bytes: Uint8Array.from(bytes), cursor: [row, column, shape] }; },
+      keyQueued() {
+        clearTimeout(timer);
+        if (shown) resolve(shown);
+        else fail("waited for a key without showing a screen");
+        return new Promise(() => {});  // and waits for good
+      },
+      takeKey: () => -1,
+      nextTurn: () => new Promise((next) => setImmediate(next)),
+      beep() {},
+      discardKeys() {},
+      aheadField: () => "",
+      aheadProblem(problem) { fail("refused answers it was not given: " + problem); },
+      aheadRefused() {},
+      ended(kind, status, message) { fail("ended before it waited (" + [kind, status, message] + ")"); },
+    };
+    context[factory]({
+      page,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(fs.readFileSync(path.join(site, name + ".wasm")), imports)
+          .then((result) => receive(result.instance, result.module), (error) => fail(String(error)));
+        return {};
+      },
+      onAbort: (what) => fail("aborted: " + what),
+    });
+  });
+}
+
+// The screen as the page's script holds it: each row's text without its
+// trailing blanks, and the colours as runs (colour, count, colour, ...).
+function packed({ bytes, cursor }) {
+  if (bytes.length !== 2 * ROWS * COLUMNS) throw new Error("a screen of " + bytes.length + " bytes");
+  const rows = [];
+  for (let row = 0; row < ROWS; ++row) {
+    let text = "";
+    for (let column = 0; column < COLUMNS; ++column) text += String.fromCharCode(bytes[2 * (row * COLUMNS + column)]);
+    rows.push(text.replace(/ +$/, ""));
+  }
+  const colours = [];
+  for (let cell = 0; cell < ROWS * COLUMNS; ++cell) {
+    const colour = bytes[2 * cell + 1];
+    if (colours.length && colours[colours.length - 2] === colour) ++colours[colours.length - 1];
+    else colours.push(colour, 1);
+  }
+  return { rows, colours, cursor };
+}
+
+// The page's reading of a packed screen (suite.js, firstScreenBytes).
+function unpacked({ rows, colours }) {
+  const bytes = new Uint8Array(2 * ROWS * COLUMNS);
+  for (let row = 0; row < ROWS; ++row) {
+    for (let column = 0; column < COLUMNS; ++column) {
+      const text = rows[row];
+      bytes[2 * (row * COLUMNS + column)] = column < text.length ? text.charCodeAt(column) : BLANK;
+    }
+  }
+  for (let i = 0, cell = 0; i < colours.length; i += 2) {
+    for (const end = cell + colours[i + 1]; cell < end; ++cell) bytes[2 * cell + 1] = colours[i];
+  }
+  return bytes;
+}
+
+async function main([script, output, site, ...programs]) {
+  if (!script || !output || !site || !programs.length) {
+    throw new Error("usage: first_screens.js SCRIPT OUTPUT SITE NAME=FACTORY...");
+  }
+  const text = fs.readFileSync(script, "utf8");
+  if (text.split(PLACEHOLDER).length !== 2) throw new Error(script + " lacks one line " + PLACEHOLDER);
+  const screens = {};
+  for (const program of programs) {
+    const [name, factory] = program.split("=");
+    const shown = await firstScreen(site, name, factory);
+    screens[name] = packed(shown);
+    const back = unpacked(screens[name]);
+    if (back.some((byte, i) => byte !== shown.bytes[i])) throw new Error(name + ": the packed screen differs");
+  }
+  // Characters past ASCII as escapes: the script's bytes do not depend on
+  // how it is decoded.
+  const written = JSON.stringify(screens).replace(/[\u007f-\uffff]/g,
+    (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"));
+  fs.writeFileSync(output, text.replace(PLACEHOLDER, () => "const FIRST_SCREENS = " + written + ";"));
+}
+
+main(process.argv.slice(2)).then(() => process.exit(0), (error) => {
+  console.error("first_screens.js: " + error.message);
+  process.exit(1);
+});
