@@ -22,6 +22,7 @@ const PROGRAMS = {
 // Each screen: its rows' texts without trailing blanks, its colours as runs
 // (colour, count, colour, count...), and the cursor (row, column, shape).
 const FIRST_SCREENS = {};
+const FIRST_WAIT_MARK = "the program waits for a key";
 
 // The address names a program after the '#', and may give its answers after
 // a '?': #quorvan?name=JOHN%20DOE&born=1950-03-10&day=2026-12-25 (talmeris:
@@ -392,6 +393,8 @@ const page = {
   keyQueued() {
     if (!this.waited) {
       this.waited = true;
+      // From here keys go to the program at once (tools/web/measure.py reads this).
+      performance.mark(FIRST_WAIT_MARK);
       registerOffline();
     }
     if (this.keys.length) return Promise.resolve();

@@ -16,7 +16,10 @@ from one local server that gzips what it sends, as a web host does.
   as the site sends them (minified);
 - title: navigation start to the title text in the page (a MutationObserver),
   each load in a fresh browser context (nothing cached, no service worker),
-  the pages taking turns; and when the module's fetch started;
+  the pages taking turns; to the end of the first frame that shows it
+  (painted); when the program first waits for a key (from then on keys reach
+  it at once; those typed earlier are kept for it); and when the module's
+  fetch started;
 - chart: talmeris, the Enter after the month of a 31-day chart to the end of
   the first frame that shows the closing question;
 - keys: a key event (its time stamp) to the end of the first frame that shows
@@ -73,20 +76,26 @@ FLOOR_PAGE = """<!DOCTYPE html>
 </body></html>
 """
 FLOOR_FILES = ["floor.html", "floor.js", "floor.wasm"]
+FIRST_WAIT_MARK = "the program waits for a key"  # suite.js's mark
 
 # Installed before any of the page's scripts: when the title text first
 # shows, and after a key the end of the first frame that shows a change (or
 # the text in `measured.target`): a message posted from an animation frame
 # runs once that frame is painted.
 HOOKS = r"""(() => {
-  const m = window.measured = { title: null, keyDown: null, painted: null, target: null };
+  const m = window.measured = { title: null, titlePainted: null, keyDown: null, painted: null, target: null };
   const TITLE = %r;
   const text = () => { const lines = document.getElementById("lines"); return lines ? lines.textContent : ""; };
   let changed = false;
   new MutationObserver(() => {
     changed = true;
-    if (m.title === null && text().includes(TITLE)) m.title = performance.now();
+    if (m.title === null && text().includes(TITLE)) {
+      m.title = performance.now();
+      requestAnimationFrame(() => titleChannel.port2.postMessage(0));
+    }
   }).observe(document, { subtree: true, childList: true, characterData: true });
+  const titleChannel = new MessageChannel();
+  titleChannel.port1.onmessage = () => { m.titlePainted = performance.now(); };
   const channel = new MessageChannel();
   let watching = false;
   const afterFrame = () => channel.port2.postMessage(0);
@@ -200,7 +209,7 @@ def open_page(browser, server, page, profile):
     browser.send("Page.addScriptToEvaluateOnNewDocument", source=HOOKS)
     browser.navigate(server.url(address_of(page)))
     return wait_until(lambda: browser.evaluate(
-        """window.measured && measured.title !== null && [measured.title,
+        """window.measured && measured.titlePainted !== null && [measured.title, measured.titlePainted,
            (performance.getEntriesByType("resource").find((e) => e.name.endsWith(".wasm")) || {}).startTime]"""),
         "the title text", seconds=60)
 
@@ -303,17 +312,28 @@ def main(arguments):
                 print("== %s" % profile)
                 line("", pages)
                 titles = {page: [] for page in pages}
+                painted = {page: [] for page in pages}
+                waiting = {page: [] for page in PROGRAMS}
                 fetches = {page: [] for page in pages}
                 for _ in range(LOADS):
                     for page in pages:
-                        title, fetch = open_page(browser, server, page, profile)
+                        title, title_painted, fetch = open_page(browser, server, page, profile)
                         titles[page].append(title)
+                        painted[page].append(title_painted)
                         fetches[page].append(fetch or 0.0)
-                floor = statistics.median(titles["floor"])
-                line("title, median of %d (x floor)" % LOADS,
-                     ["%.0f ms (%.2fx)" % (statistics.median(titles[p]), statistics.median(titles[p]) / floor)
-                      for p in pages])
-                line("title, fastest and slowest", ["%.0f-%.0f ms" % (min(titles[p]), max(titles[p])) for p in pages])
+                        if page in waiting:
+                            waiting[page].append(wait_until(lambda: browser.evaluate(
+                                "(performance.getEntriesByName(%r)[0] || {}).startTime" % FIRST_WAIT_MARK),
+                                "the program's first wait for a key"))
+                for label, times in (("title", titles), ("title painted", painted)):
+                    floor = statistics.median(times["floor"])
+                    line("%s, median of %d (x floor)" % (label, LOADS),
+                         ["%.0f ms (%.2fx)" % (statistics.median(times[p]), statistics.median(times[p]) / floor)
+                          for p in pages])
+                    line("%s, fastest and slowest" % label,
+                         ["%.0f-%.0f ms" % (min(times[p]), max(times[p])) for p in pages])
+                line("program waits for a key, median", ["-"] + ["%.0f ms" % statistics.median(waiting[p])
+                                                                  for p in PROGRAMS])
                 line("module fetch starts, median", ["%.0f ms" % statistics.median(fetches[p]) for p in pages])
                 charts = [chart_time(browser, server, profile) for _ in range(CHARTS)]
                 line("chart, Enter to painted question (%d runs)" % CHARTS,
