@@ -63,8 +63,12 @@ def case_paste(driver, settings):
     driver.wait_for_model()
 
 
-# Counts the tones the page starts and the flashes of the screen.
-COUNT_BELLS = """(() => { window.tones = 0; window.flashes = 0;
+# Counts the tones the page starts and the flashes of the screen, and keeps
+# the audio context the page makes (pageAudio).
+COUNT_BELLS = """(() => { window.tones = 0; window.flashes = 0; window.pageAudio = null;
+  const Context = window.AudioContext;
+  if (Context) window.AudioContext = class extends Context {
+    constructor(...a) { super(...a); window.pageAudio = this; } };
   const start = OscillatorNode.prototype.start;
   OscillatorNode.prototype.start = function (...a) { ++window.tones; return start.apply(this, a); };
   new MutationObserver(() => { if (document.getElementById("screen").classList.contains("flash")) ++window.flashes; })
@@ -81,7 +85,7 @@ def case_bell(driver, settings):
     driver.press("Up")
     driver.wait_for_bells(1)
     wait_until(lambda: browser.evaluate("tones + flashes") > 0, "the bell's tone or flash")
-    tones, flashes, state = browser.evaluate("[tones, flashes, audio ? audio.state : 'none']")
+    tones, flashes, state = browser.evaluate("[tones, flashes, pageAudio ? pageAudio.state : 'none']")
     if state == "running":
         check((tones, flashes) == (1, 0), "%d tones and %d flashes with the audio running" % (tones, flashes))
     else:

@@ -1,11 +1,13 @@
 #!/usr/bin/env node
 // Writes a smaller copy of one of the web edition's files, for the site: the
-// sources stay as they are written. usage: node minify.js INPUT OUTPUT
+// sources stay as they are written.
+// usage: node minify.js [--own-names] INPUT OUTPUT
 // (INPUT and OUTPUT may be one file).
 //
 // - .js: terser (Debian's node-terser), compressed and with local names
-//   shortened; the names at the top of a script stay, since the page's other
-//   scripts and its tests may use them.
+//   shortened; the names at the top of a script stay, since other scripts
+//   may use them (a program's factory), unless --own-names says that the
+//   script shares nothing but what it puts on `window`.
 // - .css: comments and the blanks the syntax does not need go. A blank
 //   before a colon, a plus or a minus stays: in a selector it is a
 //   descendant combinator, in calc() it is required.
@@ -18,8 +20,8 @@ const fs = require("fs");
 const path = require("path");
 const { minify } = require("terser");
 
-async function script(text) {
-  const result = await minify(text, { compress: true, mangle: true, format: { comments: false } });
+async function script(text, ownNames = false) {
+  const result = await minify(text, { compress: true, mangle: true, toplevel: ownNames, format: { comments: false } });
   return result.code;
 }
 
@@ -44,13 +46,15 @@ async function page(text) {
   return out.join("").trim() + "\n";
 }
 
-async function main([input, output]) {
-  if (!input || !output) throw new Error("usage: minify.js INPUT OUTPUT");
+async function main(args) {
+  const ownNames = args[0] === "--own-names";
+  const [input, output] = ownNames ? args.slice(1) : args;
+  if (!input || !output) throw new Error("usage: minify.js [--own-names] INPUT OUTPUT");
   const text = fs.readFileSync(input, "utf8");
   const kinds = { ".js": script, ".css": style, ".html": page };
   const kind = kinds[path.extname(input)];
   if (!kind) throw new Error("no minifier for " + input);
-  fs.writeFileSync(output, await kind(text));
+  fs.writeFileSync(output, await kind(text, ownNames));
 }
 
 main(process.argv.slice(2)).catch((error) => {
