@@ -15,13 +15,19 @@ const PROGRAMS = {
   talmeris: { script: "talmeris.js", factory: "createTalmeris" },
   quorvan: { script: "quorvan.js", factory: "createQuorvan" },
 };
-// Each program's first screen as its module shows it when it first waits for
-// a key (its title and first question), which the build writes in here
-// (tools/web/first_screens.js): a run shows it at once, while its module
-// is still on its way, and the module's own first drawing changes nothing.
-// Each screen: its rows' texts without trailing blanks, its colours as runs
-// (colour, count, colour, count...), and the cursor (row, column, shape).
+// What the page needs of the programs' modules before one has started,
+// which the build writes in here from the modules (tools/web/page_data.js):
+// - each program's first screen as its module shows it when it first waits
+//   for a key (its title and first question): a run shows it at once, while
+//   its module is still on its way, and the module's own first drawing
+//   changes nothing. Each screen: its rows' texts without trailing blanks,
+//   its colours as runs (colour, count, colour, count...), and the cursor
+//   (row, column, shape);
+// - the keys (KeyboardEvent.key) that are never the program's without Ctrl,
+//   Alt or Meta, from the modules' key table: until the module has started,
+//   the page leaves them to the browser and keeps the others for it.
 const FIRST_SCREENS = {};
+const KEYS_NEVER_THE_PROGRAMS_ALONE = [];
 const FIRST_WAIT_MARK = "the program waits for a key";
 
 // The address names a program after the '#', and may give its answers after
@@ -90,6 +96,8 @@ function rowText(row) {
   return text;
 }
 
+// A first screen as the module presents one: two bytes a cell, the
+// character and its colours.
 function firstScreenBytes({ rows, colours }) {
   const bytes = new Uint8Array(2 * ROWS * COLUMNS).fill(32);
   rows.forEach((text, row) => {
@@ -571,11 +579,11 @@ function sendKey(key, code, modifiers) {
 }
 
 // A key given while the module is still on its way, to be sent once it has
-// started; the browser keeps the keys with Ctrl, Alt or Meta meanwhile, as
-// its own, since only the module can tell which of them are the program's.
+// started. The browser keeps the keys with Ctrl, Alt or Meta meanwhile, as
+// its own, since only the module can tell which of those are the program's.
 function holdKey(key, code, modifiers) {
   const { ctrlKey, altKey, shiftKey, metaKey } = modifiers;
-  if (ctrlKey || altKey || metaKey) return false;
+  if (ctrlKey || altKey || metaKey || KEYS_NEVER_THE_PROGRAMS_ALONE.includes(key)) return false;
   page.held.push(() => sendKey(key, code, { ctrlKey, altKey, shiftKey, metaKey }));
   return true;
 }

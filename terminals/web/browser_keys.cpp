@@ -137,6 +137,12 @@ std::optional<Key> ctrlCharacterKey(const BrowserKeyEvent& event) {
 
 }  // namespace
 
+std::string_view keyNeverTheProgramsAlone(std::size_t index) {
+    if (index < kNoKeyPress.size()) return kNoKeyPress[index];
+    index -= kNoKeyPress.size();
+    return index < kBrowsersKeys.size() ? kBrowsersKeys[index] : std::string_view{};
+}
+
 BrowserKey browserKey(const BrowserKeyEvent& event) {
     if (listed(kNoKeyPress, event.key)) return {};
     const BrowserModifiers& with = event.modifiers;

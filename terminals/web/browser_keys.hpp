@@ -6,6 +6,7 @@
 // events are the browser's own (reload, zoom, copy, ...) and must be left
 // to it. Pure, with no browser in it, so that it is tested natively.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -39,6 +40,14 @@ struct BrowserKey {
 };
 
 BrowserKey browserKey(const BrowserKeyEvent& event);
+
+// The keys (by KeyboardEvent.key) that are never the program's when pressed
+// without Ctrl, Alt or Meta: those that are no key press of their own, and
+// the browser's. Until a program's module has started and can decide, the
+// page leaves these to the browser and keeps every other such key for the
+// program. The index-th of them, empty past the last; each is a literal, so
+// its text ends in a NUL.
+std::string_view keyNeverTheProgramsAlone(std::size_t index);
 
 // The key of one character of inserted text, `previous` being the character
 // before it (0 at the start): a line break (CR, LF or CR LF) is one Enter, a

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <string_view>
 #include <utility>
 
 #include "console/run_error.hpp"
@@ -149,6 +150,15 @@ EMSCRIPTEN_KEEPALIVE int suite_text_key(int character, int previous) {
     const std::optional<console::Key> key = terminals::web::insertedTextKey(
         static_cast<char32_t>(character), static_cast<char32_t>(previous));
     return key ? terminals::web::pageKeyNumber(*key) : 0;
+}
+
+// The index-th of the keys that are never the program's alone, null past
+// the last: the build writes them into the page, for the keys typed before
+// the module has started.
+EMSCRIPTEN_KEEPALIVE const char* suite_key_never_the_programs_alone(int index) {
+    const std::string_view name =
+        terminals::web::keyNeverTheProgramsAlone(static_cast<std::size_t>(index));
+    return name.empty() ? nullptr : name.data();
 }
 
 }  // extern "C"

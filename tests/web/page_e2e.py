@@ -679,11 +679,22 @@ def case_screen_reader(driver, settings):
     check(shot.text(1).strip() in said, "the page's first row %r not in %r" % (shot.text(1), said))
 
 
+# Key events sent by the page's own script, and whether the page kept each
+# from the browser (its default prevented).
+KEYS_KEPT_FROM_BROWSER = """%s.map((key) => {
+  const event = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+  document.dispatchEvent(event);
+  return event.defaultPrevented;
+})"""
+
+
 def case_before_module(driver, settings):
     """While the program's module is still on its way (the server holds it
     back), the page shows the program's first screen, cell for cell with
-    its cursor, and keeps what is typed at it, keys and inserted text: once
-    the module has come, the program gets all of it, in order."""
+    its cursor, and keeps what is typed at it, keys and inserted text, from
+    the browser too; the keys that are never the program's alone (F5, Shift,
+    a dead key) stay the browser's. Once the module has come, the program
+    gets all it kept, in order."""
     browser = driver.browser
     module_sent = threading.Event()
 
@@ -698,7 +709,10 @@ def case_before_module(driver, settings):
             browser.navigate(server.url("index.html#" + driver.program.kind))
             driver.wait_for_model()
             first_screen, _ = driver.model()
-            driver.type("jo")
+            kept = browser.evaluate(KEYS_KEPT_FROM_BROWSER % '["F5", "Shift", "Dead", "j"]')
+            check(kept == [False, False, False, True], "kept from the browser, of F5, Shift, Dead and j: %s" % kept)
+            driver.type_model("j")
+            driver.type("o")
             browser.evaluate("document.getElementById('typing').focus()")
             browser.send("Input.insertText", text="hn d")
             driver.type_model("hn d")

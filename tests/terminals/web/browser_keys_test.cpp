@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -157,6 +158,37 @@ TEST(BrowserKey, ModifiersAloneDeadKeysAndInputMethodsAreNoKeyPress) {
         const BrowserKey got = browserKey(c.event);
         EXPECT_EQ(got.owner, BrowserKey::Owner::Nobody) << c.what;
         EXPECT_TRUE(got.key.empty()) << c.what;
+    }
+}
+
+// The keys the page leaves to the browser until a module has started are
+// exactly those that are not the program's without Ctrl, Alt or Meta.
+TEST(KeysNeverTheProgramsAlone, AreTheKeysThatAreNotTheProgramsWithoutCtrlAltOrMeta) {
+    std::vector<std::string_view> listed;
+    for (std::size_t i = 0; !keyNeverTheProgramsAlone(i).empty(); ++i) {
+        listed.push_back(keyNeverTheProgramsAlone(i));
+    }
+    const std::string_view names[] = {
+        "a",           "Z",         "7",        " ",
+        "Enter",       "Backspace", "Tab",      "Escape",
+        "ArrowLeft",   "Home",      "PageDown", "Insert",
+        "Delete",      "F1",        "F4",       "F6",
+        "F10",         "F5",        "F11",      "F12",
+        "ContextMenu", "Shift",     "Control",  "Alt",
+        "AltGraph",    "Meta",      "CapsLock", "NumLock",
+        "ScrollLock",  "Dead",      "Process",  "Unidentified",
+        "Compose",     "Fn",        "OS",       "AudioVolumeUp",
+    };
+    for (std::string_view name : names) {
+        const bool isListed = std::find(listed.begin(), listed.end(), name) != listed.end();
+        for (BrowserModifiers with : {kPlain, kShift}) {
+            const bool programs = browserKey({name, "", with}).owner == BrowserKey::Owner::Program;
+            EXPECT_NE(isListed, programs) << name << (with.shift ? " with Shift" : "");
+        }
+    }
+    for (std::string_view name : listed) {
+        EXPECT_NE(std::find(std::begin(names), std::end(names), name), std::end(names))
+            << name << " is listed but not among the names tried here";
     }
 }
 

@@ -1,16 +1,21 @@
 #!/usr/bin/env node
-// Writes the page's script with each program's first screen in it: the
-// screen and cursor the program's module shows when it first waits for a
-// key, got by running the module here under node, with a page that hands it
-// no key. The page draws that screen as soon as a run starts, while the
-// module is still on its way; the module's own first drawing then changes
-// nothing. The first screen comes from the build's settings alone (the
-// version, the date of the update, the notice line), never from the day or
-// the visitor.
+// Writes the page's script with what it needs of the programs' modules
+// before one has started, got by running each module here under node, with
+// a page that hands it no key:
+// - each program's first screen: the screen and cursor its module shows
+//   when it first waits for a key. The page draws it as soon as a run
+//   starts, while the module is still on its way; the module's own first
+//   drawing then changes nothing. It comes from the build's settings alone
+//   (the version, the date of the update, the notice line), never from the
+//   day or the visitor;
+// - the keys that are never a program's without Ctrl, Alt or Meta, from the
+//   modules' key table: the page leaves them to the browser while it keeps
+//   the other keys typed before the module has started.
 //
-// usage: node first_screens.js SCRIPT OUTPUT SITE NAME=FACTORY...
-// SCRIPT holds the line `const FIRST_SCREENS = {};`, which OUTPUT has with
-// the screens of the programs named, whose NAME.js and NAME.wasm are in SITE.
+// usage: node page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...
+// SCRIPT holds the lines `const FIRST_SCREENS = {};` and
+// `const KEYS_NEVER_THE_PROGRAMS_ALONE = [];`, which OUTPUT has filled in
+// from the programs named, whose NAME.js and NAME.wasm are in SITE.
 "use strict";
 
 const fs = require("fs");
@@ -20,10 +25,12 @@ const vm = require("vm");
 const ROWS = 25;
 const COLUMNS = 80;
 const BLANK = 32;
-const PLACEHOLDER = "const FIRST_SCREENS = {};";
+const SCREENS_LINE = "const FIRST_SCREENS = {};";
+const KEYS_LINE = "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];";
 const TIMEOUT_MS = 10000;
 
-// The module's screen until its first wait: every present, the last one kept.
+// The module's screen at its first wait (every present, the last one kept),
+// and its names of the keys never the program's alone.
 function firstScreen(site, name, factory) {
   const glue = path.join(site, name + ".js");
   const context = vm.createContext({ TextDecoder, TextEncoder, WebAssembly, Date, console, setTimeout, clearTimeout });
@@ -33,11 +40,13 @@ function firstScreen(site, name, factory) {
     const timer = setTimeout(() => reject(new Error(name + " never waited for a key")), TIMEOUT_MS);
     const fail = (what) => { clearTimeout(timer); reject(new Error(name + ": " + what)); };
     let shown = null;
+    let memory = null;
+    let keys = null;
     const page = {
       show(bytes, row, column, shape) { shown = { bytes: Uint8Array.from(bytes), cursor: [row, column, shape] }; },
       keyQueued() {
         clearTimeout(timer);
-        if (shown) resolve(shown);
+        if (shown) resolve({ ...shown, keys });
         else fail("waited for a key without showing a screen");
         return new Promise(() => {});  // and waits for good
       },
@@ -54,8 +63,18 @@ function firstScreen(site, name, factory) {
       page,
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(fs.readFileSync(path.join(site, name + ".wasm")), imports)
-          .then((result) => receive(result.instance, result.module), (error) => fail(String(error)));
+          .then((result) => {
+            memory = Object.values(result.instance.exports).find((value) => value instanceof WebAssembly.Memory);
+            receive(result.instance, result.module);
+          }, (error) => fail(String(error)));
         return {};
+      },
+      onRuntimeInitialized() {
+        keys = [];
+        for (let at; (at = this._suite_key_never_the_programs_alone(keys.length));) {
+          const bytes = new Uint8Array(memory.buffer, at);
+          keys.push(new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0))));
+        }
       },
       onAbort: (what) => fail("aborted: " + what),
     });
@@ -98,26 +117,35 @@ function unpacked({ rows, colours }) {
 
 async function main([script, output, site, ...programs]) {
   if (!script || !output || !site || !programs.length) {
-    throw new Error("usage: first_screens.js SCRIPT OUTPUT SITE NAME=FACTORY...");
+    throw new Error("usage: page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...");
   }
-  const text = fs.readFileSync(script, "utf8");
-  if (text.split(PLACEHOLDER).length !== 2) throw new Error(script + " lacks one line " + PLACEHOLDER);
+  let text = fs.readFileSync(script, "utf8");
+  for (const line of [SCREENS_LINE, KEYS_LINE]) {
+    if (text.split(line).length !== 2) throw new Error(script + " lacks one line " + line);
+  }
   const screens = {};
+  let keys = null;
   for (const program of programs) {
     const [name, factory] = program.split("=");
     const shown = await firstScreen(site, name, factory);
     screens[name] = packed(shown);
     const back = unpacked(screens[name]);
     if (back.some((byte, i) => byte !== shown.bytes[i])) throw new Error(name + ": the packed screen differs");
+    if (!shown.keys.length || (keys && String(keys) !== String(shown.keys))) {
+      throw new Error(name + ": its keys never the program's alone are " + shown.keys + ", not " + keys);
+    }
+    keys = shown.keys;
   }
   // Characters past ASCII as escapes: the script's bytes do not depend on
   // how it is decoded.
-  const written = JSON.stringify(screens).replace(/[\u007f-\uffff]/g,
+  const written = (value) => JSON.stringify(value).replace(/[\u007f-\uffff]/g,
     (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"));
-  fs.writeFileSync(output, text.replace(PLACEHOLDER, () => "const FIRST_SCREENS = " + written + ";"));
+  text = text.replace(SCREENS_LINE, () => "const FIRST_SCREENS = " + written(screens) + ";");
+  text = text.replace(KEYS_LINE, () => "const KEYS_NEVER_THE_PROGRAMS_ALONE = " + written(keys) + ";");
+  fs.writeFileSync(output, text);
 }
 
 main(process.argv.slice(2)).then(() => process.exit(0), (error) => {
-  console.error("first_screens.js: " + error.message);
+  console.error("page_data.js: " + error.message);
   process.exit(1);
 });
