@@ -209,8 +209,12 @@ def open_page(browser, server, page, profile):
     browser.send("Page.addScriptToEvaluateOnNewDocument", source=HOOKS)
     browser.navigate(server.url(address_of(page)))
     return wait_until(lambda: browser.evaluate(
-        """window.measured && measured.titlePainted !== null && [measured.title, measured.titlePainted,
-           (performance.getEntriesByType("resource").find((e) => e.name.endsWith(".wasm")) || {}).startTime]"""),
+        """(() => {
+          // A resource's entry comes once it has all come, which may be after the title.
+          const module = performance.getEntriesByType("resource").find((e) => e.name.endsWith(".wasm"));
+          return window.measured && measured.titlePainted !== null && module
+            && [measured.title, measured.titlePainted, module.startTime];
+        })()"""),
         "the title text", seconds=60)
 
 
@@ -322,9 +326,10 @@ def main(arguments):
                         painted[page].append(title_painted)
                         fetches[page].append(fetch or 0.0)
                         if page in waiting:
-                            waiting[page].append(wait_until(lambda: browser.evaluate(
-                                "(performance.getEntriesByName(%r)[0] || {}).startTime" % FIRST_WAIT_MARK),
-                                "the program's first wait for a key"))
+                            wait_until(lambda: browser.evaluate("window.suitePage && suitePage.waited"),
+                                       "the program's first wait for a key")
+                            waiting[page].append(browser.evaluate(
+                                "(performance.getEntriesByName(%r)[0] || {}).startTime" % FIRST_WAIT_MARK))
                 for label, times in (("title", titles), ("title painted", painted)):
                     floor = statistics.median(times["floor"])
                     line("%s, median of %d (x floor)" % (label, LOADS),
@@ -332,8 +337,10 @@ def main(arguments):
                           for p in pages])
                     line("%s, fastest and slowest" % label,
                          ["%.0f-%.0f ms" % (min(times[p]), max(times[p])) for p in pages])
-                line("program waits for a key, median", ["-"] + ["%.0f ms" % statistics.median(waiting[p])
-                                                                  for p in PROGRAMS])
+                # A build before the mark has none.
+                line("program waits for a key, median",
+                     ["-"] + ["%.0f ms" % statistics.median(waiting[p]) if None not in waiting[p] else "-"
+                              for p in PROGRAMS])
                 line("module fetch starts, median", ["%.0f ms" % statistics.median(fetches[p]) for p in pages])
                 charts = [chart_time(browser, server, profile) for _ in range(CHARTS)]
                 line("chart, Enter to painted question (%d runs)" % CHARTS,
