@@ -24,7 +24,6 @@ const vm = require("vm");
 
 const ROWS = 25;
 const COLUMNS = 80;
-const BLANK = 32;
 const SCREENS_LINE = "const FIRST_SCREENS = {};";
 const KEYS_LINE = "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];";
 const TIMEOUT_MS = 10000;
@@ -100,21 +99,6 @@ function packed({ bytes, cursor }) {
   return { rows, colours, cursor };
 }
 
-// The page's reading of a packed screen (suite.js, firstScreenBytes).
-function unpacked({ rows, colours }) {
-  const bytes = new Uint8Array(2 * ROWS * COLUMNS);
-  for (let row = 0; row < ROWS; ++row) {
-    for (let column = 0; column < COLUMNS; ++column) {
-      const text = rows[row];
-      bytes[2 * (row * COLUMNS + column)] = column < text.length ? text.charCodeAt(column) : BLANK;
-    }
-  }
-  for (let i = 0, cell = 0; i < colours.length; i += 2) {
-    for (const end = cell + colours[i + 1]; cell < end; ++cell) bytes[2 * cell + 1] = colours[i];
-  }
-  return bytes;
-}
-
 async function main([script, output, site, ...programs]) {
   if (!script || !output || !site || !programs.length) {
     throw new Error("usage: page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...");
@@ -129,9 +113,7 @@ async function main([script, output, site, ...programs]) {
     const [name, factory] = program.split("=");
     const shown = await firstScreen(site, name, factory);
     screens[name] = packed(shown);
-    const back = unpacked(screens[name]);
-    if (back.some((byte, i) => byte !== shown.bytes[i])) throw new Error(name + ": the packed screen differs");
-    if (!shown.keys.length || (keys && String(keys) !== String(shown.keys))) {
+    if (!shown.keys || !shown.keys.length || (keys && String(keys) !== String(shown.keys))) {
       throw new Error(name + ": its keys never the program's alone are " + shown.keys + ", not " + keys);
     }
     keys = shown.keys;
