@@ -838,6 +838,26 @@ SIGNAL_DEADLINE_SECONDS = 1.0
 PENDING_SIGNAL_DEADLINE_SECONDS = 2.0
 
 
+def late_end(pane, pid, sent, bells_then):
+    """What a program too late to end by its signal was doing: whether it
+    was still there and still reading keys, and when its end came."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]  # R, S, D, Z...
+        with open("/proc/%d/wchan" % pid) as f:
+            alive = "in state %s, waiting in %r" % (state, f.read())
+    except OSError:
+        alive = "gone"
+    bells = pane.bells()
+    try:
+        wait_until(lambda: pane.has("status"), "the status", seconds=30)
+        ended = "its status came %.1f s after the signal" % (time.monotonic() - sent)
+    except TestFailure:
+        ended = "no status 30 s later"
+    return "the program was %s, %d bells at the signal and %d at the deadline; %s" % (
+        alive, bells_then, bells, ended)
+
+
 def pending_case(kind, signal_number):
     """An ending signal while a long paste is still being read: the process
     ends by the signal at once, without reading the rest, modes restored,
@@ -861,9 +881,15 @@ def pending_case(kind, signal_number):
             paste_into(pane, keys)
             wait_for(lambda: pane.bells() >= 1000, "the paste to be read", lambda: "%d bells" % pane.bells())
             check(not pane.has("status"), "the program ended before the signal")
-            pane.signal_program(signal_number)
+            pid = pane.program_pid()
+            os.kill(pid, signal_number)
             sent = time.monotonic()
-            wait_until(lambda: pane.has("status"), "the end by the signal", seconds=PENDING_SIGNAL_DEADLINE_SECONDS)
+            bells_then = pane.bells()
+            try:
+                wait_until(lambda: pane.has("status"), "the end by the signal",
+                           seconds=PENDING_SIGNAL_DEADLINE_SECONDS)
+            except TestFailure as failure:
+                raise TestFailure("%s; %s" % (failure, late_end(pane, pid, sent, bells_then)))
             took = time.monotonic() - sent
             check_ended(pane, 128 + signal_number)
             check(pane.bells() < PENDING_KEY_COUNT - 255,
