@@ -79,7 +79,9 @@ find_program(SUITE_LLVM_DIS NAMES llvm-dis-14 llvm-dis REQUIRED)
 set(SUITE_CATCHING_FUNCTIONS ${PROJECT_SOURCE_DIR}/tools/web/catching_functions.py)
 
 function(suite_web_program target factory library)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE})
+  # SUITE_WEB_FACTORY: for the build steps that run the module (web/).
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE}
+                        SUITE_WEB_FACTORY ${factory})
   set(catching ${CMAKE_CURRENT_BINARY_DIR}/${target}_catching.txt)
   add_custom_command(TARGET ${target} PRE_LINK
     COMMAND ${Python3_EXECUTABLE} ${SUITE_CATCHING_FUNCTIONS} --ar ${SUITE_LLVM_AR} --dis ${SUITE_LLVM_DIS}

@@ -79,9 +79,10 @@ FLOOR_FILES = ["floor.html", "floor.js", "floor.wasm"]
 FIRST_WAIT_MARK = "the program waits for a key"  # suite.js's mark
 
 # Installed before any of the page's scripts: when the title text first
-# shows, and after a key the end of the first frame that shows a change (or
-# the text in `measured.target`): a message posted from an animation frame
-# runs once that frame is painted.
+# shows and the end of the first frame that shows it, and after a key the
+# end of the first frame that shows a change (or the text in
+# `measured.target`): a message posted from an animation frame runs once
+# that frame is painted.
 HOOKS = r"""(() => {
   const m = window.measured = { title: null, titlePainted: null, keyDown: null, painted: null, target: null };
   const TITLE = %r;
