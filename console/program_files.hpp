@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_error.hpp"
+
 namespace console {
 
 class ProgramFiles {
@@ -23,6 +25,15 @@ public:
     // The characters that make a name a path rather than a file of the
     // current directory; NUL among them, which would cut the name short.
     virtual std::string_view pathCharacters() const = 0;
+};
+
+// Where no program can be started (a printed reading, the page): the menu
+// program's file is never there, and the hand-off ends quietly. A name is a
+// path by the characters of any platform the suite runs on.
+class NoProgramFiles final : public ProgramFiles {
+public:
+    std::int16_t probe(const std::string&) const override { return code::FileNotFound; }
+    std::string_view pathCharacters() const override { return {"/\\:\0", 4}; }
 };
 
 }  // namespace console

@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "console/program.hpp"
-#include "core/answers_ahead.hpp"
+#include "dialogs/answers_ahead.hpp"
 #include "generated/build_settings.hpp"
 #include "singleday/quorvan.hpp"
 
 namespace {
 
 console::AnswersAhead answersForDay(const console::ReadingAsked& asked) {
-    core::AnswersAhead ahead = core::answersAhead(
-        {asked.name, asked.born, asked.period, asked.today}, core::ReadingPeriod::Day);
+    dialogs::AnswersAhead ahead = dialogs::answersAhead(
+        {asked.name, asked.born, asked.period, asked.today}, dialogs::ReadingPeriod::Day);
     return {std::move(ahead.answers), std::move(ahead.problem)};
 }
 

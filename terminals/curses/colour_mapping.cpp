@@ -1,11 +1,11 @@
 #include "terminals/curses/colour_mapping.hpp"
 
-#include "terminals/native/ansi_colours.hpp"
+#include "terminals/shared/ansi_colours.hpp"
 
 namespace terminals::curses {
 
 using namespace console;
-using namespace native;
+using namespace shared;
 namespace {
 
 constexpr int kBrightBit = 8;

@@ -27,12 +27,12 @@
 #include "console/program_end.hpp"
 #include "terminals/curses/curses_capability.hpp"
 #include "terminals/curses/terminal_signals.hpp"
-#include "terminals/native/posix_files.hpp"
+#include "terminals/curses/posix_files.hpp"
 
 namespace terminals::curses {
 
 using namespace console;
-using namespace native;
+using namespace shared;
 
 namespace {
 
@@ -394,7 +394,7 @@ void CursesTerminal::showCursor(CursorShape shape) {
     } else {
         curs_set(1);
         sendCapability(tparm(const_cast<char*>(cursorStyles_.set),
-                             terminals::native::cursorStyleNumber(shape),
+                             terminals::shared::cursorStyleNumber(shape),
                              0,
                              0,
                              0,
@@ -609,7 +609,7 @@ void CursesTerminal::discardTypedAhead() {
 }
 
 const ProgramFiles& CursesTerminal::programFiles() const {
-    return terminals::native::posixProgramFiles();
+    return posixProgramFiles();
 }
 
 }  // namespace terminals::curses

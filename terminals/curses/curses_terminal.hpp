@@ -16,9 +16,9 @@
 #include "console/terminal.hpp"
 #include "terminals/curses/colour_mapping.hpp"
 #include "terminals/curses/key_reader.hpp"
-#include "terminals/native/page_state.hpp"
-#include "terminals/native/restore_steps.hpp"
-#include "terminals/native/window_size.hpp"
+#include "terminals/shared/page_state.hpp"
+#include "terminals/shared/restore_steps.hpp"
+#include "terminals/shared/window_size.hpp"
 
 namespace terminals::curses {
 
@@ -28,8 +28,8 @@ using console::Key;
 using console::ProgramFiles;
 using console::ScreenImage;
 using console::Terminal;
-using native::RestoreSteps;
-using native::WindowSize;
+using shared::RestoreSteps;
+using shared::WindowSize;
 
 // The terminal's cursor-style capabilities (terminfo's Ss and Se, which
 // xterm, tmux and most emulators have): both set, or neither.
@@ -93,7 +93,7 @@ public:
     void showLastImage();
 
     // The bytes that put the cursor there; written once curses has ended.
-    std::string endCursorMove(terminals::native::EndCursor where) const;
+    std::string endCursorMove(terminals::shared::EndCursor where) const;
 
 private:
     enum class Wait { No, Yes };
@@ -128,7 +128,7 @@ private:
     KeyReader keys_;
     WindowSize window_;
     std::optional<termios> shellModes_;
-    terminals::native::PageState page_;     // the last image painted, or the notice
+    terminals::shared::PageState page_;     // the last image painted, or the notice
     std::optional<ScreenImage> unpainted_;  // presented since, not painted yet
     std::optional<CursorShape> cursorShown_;
     std::deque<Key> heldKeys_;  // keys read ahead of the program

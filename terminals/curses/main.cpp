@@ -3,15 +3,15 @@
 
 #include "console/program.hpp"
 #include "terminals/curses/terminal_main.hpp"
-#include "terminals/native/command_line.hpp"
+#include "command_line/command_line.hpp"
 
 int main(int argc, char** argv) {
     const console::Program& program = console::thisProgram();
     if (const auto status =
-            terminals::native::handleCommandLine(argc,
+            command_line::handleCommandLine(argc,
                                                  argv,
                                                  program,
-                                                 terminals::native::CommandLineHost::Posix,
+                                                 command_line::CommandLineHost::Posix,
                                                  terminals::curses::stdoutIsTerminal))
         return *status;
     return terminals::curses::runInTerminal(program.name, program.moduleName, program.body);

@@ -12,15 +12,17 @@
 
 #include "terminals/curses/curses_terminal.hpp"
 #include "terminals/curses/terminal_signals.hpp"
-#include "terminals/native/command_line.hpp"
+#include "command_line/command_line.hpp"
 
 namespace terminals::curses {
 
 using namespace console;
-using namespace native;
+using namespace shared;
+using command_line::complain;
+using command_line::kCannotStartStatus;
 namespace {
 
-using terminals::native::EndCursor;
+using terminals::shared::EndCursor;
 
 // Replaces the process by the file at the fixed path, without a shell. The
 // terminal is restored by then; a failed start says why and ends with 126.

@@ -22,7 +22,7 @@
 namespace terminals::curses {
 
 using namespace console;
-using namespace native;
+using namespace shared;
 namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};

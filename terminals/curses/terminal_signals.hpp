@@ -16,11 +16,11 @@
 #include <functional>
 #include <string_view>
 
-#include "terminals/native/restore_steps.hpp"
+#include "terminals/shared/restore_steps.hpp"
 
 namespace terminals::curses {
 
-using native::RestoreSteps;
+using shared::RestoreSteps;
 
 // Installs the handlers; must run before curses starts, which then leaves
 // these signals alone. Ending signals the parent left ignored stay ignored.

@@ -30,12 +30,6 @@ EM_JS(void, pageAheadRefused, (int answer), { Module.page.aheadRefused(answer); 
 EM_ASYNC_JS(void, pageKeyQueued, (), { await Module.page.keyQueued(); });
 // clang-format on
 
-class NoProgramFiles final : public ProgramFiles {
-public:
-    std::int16_t probe(const std::string&) const override { return code::FileNotFound; }
-    std::string_view pathCharacters() const override { return {"/\0", 2}; }
-};
-
 }  // namespace
 
 PageCells pageCells(const Grid& grid) {

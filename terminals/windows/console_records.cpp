@@ -6,12 +6,12 @@
 
 #include "console/cell.hpp"
 #include "console/pc_keys.hpp"
-#include "terminals/native/page_state.hpp"
+#include "terminals/shared/page_state.hpp"
 
 namespace terminals::windows {
 
 using namespace console;
-using namespace native;
+using namespace shared;
 namespace {
 
 constexpr DWORD kCtrl = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
@@ -82,13 +82,13 @@ CHAR_INFO cellCharInfo(const Cell& cell) {
 }
 
 CONSOLE_CURSOR_INFO cursorInfo(CursorShape shape) {
-    return {static_cast<DWORD>(terminals::native::cursorSizePercent(shape)),
+    return {static_cast<DWORD>(terminals::shared::cursorSizePercent(shape)),
             shape != CursorShape::Hidden};
 }
 
 std::wstring cursorStyleSequence(CursorShape shape) {
     if (shape == CursorShape::Hidden) return {};
-    return L"\x1b[" + std::to_wstring(terminals::native::cursorStyleNumber(shape)) + L" q";
+    return L"\x1b[" + std::to_wstring(terminals::shared::cursorStyleNumber(shape)) + L" q";
 }
 
 std::optional<Key> keyOfEvent(const KEY_EVENT_RECORD& event) {

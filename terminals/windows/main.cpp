@@ -2,16 +2,16 @@
 // the console window.
 
 #include "console/program.hpp"
-#include "terminals/native/command_line.hpp"
+#include "command_line/command_line.hpp"
 #include "terminals/windows/windows_main.hpp"
 
 int main(int argc, char** argv) {
     const console::Program& program = console::thisProgram();
     if (const auto status =
-            terminals::native::handleCommandLine(argc,
+            command_line::handleCommandLine(argc,
                                                  argv,
                                                  program,
-                                                 terminals::native::CommandLineHost::Windows,
+                                                 command_line::CommandLineHost::Windows,
                                                  terminals::windows::stdoutShowsColours))
         return *status;
     return terminals::windows::runInWindowsConsole(program.name, program.moduleName, program.body);

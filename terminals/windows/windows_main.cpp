@@ -8,13 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "terminals/native/command_line.hpp"
+#include "command_line/command_line.hpp"
 #include "terminals/windows/windows_terminal.hpp"
 
 namespace terminals::windows {
 
 using namespace console;
-using namespace native;
+using namespace shared;
+using command_line::complain;
+using command_line::kCannotStartStatus;
 namespace {
 
 // The longest current directory SetCurrentDirectory takes without the long
@@ -63,7 +65,7 @@ std::wstring windowsPath(std::string_view path) {
 // exception included, has restored the console.
 std::optional<Ending> runWithConsoleSetUp(std::string_view programName, std::string_view moduleName,
                                           const ProgramBody& body) {
-    using terminals::native::EndCursor;
+    using terminals::shared::EndCursor;
     RestoreSteps restore;
     const ConsoleStartResult started = startConsole(restore);
     if (!started.start) {

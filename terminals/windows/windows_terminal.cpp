@@ -14,7 +14,7 @@
 namespace terminals::windows {
 
 using namespace console;
-using namespace native;
+using namespace shared;
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "console/cell.hpp"
 #include "console/terminal.hpp"
-#include "terminals/native/page_state.hpp"
-#include "terminals/native/restore_steps.hpp"
-#include "terminals/native/window_size.hpp"
+#include "terminals/shared/page_state.hpp"
+#include "terminals/shared/restore_steps.hpp"
+#include "terminals/shared/window_size.hpp"
 
 namespace terminals::windows {
 
@@ -25,8 +25,8 @@ using console::Key;
 using console::ProgramFiles;
 using console::ScreenImage;
 using console::Terminal;
-using native::RestoreSteps;
-using native::WindowSize;
+using shared::RestoreSteps;
+using shared::WindowSize;
 
 // The console as the program found it, and where the page stands in its buffer.
 struct ConsoleStart {
@@ -85,7 +85,7 @@ public:
 
     // Runs the restore steps (the modes, the cursor's size and visibility
     // and the colours come back), then places the cursor.
-    void end(RestoreSteps& restore, terminals::native::EndCursor where);
+    void end(RestoreSteps& restore, terminals::shared::EndCursor where);
 
 private:
     enum class Wait { No, Yes };
@@ -105,7 +105,7 @@ private:
 
     ConsoleStart start_;
     WindowSize window_;
-    terminals::native::PageState page_;  // the last image painted, or the notice
+    terminals::shared::PageState page_;  // the last image painted, or the notice
     std::optional<CursorShape> cursorShown_;
     std::deque<Key> keys_;
     std::function<void()> soundBell_;

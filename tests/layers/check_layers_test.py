@@ -26,7 +26,7 @@ CASES = [
     ("terminals/web/web_terminal.cpp", "#include <emscripten.h>", False),
     ("terminals/curses/curses_terminal.cpp", "#include <curses.h>", False),
     ("terminals/curses/curses_terminal.cpp", "#include <emscripten.h>", True),
-    ("terminals/curses/main.cpp", '#include "terminals/native/command_line.hpp"', False),
+    ("terminals/curses/main.cpp", '#include "command_line/command_line.hpp"', False),
     ("terminals/curses/main.cpp", '#include "monthchart/talmeris.hpp"', True),
     ("terminals/windows/windows_terminal.cpp", "#include <windows.h>", False),
     ("terminals/windows/windows_terminal.cpp", '#include "terminals/curses/window_size.hpp"', True),
@@ -48,7 +48,7 @@ CASES = [
     ("monthchart/talmeris.cpp", "  #  ifndef __linux__", True),
     ("core/cycles.hpp", "#elif __APPLE__", True),
     ("core/cycles.hpp", "#ifndef NDEBUG", False),
-    ("terminals/native/posix_files.cpp", "#include <unistd.h>", False),
+    ("terminals/curses/posix_files.cpp", "#include <unistd.h>", False),
     ("terminals/windows/windows_files.cpp", "#ifdef _WIN32", False),
     ("tests/support/scratch_directory.hpp", "#ifdef _WIN32", False),
 ]

@@ -22,7 +22,7 @@
 #include "console/program_end.hpp"
 #include "monthchart/talmeris.hpp"
 #include "singleday/quorvan.hpp"
-#include "terminals/native/posix_files.hpp"
+#include "terminals/curses/posix_files.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
 #include "tests/support/ending_printer.hpp"
 
@@ -37,7 +37,7 @@ using console::Key;
 class BatchedTerminal : public terminals::scripted::ScriptedTerminal {
 public:
     explicit BatchedTerminal(std::vector<std::vector<Key>> batches)
-        : ScriptedTerminal(terminals::native::posixProgramFiles()), batches_(std::move(batches)) {}
+        : ScriptedTerminal(terminals::curses::posixProgramFiles()), batches_(std::move(batches)) {}
 
     Key waitForKey() override {
         while (keysLeft() == 0 && next_ < batches_.size()) {

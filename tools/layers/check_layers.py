@@ -2,8 +2,10 @@
 """Checks that every include in the suite's code points down its layers.
 
 The layers, from the bottom: core/ (pure, includes no other folder of the
-project), console/ (the screen model, no terminal), the terminals in
-terminals/, and the two programs. Each folder may include only the folders
+project), console/ (the screen model, no terminal) and dialogs/ (the answers
+given ahead, over core/), the terminals in terminals/ with what two of them
+share (terminals/shared/) and the native mains' command line
+(command_line/), and the two programs. Each folder may include only the folders
 that ALLOWED lists for it, and the platform headers only the terminal that
 lives on that platform. Includes are written from the project root, so an
 include without a folder, or one that climbs with "..", is refused too.
@@ -27,13 +29,15 @@ import sys
 ALLOWED = {
     "core": set(),
     "console": set(),
-    "terminals/native": {"console"},
+    "dialogs": {"core"},
+    "terminals/shared": {"console"},
+    "command_line": {"console", "terminals/shared"},
     "terminals/scripted": {"console"},
-    "terminals/curses": {"console", "terminals/native"},
+    "terminals/curses": {"console", "terminals/shared", "command_line"},
     "terminals/web": {"console"},
-    "terminals/windows": {"console", "terminals/native"},
-    "monthchart": {"core", "console", "generated"},
-    "singleday": {"core", "console", "generated"},
+    "terminals/windows": {"console", "terminals/shared", "command_line"},
+    "monthchart": {"core", "console", "dialogs", "generated"},
+    "singleday": {"core", "console", "dialogs", "generated"},
 }
 
 # System headers that belong to one terminal only: they may appear in that
@@ -47,7 +51,7 @@ PLATFORM_HEADERS = [
 ]
 
 # Folders that build alike everywhere: standard headers only, no platform test.
-PLATFORM_FREE = ("core", "console", "monthchart", "singleday")
+PLATFORM_FREE = ("core", "console", "dialogs", "monthchart", "singleday")
 
 STANDARD_HEADERS = set("""
 algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv

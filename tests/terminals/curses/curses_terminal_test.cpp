@@ -24,7 +24,7 @@
 #include "terminals/curses/curses_terminal.hpp"
 #include "terminals/curses/key_reader.hpp"
 #include "terminals/curses/terminal_signals.hpp"
-#include "terminals/native/restore_steps.hpp"
+#include "terminals/shared/restore_steps.hpp"
 
 namespace terminals::curses {
 

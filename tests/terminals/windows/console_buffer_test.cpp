@@ -115,7 +115,7 @@ TEST_F(ConsoleBufferTest, APageReadsBackCellForCellWithItsColours) {
     const COORD cursor = cursorPosition(start.output);
     EXPECT_EQ(cursor.X, start.origin.X + 33);
     EXPECT_EQ(cursor.Y, start.origin.Y + 11);
-    terminal.end(restore, terminals::native::EndCursor::Kept);
+    terminal.end(restore, terminals::shared::EndCursor::Kept);
 }
 
 TEST_F(ConsoleBufferTest, OnlyTheChangedCellsAreWritten) {
@@ -141,7 +141,7 @@ TEST_F(ConsoleBufferTest, OnlyTheChangedCellsAreWritten) {
     const CHAR_INFO& changed = cells[4 * kColumns + 70];
     EXPECT_EQ(changed.Char.UnicodeChar, L'@');
     EXPECT_EQ(changed.Attributes, 0x1E);
-    terminal.end(restore, terminals::native::EndCursor::Kept);
+    terminal.end(restore, terminals::shared::EndCursor::Kept);
 }
 
 TEST_F(ConsoleBufferTest, TheCursorTakesEachShapesSize) {
@@ -167,7 +167,7 @@ TEST_F(ConsoleBufferTest, TheCursorTakesEachShapesSize) {
         EXPECT_EQ(shown.dwSize, c.percent);
         EXPECT_EQ(shown.bVisible, c.visible);
     }
-    terminal.end(restore, terminals::native::EndCursor::Kept);
+    terminal.end(restore, terminals::shared::EndCursor::Kept);
 }
 
 TEST_F(ConsoleBufferTest, KeyEventsInTheInputBecomeKeysInOrder) {
@@ -193,7 +193,7 @@ TEST_F(ConsoleBufferTest, KeyEventsInTheInputBecomeKeysInOrder) {
         charKey('A'), charKey('b'), charKey('b'), scanKey(scan::CtrlLeft), charKey(ascii::CtrlC)};
     for (const Key& key : expected) EXPECT_EQ(terminal.waitForKey(), key);
     EXPECT_EQ(terminal.pollKey(), std::nullopt);
-    terminal.end(restore, terminals::native::EndCursor::Kept);
+    terminal.end(restore, terminals::shared::EndCursor::Kept);
 }
 
 // A paste of 100 keys the program refuses, a bell each: the bells go out as
@@ -215,7 +215,7 @@ TEST_F(ConsoleBufferTest, BellsAreSoundedOnceTheKeysAreHandled) {
     EXPECT_EQ(terminal.pollKey(), std::nullopt);
     EXPECT_EQ(tones, 1) << "a bell sounded twice";
     terminal.beep();
-    terminal.end(restore, terminals::native::EndCursor::Kept);
+    terminal.end(restore, terminals::shared::EndCursor::Kept);
     EXPECT_EQ(tones, 2);
 }
 
@@ -237,7 +237,7 @@ TEST_F(ConsoleBufferTest, TheEndPutsTheConsoleBackAndTheCursorBelowThePage) {
         EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u)
             << "the keys come as they are typed, Ctrl+C among them";
         EXPECT_NE(mode & ENABLE_WINDOW_INPUT, 0u);
-        terminal.end(restore, terminals::native::EndCursor::BelowPage);
+        terminal.end(restore, terminals::shared::EndCursor::BelowPage);
     }
     DWORD inputMode = 0;
     DWORD outputMode = 0;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/program_end.hpp"
-#include "terminals/native/command_line.hpp"
+#include "command_line/command_line.hpp"
 #include "terminals/windows/windows_files.hpp"
 #include "terminals/windows/windows_main.hpp"
 #include "tests/support/hand_off.hpp"
@@ -92,7 +92,7 @@ TEST_F(WindowsFiles, LongCurrentDirectoryFindsTheMenuProgramAndSaysWhyItCannotSt
     ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
     CloseHandle(made);
     EXPECT_EQ(windowsProgramFiles().probe("ZEK.EXE"), 0);
-    EXPECT_EQ(startAndWaitFor("windows_tests", "./ZEK.EXE"), native::kCannotStartStatus);
+    EXPECT_EQ(startAndWaitFor("windows_tests", "./ZEK.EXE"), command_line::kCannotStartStatus);
     SetCurrentDirectoryW(directory.path().c_str());
 }
 

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "console/program_end.hpp"
-#include "terminals/native/posix_files.hpp"
+#include "terminals/curses/posix_files.hpp"
 #include "tests/support/hand_off.hpp"
 #include "tests/support/scratch_directory.hpp"
 
-namespace terminals::native {
+namespace terminals::curses {
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,4 +108,4 @@ TEST_F(PosixFiles, HandOffStartsOnlyFilesOfTheCurrentDirectory) {
 }
 
 }  // namespace
-}  // namespace terminals::native
+}  // namespace terminals::curses

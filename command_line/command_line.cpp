@@ -1,9 +1,9 @@
-#include "terminals/native/command_line.hpp"
+#include "command_line/command_line.hpp"
 
 #include <cstdio>
 #include <vector>
 
-namespace terminals::native {
+namespace command_line {
 
 using namespace console;
 namespace {
@@ -206,4 +206,4 @@ std::optional<int> handleCommandLine(int argc, char** argv, const Program& progr
     return answer.status;
 }
 
-}  // namespace terminals::native
+}  // namespace command_line

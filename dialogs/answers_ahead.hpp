@@ -19,7 +19,10 @@
 #include "core/calendar.hpp"
 #include "core/months.hpp"
 
-namespace core {
+namespace dialogs {
+
+using core::CalendarDate;
+using core::monthRow;
 
 // What the program reads for the person: one day (quorvan) or a month (talmeris).
 enum class ReadingPeriod { Day, Month };
@@ -116,4 +119,4 @@ inline AnswersAhead answersAhead(const ReadingAsked& asked, ReadingPeriod period
     return ahead;
 }
 
-}  // namespace core
+}  // namespace dialogs

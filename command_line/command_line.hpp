@@ -2,7 +2,7 @@
 // The programs' command line: without arguments they run on the terminal;
 // they answer --help and --version (and, on Windows, /? as --help), and
 // --print prints a reading without a terminal
-// (terminals/native/print_reading.hpp). Read and answered before the
+// (command_line/print_reading.hpp). Read and answered before the
 // terminal is touched, so that a script or a shell gets plain text and a
 // plain exit status. Also what the native mains say on stderr later, and the
 // status of a failed hand-off.
@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "console/program.hpp"
-#include "terminals/native/print_reading.hpp"
+#include "command_line/print_reading.hpp"
 
-namespace terminals::native {
+namespace command_line {
 
 using console::Program;
 
@@ -52,4 +52,4 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
 std::optional<int> handleCommandLine(int argc, char** argv, const Program& program,
                                      CommandLineHost host, bool (*stdoutShowsColours)());
 
-}  // namespace terminals::native
+}  // namespace command_line

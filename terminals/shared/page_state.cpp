@@ -1,9 +1,9 @@
-#include "terminals/native/page_state.hpp"
+#include "terminals/shared/page_state.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-namespace terminals::native {
+namespace terminals::shared {
 namespace {
 
 // A grid has no padding, so images compare as bytes.
@@ -48,4 +48,4 @@ KeyUse PageState::keyUse(const console::Key& key, bool stopKey) const {
     return console::isBreakKey(key) ? KeyUse::Break : KeyUse::Refuse;
 }
 
-}  // namespace terminals::native
+}  // namespace terminals::shared

@@ -4,7 +4,7 @@
 // arguments runs the program. On Windows /? is --help, and the help sends
 // the reader to README.txt instead of the manual.
 
-#include "terminals/native/command_line.hpp"
+#include "command_line/command_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace terminals::native {
+namespace command_line {
 
 using namespace console;
 namespace {
@@ -239,4 +239,4 @@ TEST(CommandLine, HelpSaysWhatAndWhereToReadMoreInLinesThatFitAConsole) {
 }
 
 }  // namespace
-}  // namespace terminals::native
+}  // namespace command_line

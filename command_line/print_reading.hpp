@@ -13,7 +13,7 @@
 #include "console/cell.hpp"
 #include "console/program.hpp"
 
-namespace terminals::native {
+namespace command_line {
 
 using console::Grid;
 using console::Program;
@@ -63,4 +63,4 @@ struct PrintRequest {
 // terminal that shows SGR colours.
 int runPrint(const Program& program, const PrintRequest& request, bool toTerminal);
 
-}  // namespace terminals::native
+}  // namespace command_line

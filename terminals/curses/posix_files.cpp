@@ -1,4 +1,4 @@
-#include "terminals/native/posix_files.hpp"
+#include "terminals/curses/posix_files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include "console/run_error.hpp"
 
-namespace terminals::native {
+namespace terminals::curses {
 namespace {
 
 namespace code = console::code;
@@ -52,4 +52,4 @@ const console::ProgramFiles& posixProgramFiles() {
     return files;
 }
 
-}  // namespace terminals::native
+}  // namespace terminals::curses

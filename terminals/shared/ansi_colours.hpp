@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace terminals::native {
+namespace terminals::shared {
 
 // PC palette order 0..7 to ANSI order: red and blue swap, and so do cyan and
 // brown. 8..15 are the bright versions of 0..7, in both.
@@ -17,4 +17,4 @@ constexpr short ansiColourOf(int pcColour) {
     return static_cast<short>(kAnsiColourOfPcBase[static_cast<unsigned>(pcColour) & 7u] + bright);
 }
 
-}  // namespace terminals::native
+}  // namespace terminals::shared

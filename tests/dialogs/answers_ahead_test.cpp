@@ -2,14 +2,14 @@
 // given, the dates as year, full month name and day; the period defaults to
 // today or this month; what has not the form of a name or date is refused.
 
-#include "core/answers_ahead.hpp"
+#include "dialogs/answers_ahead.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace core {
+namespace dialogs {
 namespace {
 
 constexpr std::string_view kToday = "2026-12-21";
@@ -147,7 +147,7 @@ TEST(AnswersAhead, DatesBecomeTheAnswersTheDialogsTake) {
 }
 
 TEST(AnswersAhead, EveryMonthByItsFullName) {
-    for (const MonthRow& month : kMonthTable) {
+    for (const core::MonthRow& month : core::kMonthTable) {
         const std::string date = "2000-" + std::string(month.number < 10 ? "0" : "") +
                                  std::to_string(month.number) + "-15";
         const AnswersAhead ahead =
@@ -159,4 +159,4 @@ TEST(AnswersAhead, EveryMonthByItsFullName) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace dialogs

@@ -1,4 +1,4 @@
-#include "terminals/native/window_size.hpp"
+#include "terminals/shared/window_size.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -6,7 +6,7 @@
 
 #include "console/cell.hpp"
 
-namespace terminals::native {
+namespace terminals::shared {
 
 using namespace console;
 namespace {
@@ -66,4 +66,4 @@ std::vector<std::string> windowNoticeLines(WindowSize window) {
     return lines;
 }
 
-}  // namespace terminals::native
+}  // namespace terminals::shared

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace terminals::native {
+namespace terminals::shared {
 
 struct WindowSize {
     int height = 0;  // rows
@@ -30,4 +30,4 @@ WindowSize usableWindowSize(WindowSize window);
 // and cut to the rows of the window.
 std::vector<std::string> windowNoticeLines(WindowSize window);
 
-}  // namespace terminals::native
+}  // namespace terminals::shared

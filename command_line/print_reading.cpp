@@ -1,4 +1,4 @@
-#include "terminals/native/print_reading.hpp"
+#include "command_line/print_reading.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,24 +11,17 @@
 #include "console/terminal.hpp"
 #include "console/text_ops.hpp"
 #include "console/typed_ahead.hpp"
-#include "terminals/native/ansi_colours.hpp"
-#include "terminals/native/command_line.hpp"
+#include "terminals/shared/ansi_colours.hpp"
+#include "command_line/command_line.hpp"
 
-namespace terminals::native {
+namespace command_line {
 
 using namespace console;
+using terminals::shared::ansiColourOf;
 namespace {
 
 // The colour the dialogs print their messages in after a refused answer.
 constexpr int kMessageColour = 13;
-
-// A printed reading starts no other program: the menu program's file is
-// never there, and the hand-off ends quietly.
-class NoProgramFiles final : public ProgramFiles {
-public:
-    std::int16_t probe(const std::string&) const override { return code::FileNotFound; }
-    std::string_view pathCharacters() const override { return {"/\\:\0", 4}; }
-};
 
 // The screen the program runs on: its answers typed ahead, nothing for a
 // poll, and the run stopped at the page or at the first refused answer.
@@ -219,4 +212,4 @@ int runPrint(const Program& program, const PrintRequest& request, bool toTermina
     return outcome.status;
 }
 
-}  // namespace terminals::native
+}  // namespace command_line

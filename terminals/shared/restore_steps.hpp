@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace terminals::native {
+namespace terminals::shared {
 
 // A step that fails does not stop the ones after it. Whatever is left runs
 // on destruction.
@@ -35,4 +35,4 @@ private:
     std::vector<std::function<void()>> steps_;
 };
 
-}  // namespace terminals::native
+}  // namespace terminals::shared

@@ -3,7 +3,7 @@
 // (the closing question on row 25 aside); a refused answer prints the
 // dialog's message and no page; the page's text and colours as printed.
 
-#include "terminals/native/print_reading.hpp"
+#include "command_line/print_reading.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "console/text_ops.hpp"
-#include "core/answers_ahead.hpp"
+#include "dialogs/answers_ahead.hpp"
 #include "monthchart/talmeris.hpp"
 #include "singleday/quorvan.hpp"
 #include "terminals/scripted/scripted_terminal.hpp"
 
-namespace terminals::native {
+namespace command_line {
 
 using namespace console;
 using terminals::scripted::runHeadless;
@@ -28,16 +28,16 @@ namespace {
 struct ProgramUnderTest {
     std::string_view moduleName;
     void (*body)(TextScreen&);
-    core::ReadingPeriod period;
+    dialogs::ReadingPeriod period;
 };
 
-constexpr ProgramUnderTest kQuorvan{"QUORVAN", singleday::runQuorvan, core::ReadingPeriod::Day};
+constexpr ProgramUnderTest kQuorvan{"QUORVAN", singleday::runQuorvan, dialogs::ReadingPeriod::Day};
 constexpr ProgramUnderTest kTalmeris{
-    "TALMERIS", monthchart::runTalmeris, core::ReadingPeriod::Month};
+    "TALMERIS", monthchart::runTalmeris, dialogs::ReadingPeriod::Month};
 
 std::vector<std::string> answersFor(const ProgramUnderTest& program,
-                                    const core::ReadingAsked& asked) {
-    const core::AnswersAhead ahead = core::answersAhead(asked, program.period);
+                                    const dialogs::ReadingAsked& asked) {
+    const dialogs::AnswersAhead ahead = dialogs::answersAhead(asked, program.period);
     EXPECT_EQ(ahead.problem, "");
     return ahead.answers;
 }
@@ -113,7 +113,7 @@ std::vector<std::vector<ShownCell>> cellsShownBy(const std::string& text) {
 struct PageCase {
     const char* name;
     const ProgramUnderTest& program;
-    core::ReadingAsked asked;
+    dialogs::ReadingAsked asked;
     std::string_view typed;     // the same answers, as a user types them
     std::string_view question;  // what row 25 holds at the closing question
 };
@@ -208,7 +208,7 @@ TEST(PrintReading, TheColoursAreTheInteractivePageCellByCell) {
 struct RefusalCase {
     const char* name;
     const ProgramUnderTest& program;
-    core::ReadingAsked asked;
+    dialogs::ReadingAsked asked;
     std::string err;  // exactly
 };
 
@@ -381,4 +381,4 @@ TEST(Colour, WhenToColour) {
 }
 
 }  // namespace
-}  // namespace terminals::native
+}  // namespace command_line

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "terminals/native/window_size.hpp"
+#include "terminals/shared/window_size.hpp"
 
-namespace terminals::native {
+namespace terminals::shared {
 
 namespace {
 
@@ -72,4 +72,4 @@ TEST(WindowNotice, WrapsAtWordsToTheWindowAndCutsToItsRows) {
 }
 
 }  // namespace
-}  // namespace terminals::native
+}  // namespace terminals::shared

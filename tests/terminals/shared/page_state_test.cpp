@@ -2,13 +2,13 @@
 // window large enough and in one too small; where the cursor is left at the
 // end; and which keys the too-small notice lets through.
 
-#include "terminals/native/page_state.hpp"
+#include "terminals/shared/page_state.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace terminals::native {
+namespace terminals::shared {
 namespace {
 
 using console::CursorShape;
@@ -114,4 +114,4 @@ TEST(PageState, TheNoticeTakesOnlyTheStopKeyAndEndsAtCtrlC) {
 }
 
 }  // namespace
-}  // namespace terminals::native
+}  // namespace terminals::shared

@@ -3,11 +3,11 @@
 
 #include "console/program_files.hpp"
 
-namespace terminals::native {
+namespace terminals::curses {
 
 // Only a regular file is a program: a directory, a FIFO, a device or a socket
 // is an access error, found without opening anything a read could block on.
 // A name is a path when it holds a slash.
 const console::ProgramFiles& posixProgramFiles();
 
-}  // namespace terminals::native
+}  // namespace terminals::curses

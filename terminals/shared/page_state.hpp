@@ -10,9 +10,9 @@
 
 #include "console/cell.hpp"
 #include "console/keys.hpp"
-#include "terminals/native/window_size.hpp"
+#include "terminals/shared/window_size.hpp"
 
-namespace terminals::native {
+namespace terminals::shared {
 
 // Where the cursor is left once the program is done with the terminal.
 enum class EndCursor {
@@ -90,4 +90,4 @@ constexpr int cursorSizePercent(console::CursorShape shape) {
     return shape == console::CursorShape::HalfBlock ? kHalfBlockPercent : kUnderlinePercent;
 }
 
-}  // namespace terminals::native
+}  // namespace terminals::shared
