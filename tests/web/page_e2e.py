@@ -191,6 +191,94 @@ def case_composed_word(driver, settings):
     check(driver.wait_for_model(cursor=False) == "exit 0", "the model did not end")
 
 
+# The preview of a word being composed: whether it shows, its text, its box
+# and its computed look, beside the box of the cell at the program's cursor
+# and the cell size.
+PREVIEW = r"""(() => {
+  const p = document.getElementById("preview");
+  const style = getComputedStyle(p), r = p.getBoundingClientRect();
+  const at = (%s)()[(suitePage.cursorAt - 1) * 80 + suitePage.cursorColumn - 1].box;
+  const cell = parseFloat(getComputedStyle(document.getElementById("page")).getPropertyValue("--cell-width"));
+  return { shown: !p.hidden && style.display !== "none" && style.visibility === "visible"
+                  && Number(style.opacity) === 1 && r.width > 0 && r.height > 0,
+           text: p.textContent, box: [r.left, r.top, r.right, r.bottom], cell: at, cellWidth: cell,
+           colour: style.color, background: style.backgroundColor, font: style.fontFamily === getComputedStyle(
+             document.querySelector("#screen > .row > span")).fontFamily };
+})()""" % SCREEN_CELLS
+WHITE_ON_BLACK = ("rgb(255, 255, 255)", "rgb(0, 0, 0)")  # the answers' colours, 15 on 0
+
+
+def check_preview(browser, text, what):
+    """The preview shows `text` (none for ""), over the cells from the
+    program's cursor, in the screen's font and the answers' colours."""
+    shown = browser.evaluate(PREVIEW)
+    if not text:
+        check(not shown["shown"], "%s: a preview of %r still shows" % (what, shown["text"]))
+        return
+    left, top, right, bottom = shown["box"]
+    cell = shown["cell"]
+    check(shown["shown"] and shown["text"] == text, "%s: the preview is %s" % (what, shown))
+    check(abs(left - cell[0]) < 0.05 and abs(top - cell[1]) < 0.05 and abs(bottom - cell[3]) < 0.05
+          and abs(right - left - len(text) * shown["cellWidth"]) < 0.05,
+          "%s: the preview of %r at %s, the cursor's cell at %s" % (what, text, shown["box"], cell))
+    check((shown["colour"], shown["background"]) == WHITE_ON_BLACK and shown["font"],
+          "%s: the preview in %s on %s, the screen's font: %s" % (what, shown["colour"], shown["background"],
+                                                               shown["font"]))
+
+
+def compose(browser, text):
+    browser.send("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text))
+
+
+def case_composition_preview(driver, settings):
+    """A word being composed shows at the cursor as it grows, letter by
+    letter, before the program has it, and replaces itself when the
+    keyboard changes the word; on commit it goes and the program echoes the
+    word, once. A cancelled composition leaves nothing; a tap on an
+    on-screen key mid-word hands over the word so far, and the preview
+    goes on with the rest. The program's line is the model's for the same
+    keys."""
+    browser = driver.browser
+    browser.emulate(*PHONE_SIZES[1], phone=True)
+    driver.start()
+    driver.keys = []
+    driver.focus_input()
+    browser.evaluate(LOG_KEYS)
+    for end in range(1, 5):
+        compose(browser, "JOHN"[:end])
+        check_preview(browser, "JOHN"[:end], "composing %r" % "JOHN"[:end])
+    check(browser.evaluate("handedOver") == [], "the program got %s while composing" % browser.evaluate("handedOver"))
+    compose(browser, "JON")
+    check_preview(browser, "JON", "the keyboard's replaced word")
+    browser.send("Input.insertText", text="JON")
+    check_preview(browser, "", "after the commit")
+    browser.send("Input.insertText", text=" ")
+    driver.type_model("JON ")
+    driver.wait_for_model()
+    for text in ("X", "XY", ""):  # a composition the keyboard cancels
+        compose(browser, text)
+    check_preview(browser, "", "a cancelled composition")
+    check(browser.evaluate("handedOver") == [ord(c) for c in "JON "], "after the cancelled composition the "
+          "program got %s" % browser.evaluate("handedOver"))
+    compose(browser, "D")
+    compose(browser, "DO")
+    browser.tap(*centre_of(browser, "#keys button[data-key='Insert']"))
+    driver._sent([[ord("D")], [ord("O")], [0, 82]])
+    driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block", "insert mode")
+    check_preview(browser, "", "after a tap mid-word")
+    compose(browser, "DOE")
+    check_preview(browser, "E", "the word going on after the tap")
+    browser.send("Input.insertText", text="DOE")
+    driver.type_model("E")
+    driver.wait_for_model()
+    shot = driver.snapshot()
+    check_preview(browser, "", "after the last commit")
+    row, column = driver.program.name_prompt_row, driver.program.answer_column
+    check(shot.text(row)[column - 1:].rstrip() == "JON DOE", "the line: %r" % shot.text(row))
+    check(browser.evaluate("handedOver") == [ord(c) for c in "JON DO"] + [256 + 82, ord("E")],
+          "the program got %s" % browser.evaluate("handedOver"))
+
+
 # How the screen is laid out: the cell size, the glyphs' size, the tallest
 # glyph box against its cell, where the text rows' glyphs lie against the
 # cells' (the worst distance, sampled along the name prompt's row), the
@@ -899,6 +987,7 @@ CASES = {
     "focus-kept": case_focus_kept,
     "editor-taps": case_editor_taps,
     "composed-word": case_composed_word,
+    "composition-preview": case_composition_preview,
     "paste": case_paste,
     "copy": case_copy,
     "browser-keys": case_browser_keys,
