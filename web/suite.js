@@ -230,8 +230,9 @@ function keepRowInView(row, column = 1) {
 const keyboard = { up: false, functionKeys: false };
 function followKeyboard() {
   const view = window.visualViewport || { height: innerHeight };
-  const short = Math.min(screen.width, screen.height);
-  const fullHeight = innerWidth <= short + 1 ? Math.max(screen.width, screen.height) : short;
+  const { width, height } = window.screen;  // the device's, not the page's screen
+  const short = Math.min(width, height);
+  const fullHeight = innerWidth <= short + 1 ? Math.max(width, height) : short;
   const up = document.body.classList.contains("touch") && view.height < 0.75 * fullHeight;
   if (up !== keyboard.up) {
     keyboard.up = up;

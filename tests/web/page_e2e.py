@@ -26,7 +26,7 @@ from browser import Browser, BrowserFailure, QuietHandler, SiteServer, wait_unti
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import (REFUSED, SCREEN_CELLS, Driver, case_break, case_editor_keys,  # noqa: E402
+from web_e2e import (CHART_ROWS, REFUSED, SCREEN_CELLS, Driver, case_break, case_editor_keys,  # noqa: E402
                      case_runners, prepare)
 
 PHONE_SIZES = [(390, 844), (844, 390)]
@@ -123,6 +123,15 @@ def case_phone(driver, settings):
     driver.wait_for_end(0)
     ending = driver.wait_for_model(cursor=False)
     check(ending == "exit 0", "the model ended by %s" % ending)
+    # The end, upright: the hint and the keys go; Start again and the
+    # program buttons are in view, each a finger's target.
+    gone = [browser.evaluate("getComputedStyle(document.getElementById('%s')).display" % id) for id in ("turn", "keys")]
+    check(gone == ["none", "none"], "the hint to turn the phone and the keys at the end: %s" % gone)
+    ways_on = [t for t in browser.evaluate(TARGETS) if t["key"] == "again" or t["name"].split()[0] in ("talmeris", "quorvan")]
+    check(len(ways_on) == 3 and all(0 <= t["box"][0] and t["box"][2] <= PHONE_SIZES[0][0] and 0 <= t["box"][1]
+                                    and t["box"][3] <= PHONE_SIZES[0][1] for t in ways_on),
+          "Start again and the program buttons at the end: %s" % ways_on)
+    check_targets_apart(ways_on, "the end")
 
 
 # The on-screen keys that keep the line: (data-key, the model's key text).
@@ -372,6 +381,84 @@ def case_fit(driver, settings):
     check_layout(browser, row, "a visual viewport of 844x250")
 
 
+# The room the screen has: the share of the visual viewport its visible part
+# (inside the frame and the viewport) takes, the glyphs' size, where the
+# cursor's cell lies against the frame, and what of the bar and the keys
+# shows.
+ROOM = r"""new Promise((done) => requestAnimationFrame(() => done((() => {
+  const box = (e) => e.getBoundingClientRect();
+  const view = window.visualViewport, frame = box(document.getElementById("frame"));
+  const screen = box(document.getElementById("screen"));
+  const left = Math.max(screen.left, frame.left, 0), right = Math.min(screen.right, frame.right, view.width);
+  const top = Math.max(screen.top, frame.top, 0), bottom = Math.min(screen.bottom, frame.bottom, view.height);
+  const cell = (%s)()[(suitePage.cursorAt - 1) * 80 + suitePage.cursorColumn - 1].box;
+  const shown = (id) => document.getElementById(id).getClientRects().length > 0;
+  return { share: Math.max(0, right - left) * Math.max(0, bottom - top) / (view.width * view.height),
+           glyph: parseFloat(getComputedStyle(document.getElementById("page")).getPropertyValue("--glyph-size")),
+           cell, frame: [frame.left, frame.top, frame.right, frame.bottom],
+           bar: shown("bar"), menu: shown("menu"), functionKeys: shown("function-keys"), keys: shown("keys") };
+})())))""" % SCREEN_CELLS
+# A phone's view with its keyboard up, and its screen.
+KEYBOARD_UP = [((844, 200), (844, 390)), ((390, 450), (390, 844))]
+
+
+def check_room(browser, where):
+    room = browser.evaluate(ROOM)
+    left, top, right, bottom = room["cell"]
+    frame = room["frame"]
+    check(room["share"] >= 0.6, "the screen takes %.0f%% of the view at %s" % (100 * room["share"], where))
+    check(room["glyph"] >= 9, "glyphs of %.2f px at %s" % (room["glyph"], where))
+    check(frame[0] - 0.01 <= left and right <= frame[2] + 0.01 and frame[1] - 0.01 <= top
+          and bottom <= frame[3] + 0.01, "the cursor's cell %s is not in the frame %s at %s" % (room["cell"], frame, where))
+    return room
+
+
+def case_keyboard_up(driver, settings):
+    """With a phone's keyboard up (the view well under the screen's height,
+    sideways and upright) the bar folds into its Menu key and the function
+    keys close: the screen's visible part takes 60% of the view or more,
+    with glyphs of 9 px or more and the cursor's cell in view, as the
+    answer grows. Menu shows the bar and hides it again; when the keyboard
+    goes down, the bar and the function keys come back as they were. A
+    program ending with the keyboard up leaves the bar, and its Start
+    again, in view."""
+    browser = driver.browser
+    for view, screen in KEYBOARD_UP:
+        where = "%sx%s" % view
+        browser.emulate(*screen, phone=True)
+        driver.blank()
+        driver.start()
+        driver.keys = []
+        browser.tap(*centre_of(browser, "#more"))
+        driver.focus_input()
+        browser.emulate(*view, phone=True, screen=screen)
+        room = wait_until(lambda: browser.evaluate(ROOM)["menu"] and browser.evaluate(ROOM), "the Menu key at " + where)
+        check(not room["bar"] and not room["functionKeys"], "the bar or the function keys stay at %s: %s" % (where, room))
+        check_room(browser, where)
+        driver.type("JOHN DOE AND A LONG NAME ")
+        driver.wait_for_model()
+        check_room(browser, where + " after a long answer")
+        browser.tap(*centre_of(browser, "#menu"))
+        check(browser.evaluate(ROOM)["bar"], "Menu does not show the bar at " + where)
+        browser.tap(*centre_of(browser, "#menu"))
+        check(not browser.evaluate(ROOM)["bar"], "Menu does not hide the bar again at " + where)
+        browser.emulate(*screen, phone=True)
+        room = wait_until(lambda: not browser.evaluate(ROOM)["menu"] and browser.evaluate(ROOM),
+                          "the keyboard down after " + where)
+        check(room["bar"] and room["functionKeys"], "the bar and the function keys after %s: %s" % (where, room))
+    browser.emulate(*KEYBOARD_UP[0][0], phone=True, screen=KEYBOARD_UP[0][1])
+    wait_until(lambda: browser.evaluate(ROOM)["menu"], "the Menu key")
+    driver.press("Escape")
+    driver.type("\r")
+    driver.wait_for_end(0)
+    room = browser.evaluate(ROOM)
+    check(room["bar"] and not room["keys"], "at the end with the keyboard up: %s" % room)
+    left, top, right, bottom = browser.evaluate("""(() => { const r = document.getElementById("again")
+        .getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()""")
+    check(left >= 0 and top >= 0 and right <= KEYBOARD_UP[0][0][0] and bottom <= KEYBOARD_UP[0][0][1]
+          and right - left >= FINGER and bottom - top >= FINGER, "Start again at %s" % [left, top, right, bottom])
+
+
 # Every target a finger uses on a phone: the on-screen keys (with the
 # function keys shown), the bar's buttons and the sound switch.
 TARGETS = r"""(() => {
@@ -426,6 +513,44 @@ def case_targets(driver, settings):
         return [a.backgroundColor, b.backgroundColor, getComputedStyle(document.getElementById("copy")).backgroundColor]; })()""")
     check(again[0] == again[1] != again[2], "Start again and the programs do not stand out: %s" % again)
     check(shot.value["again"], "no Start again")
+
+
+# Every button, field and link of the start page, with the bar's.
+START_TARGETS = r"""(() => Array.from(document.querySelectorAll(
+    "#intro button, #intro input, #intro a, #intro select, #bar button, #sound-switch"))
+  .filter((e) => e.getClientRects().length > 0).map((e) => { const r = e.getBoundingClientRect();
+    return { name: e.name || e.textContent.trim(), box: [r.left, r.top, r.right, r.bottom] }; }))()"""
+
+
+def check_targets_apart(targets, where):
+    """Each target at least 44x44 and none touching another."""
+    for t in targets:
+        left, top, right, bottom = t["box"]
+        check(right - left >= FINGER and bottom - top >= FINGER,
+              "%r is %.1fx%.1f at %s" % (t["name"], right - left, bottom - top, where))
+    for i, a in enumerate(targets):
+        for b in targets[i + 1:]:
+            apart = (a["box"][2] < b["box"][0] or b["box"][2] < a["box"][0]
+                     or a["box"][3] < b["box"][1] or b["box"][3] < a["box"][1])
+            check(apart, "%r and %r touch at %s" % (a["name"], b["name"], where))
+
+
+def case_start_targets(driver, settings):
+    """On a phone, upright and sideways, every button, field and link of
+    the start page and its forms is at least 44x44 with a gap around it;
+    the date fields stay date fields."""
+    browser = driver.browser
+    for size in PHONE_SIZES:
+        browser.emulate(*size, phone=True)
+        browser.navigate(driver.site.url("index.html"))
+        wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the start page")
+        targets = browser.evaluate(START_TARGETS)
+        names = [t["name"] for t in targets]
+        check({"Start talmeris", "Chart the month", "Start quorvan", "Read the day", "born", "day", "month"}
+              <= set(names), "the start page's targets at %sx%s: %s" % (*size, names))
+        check_targets_apart(targets, "%sx%s" % size)
+        dates = browser.evaluate("Array.from(document.querySelectorAll('#intro input[name=born]'), (e) => e.type)")
+        check(dates == ["date", "date"], "the birth date fields: %s" % dates)
 
 
 def case_focus_kept(driver, settings):
@@ -767,6 +892,89 @@ def case_screen_reader(driver, settings):
     check(shot.text(1).strip() in said, "the page's first row %r not in %r" % (shot.text(1), said))
 
 
+def ax_table_rows(browser):
+    """The rows of the accessibility tree's tables, each as its cells' names."""
+    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+    role = lambda node: node.get("role", {}).get("value")  # noqa: E731
+    name = lambda node: node.get("name", {}).get("value", "")  # noqa: E731
+
+    def below(node, roles):
+        for child in node.get("childIds", []):
+            if child in by_id:
+                if role(by_id[child]) in roles:
+                    yield by_id[child]
+                else:
+                    yield from below(by_id[child], roles)
+    return [[name(cell) for cell in below(row, {"cell", "gridcell", "rowheader", "columnheader"})]
+            for table in nodes if role(table) == "table" and not table.get("ignored")
+            for row in below(table, {"row"})]
+
+
+# The worked month's days whose levels are known: physical, emotional, intellectual.
+WORKED_LEVELS = {10: (0, 0, 0), 11: (1, 1, 1), 15: (5, 5, 5), 16: (5, 6, 6), 18: (3, 6, 8), 21: (0, 3, 5),
+                 31: (-2, -7, -5)}
+# Its sentence, worked out from the cycles' tables for the days lived 1 to 22.
+WORKED_SUMMARY = ("MARCH 1950, days 10 to 31: physical highest +5 on days 15 and 16, lowest -6 on day 27, "
+                  "critical on days 10 and 21; emotional highest +7 on day 17, lowest -7 on day 31, critical on "
+                  "days 10 and 24; intellectual highest +8 on day 18, lowest -5 on day 31, critical on days 10 "
+                  "and 26.")
+
+
+def chart_column(levels):
+    """The cells a day's levels put in its column, {row: (mark, colour)}:
+    P, E and I in their colours, in that order, a later mark over an earlier
+    one, "*" where two share a row and "3" where all three do."""
+    cells = {}
+    for cycle, (letter, colour) in enumerate([("P", 2), ("E", 3), ("I", 5)]):
+        level = levels[cycle]
+        shared = levels.count(level)
+        mark = letter if shared == 1 else "*" if shared == 2 else "3"
+        row = 12 - level if level > 0 else 13 if level == 0 else 14 - level
+        cells[row] = (mark, colour)
+    return cells
+
+
+def case_chart_table(driver, settings):
+    """Once talmeris has drawn the worked month, a screen reader gets the
+    chart as a table of the days drawn with their three levels (critical
+    marked), which is the drawn page's, cell for cell, and a sentence with
+    each cycle's highest, lowest and critical days, said after the header;
+    the chart's rows are not read as lines. Back at the title, the table
+    goes."""
+    browser = driver.browser
+    browser.send("Accessibility.enable")
+    driver.start()
+    driver.answers(driver.program.to_question)
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    rows = wait_until(lambda: ax_table_rows(browser), "the chart's table")
+    check(rows[0] == ["Day", "Physical", "Emotional", "Intellectual"], "the table's head: %s" % rows[0])
+    days = {}
+    for cells in rows[1:]:
+        check(len(cells) == 4 and all((cell.split()[0] == "0") == cell.endswith(" critical") for cell in cells[1:]),
+              "a day's row: %s" % cells)
+        days[int(cells[0])] = tuple(int(cell.split()[0]) for cell in cells[1:])
+    check(list(days) == list(range(10, 32)), "the table's days: %s" % list(days))
+    for day, levels in WORKED_LEVELS.items():
+        check(days[day] == levels, "day %d: %s, want %s" % (day, days[day], levels))
+    for day, levels in days.items():
+        column = 5 + 2 * day
+        drawn = {row: shot.cells[row - 1][column - 1][:2] for row in CHART_ROWS
+                 if shot.cells[row - 1][column - 1][0] != " "}
+        check(drawn == chart_column(levels), "day %d: the page shows %s, the table says %s" % (day, drawn, levels))
+    texts = [" ".join(text.split()) for text in ax_texts(browser)]
+    check(WORKED_SUMMARY in texts, "no sentence %r among %s" % (WORKED_SUMMARY, texts))
+    chart_lines = [" ".join(shot.text(row).split()) for row in range(4, 25) if shot.text(row).strip()]
+    check(not set(chart_lines) & set(texts), "chart rows read as lines: %s" % (set(chart_lines) & set(texts)))
+    check(" ".join(shot.text(1).split()) in texts, "the header is not read")
+    said = browser.evaluate("document.getElementById('announce').textContent").split("\n")
+    check(said == [shot.text(row).strip() for row in (1, 2, 3)] + [WORKED_SUMMARY, shot.text(ROWS).strip()]
+          and driver.program.question.strip() in said[-1], "announced: %s" % said)
+    driver.type("n")
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    wait_until(lambda: not ax_table_rows(browser), "the table gone at the title")
+
+
 # Key events sent by the page's own script, and whether the page kept each
 # from the browser (its default prevented).
 KEYS_KEPT_FROM_BROWSER = """%s.map((key) => {
@@ -977,13 +1185,16 @@ def case_screen_reader_answers(driver, settings):
 
 
 case_start_page.only_for = "quorvan"
+case_start_targets.only_for = "quorvan"
 case_offline.only_for = "talmeris"
+case_chart_table.only_for = "talmeris"
 case_update.only_for = "talmeris"
 
 CASES = {
     "phone": case_phone,
     "targets": case_targets,
     "fit": case_fit,
+    "keyboard-up": case_keyboard_up,
     "focus-kept": case_focus_kept,
     "editor-taps": case_editor_taps,
     "composed-word": case_composed_word,
@@ -994,8 +1205,10 @@ CASES = {
     "switch": case_switch,
     "cursor": case_cursor,
     "start-page": case_start_page,
+    "start-targets": case_start_targets,
     "screen-reader": case_screen_reader,
     "screen-reader-answers": case_screen_reader_answers,
+    "chart-table": case_chart_table,
     "before-module": case_before_module,
     "offline": case_offline,
     "update": case_update,
