@@ -223,8 +223,9 @@ function keepRowInView(row, column = 1) {
   }
 }
 
-// A phone's keyboard is up where it leaves the page well under the height
-// of the screen in this orientation: then the bar folds into its Menu key
+// A phone's keyboard is up while the text input has the focus and the page
+// is left well under the height of the screen in this orientation: then the
+// bar folds into its Menu key
 // and the function keys close, so that the screen gets the room; they
 // come back as they were when the keyboard goes down.
 const keyboard = { up: false, functionKeys: false };
@@ -233,7 +234,8 @@ function followKeyboard() {
   const { width, height } = window.screen;  // the device's, not the page's screen
   const short = Math.min(width, height);
   const fullHeight = innerWidth <= short + 1 ? Math.max(width, height) : short;
-  const up = document.body.classList.contains("touch") && view.height < 0.75 * fullHeight;
+  const up = document.body.classList.contains("touch") && document.activeElement === typing
+    && view.height < 0.75 * fullHeight;
   if (up !== keyboard.up) {
     keyboard.up = up;
     const functionKeys = byId("function-keys");
@@ -299,22 +301,24 @@ const question = { row: 0, from: 0, text: "" };
 
 // Told when the program waits for a key: the rows that changed since the
 // last wait, other than the one being typed on (a new prompt, a message, a
-// whole page once a reading or chart is done). A bell since then says the
+// whole page once a reading is done; a chart's rows as its sentence). A bell since then says the
 // key or the answer was refused: "Not accepted", and the question again.
 function announceChanges(cursorRow) {
   const refused = page.bells > announcedBells;
   announcedBells = page.bells;
   const asked = followQuestion(refused);
   const said = refused ? ["Not accepted."] : [];
-  const chart = chartDays() !== null;
+  const summary = followChart();
   for (let row = 0; row < ROWS; ++row) {
     if (rowTexts[row] === announcedTexts[row]) continue;
-    if (!(chart && row >= CHART_FIRST_ROW && row <= CHART_LAST_ROW) && !(row === cursorRow - 1 && cursorRow === announcedCursorRow)) said.push(rowTexts[row].trim());
+    const typedOn = row === cursorRow - 1 && cursorRow === announcedCursorRow;
+    const inChart = chartShown && row >= CHART_FIRST_ROW && row <= CHART_LAST_ROW;
+    if (!typedOn && !inChart) said.push(rowTexts[row].trim());
     announcedTexts[row] = rowTexts[row];
   }
   if (refused && asked && !said.includes(asked)) said.push(asked);
-  // A chart newly shown is said as its summary, after its header.
-  const summary = followChart();
+  // A chart newly shown is said as its summary, after its header, in
+  // place of its rows.
   if (summary) {
     const at = said.indexOf(rowTexts[ROWS - 1].trim());
     said.splice(at < 0 ? said.length : at, 0, summary);
@@ -327,58 +331,45 @@ function announceChanges(cursorRow) {
 // --- the month chart for screen readers ----------------------------------------------
 
 // A drawn month chart, read off its cells: for each day drawn, its levels
-// (-8 to +8) of the physical, emotional and intellectual cycles. Each day's
-// column holds a mark per cycle at the row of its level, P, E and I in
-// that order, where "*" is two cycles on one row in the later one's colour
-// (emotional's for physical with emotional, intellectual's for either other
-// with intellectual), and "3" all three. Null when no chart is shown.
+// (-8 to +8) of the physical, emotional and intellectual cycles. A day's
+// column holds a mark per cycle at the row of its level: P, E and I in
+// colours 2, 3 and 5, "*" where two share a row, in the later one's colour
+// (3: physical and emotional; 5: intellectual and the one without its own
+// letter), and "3" in colour 5 where all three do. Null when no chart is shown.
 const CHART_FIRST_ROW = 3;  // rows 4 to 24, from 0: the levels and the day rulers
 const CHART_LAST_ROW = 23;
 const CHART_CYCLES = ["physical", "emotional", "intellectual"];
-const EMOTIONAL_COLOUR = 3;
 
 function chartDays() {
   if (page.program !== "talmeris" || rowTexts[12].slice(70, 78) !== "CRITICAL") return null;
   const days = [];
   for (let day = 1; day <= 31; ++day) {
-    const levels = [];
-    const shared = [];
+    const at = {};  // a mark and its colour, as "P2", to its level
     for (let row = 4; row <= 22; ++row) {
-      const level = row < 12 ? 12 - row : row === 13 ? 0 : 14 - row;
-      const at = 2 * ((row - 1) * COLUMNS + 4 + 2 * day);
-      const mark = String.fromCharCode(shownBytes[at]);
-      if (row === 12 || row === 14) continue;
-      if ("PEI".includes(mark)) levels["PEI".indexOf(mark)] = level;
-      else if (mark === "3") levels.push(level, level, level);
-      else if (mark === "*") shared.push([level, shownBytes[at + 1] & 15]);
+      const cell = 2 * ((row - 1) * COLUMNS + 4 + 2 * day);
+      at[String.fromCharCode(shownBytes[cell]) + (shownBytes[cell + 1] & 15)] = row === 13 ? 0 : row < 13 ? 12 - row : 14 - row;
     }
-    for (const [level, colour] of shared) {
-      if (colour === EMOTIONAL_COLOUR) levels[0] = levels[1] = level;
-      else levels[2] = levels[0 in levels ? 1 : 0] = level;
+    const all = at["35"], shared = at["*5"];
+    if (all !== undefined) days.push([day, all, all, all]);
+    else if ((at.I5 ?? shared) !== undefined) {
+      days.push([day, at.P2 ?? at["*3"] ?? shared, at.E3 ?? at["*3"] ?? shared, at.I5 ?? shared]);
     }
-    if (levels.filter((level) => level !== undefined).length === 3) days.push([day, ...levels]);
   }
   return days;
 }
 
 const signed = (level) => (level > 0 ? "+" : "") + level;
 
-function dayList(days) {
-  return days.length === 1 ? "day " + days[0] : "days " + days.slice(0, -1).join(", ") + " and " + days.at(-1);
-}
-
-// The chart's sentence: each cycle's highest and lowest level of the days
-// drawn and its critical days (level 0).
+// The chart's sentence: each cycle's highest and lowest level over the days
+// drawn, and its critical days (level 0).
 function chartSummary(month, days) {
-  const parts = CHART_CYCLES.map((name, cycle) => {
+  return month + ", days " + days[0][0] + " to " + days.at(-1)[0] + ": " + CHART_CYCLES.map((name, cycle) => {
     const levels = days.map((day) => day[cycle + 1]);
-    const on = (level) => dayList(days.filter((day) => day[cycle + 1] === level).map((day) => day[0]));
+    const on = (level) => " on " + days.filter((day) => day[cycle + 1] === level).map((day) => day[0]).join(", ");
     const high = Math.max(...levels), low = Math.min(...levels);
-    return name + " highest " + signed(high) + " on " + on(high) + ", lowest " + signed(low) + " on " + on(low)
-      + (levels.includes(0) ? ", critical on " + on(0) : ", no critical day");
-  });
-  const range = days.length === 1 ? "day " + days[0][0] : "days " + days[0][0] + " to " + days.at(-1)[0];
-  return month + ", " + range + ": " + parts.join("; ") + ".";
+    return name + " highest " + signed(high) + on(high) + ", lowest " + signed(low) + on(low)
+      + (levels.includes(0) ? ", critical" + on(0) : "");
+  }).join("; ") + ".";
 }
 
 // The chart as a table of the days and their three levels, with its
@@ -392,19 +383,16 @@ function followChart() {
   const shown = days && days.length ? rowTexts[0] + days.join(";") : "";
   if (shown === chartShown) return "";
   chartShown = shown;
-  lineDivs.forEach((div, row) => {
-    if (row < CHART_FIRST_ROW || row > CHART_LAST_ROW) return;
-    if (shown) div.setAttribute("aria-hidden", "true");
-    else div.removeAttribute("aria-hidden");
-  });
+  for (const div of lineDivs.slice(CHART_FIRST_ROW, CHART_LAST_ROW + 1)) div.ariaHidden = shown ? "true" : null;
   chartFigure.hidden = !shown;
   if (!shown) return "";
   const month = rowTexts[0].split(":")[1].trim().replace(/ +/g, " ");
   const summary = chartSummary(month, days);
   const [table, caption] = chartFigure.children;
-  table.caption.textContent = month + ": the level of each cycle, -8 to +8, day by day";
-  table.tBodies[0].innerHTML = days.map(([day, ...levels]) => "<tr><th>" + day + "</th>"
-    + levels.map((level) => "<td>" + signed(level) + (level ? "" : " critical") + "</td>").join("") + "</tr>").join("");
+  table.caption.textContent = month + ", levels -8 to +8";
+  // Numbers only; the parser closes each cell and row.
+  table.tBodies[0].innerHTML = days.map(([day, ...levels]) => "<tr><th>" + day
+    + levels.map((level) => "<td>" + signed(level) + (level ? "" : " critical")).join("")).join("");
   caption.textContent = summary;
   return summary;
 }
@@ -865,7 +853,9 @@ frame.addEventListener("mousedown", (event) => {
   typing.focus({ preventScroll: true });
   if (selected) typing.select();
 });
+typing.addEventListener("focus", fitSoon);
 typing.addEventListener("blur", () => {
+  fitSoon();
   typing.value = "";
   typing.style.left = typing.style.top = "";
 });

@@ -140,9 +140,9 @@ IN_LINE_TAPS = [("Escape", [27]), ("Tab", [9]), ("Insert", [0, 82]), ("Delete", 
 COMPOSED = "ann"
 
 # Every key number the page hands to the program, in order.
-LOG_KEYS = """window.handedOver = [];
+LOG_KEYS = """(() => { window.handedOver = [];
   const queue = suitePage.queueKey.bind(suitePage);
-  suitePage.queueKey = (number) => { handedOver.push(number); queue(number); }; 0"""
+  suitePage.queueKey = (number) => { handedOver.push(number); queue(number); }; return 0; })()"""
 
 
 def case_composed_word(driver, settings):
@@ -235,11 +235,33 @@ def check_preview(browser, text, what):
                                                                shown["font"]))
 
 
-def compose(browser, text):
-    browser.send("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text))
+class DevToolsIme:
+    """An input method as Chromium's DevTools give one: the word composed
+    so far, its commit as inserted text, and a cancel."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    def compose(self, text):
+        self.browser.send("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text))
+
+    def commit(self, text):
+        self.browser.send("Input.insertText", text=text)
+
+    def cancel(self):
+        self.compose("")
 
 
-def case_composition_preview(driver, settings):
+def as_phone(browser, size):
+    """The viewport of a phone of this size: Chromium's phone emulation, or
+    an engine's viewport of that size (its touch set up when it started)."""
+    if hasattr(browser, "emulate"):
+        browser.emulate(*size, phone=True)
+    else:
+        browser.set_size(*size)
+
+
+def case_composition_preview(driver, settings, ime=None):
     """A word being composed shows at the cursor as it grows, letter by
     letter, before the program has it, and replaces itself when the
     keyboard changes the word; on commit it goes and the program echoes the
@@ -248,36 +270,38 @@ def case_composition_preview(driver, settings):
     goes on with the rest. The program's line is the model's for the same
     keys."""
     browser = driver.browser
-    browser.emulate(*PHONE_SIZES[1], phone=True)
+    ime = ime or DevToolsIme(browser)
+    as_phone(browser, PHONE_SIZES[1])
     driver.start()
     driver.keys = []
     driver.focus_input()
     browser.evaluate(LOG_KEYS)
     for end in range(1, 5):
-        compose(browser, "JOHN"[:end])
+        ime.compose("JOHN"[:end])
         check_preview(browser, "JOHN"[:end], "composing %r" % "JOHN"[:end])
     check(browser.evaluate("handedOver") == [], "the program got %s while composing" % browser.evaluate("handedOver"))
-    compose(browser, "JON")
+    ime.compose("JON")
     check_preview(browser, "JON", "the keyboard's replaced word")
-    browser.send("Input.insertText", text="JON")
+    ime.commit("JON")
     check_preview(browser, "", "after the commit")
-    browser.send("Input.insertText", text=" ")
-    driver.type_model("JON ")
+    driver.type_model("JON")
+    driver.type(" ")
     driver.wait_for_model()
-    for text in ("X", "XY", ""):  # a composition the keyboard cancels
-        compose(browser, text)
+    ime.compose("X")
+    ime.compose("XY")
+    ime.cancel()
     check_preview(browser, "", "a cancelled composition")
     check(browser.evaluate("handedOver") == [ord(c) for c in "JON "], "after the cancelled composition the "
           "program got %s" % browser.evaluate("handedOver"))
-    compose(browser, "D")
-    compose(browser, "DO")
+    ime.compose("D")
+    ime.compose("DO")
     browser.tap(*centre_of(browser, "#keys button[data-key='Insert']"))
     driver._sent([[ord("D")], [ord("O")], [0, 82]])
     driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block", "insert mode")
     check_preview(browser, "", "after a tap mid-word")
-    compose(browser, "DOE")
+    ime.compose("DOE")
     check_preview(browser, "E", "the word going on after the tap")
-    browser.send("Input.insertText", text="DOE")
+    ime.commit("DOE")
     driver.type_model("E")
     driver.wait_for_model()
     shot = driver.snapshot()
@@ -541,7 +565,7 @@ def case_start_targets(driver, settings):
     the date fields stay date fields."""
     browser = driver.browser
     for size in PHONE_SIZES:
-        browser.emulate(*size, phone=True)
+        as_phone(browser, size)
         browser.navigate(driver.site.url("index.html"))
         wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the start page")
         targets = browser.evaluate(START_TARGETS)
@@ -915,10 +939,9 @@ def ax_table_rows(browser):
 WORKED_LEVELS = {10: (0, 0, 0), 11: (1, 1, 1), 15: (5, 5, 5), 16: (5, 6, 6), 18: (3, 6, 8), 21: (0, 3, 5),
                  31: (-2, -7, -5)}
 # Its sentence, worked out from the cycles' tables for the days lived 1 to 22.
-WORKED_SUMMARY = ("MARCH 1950, days 10 to 31: physical highest +5 on days 15 and 16, lowest -6 on day 27, "
-                  "critical on days 10 and 21; emotional highest +7 on day 17, lowest -7 on day 31, critical on "
-                  "days 10 and 24; intellectual highest +8 on day 18, lowest -5 on day 31, critical on days 10 "
-                  "and 26.")
+WORKED_SUMMARY = ("MARCH 1950, days 10 to 31: physical highest +5 on 15, 16, lowest -6 on 27, critical on 10, 21; "
+                  "emotional highest +7 on 17, lowest -7 on 31, critical on 10, 24; intellectual highest +8 on 18, "
+                  "lowest -5 on 31, critical on 10, 26.")
 
 
 def chart_column(levels):
