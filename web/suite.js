@@ -223,9 +223,9 @@ function keepRowInView(row, column = 1) {
   }
 }
 
-// A phone's keyboard is up while the text input has the focus and the page
-// is left well under the height of the screen in this orientation: then the
-// bar folds into its Menu key
+// A phone's or a tablet's keyboard is up while the text input has the
+// focus and the page is left well under the height of the screen in this
+// orientation: then the bar folds into its Menu key
 // and the function keys close, so that the screen gets the room; they
 // come back as they were when the keyboard goes down.
 const keyboard = { up: false, functionKeys: false };
@@ -234,7 +234,8 @@ function followKeyboard() {
   const { width, height } = window.screen;  // the device's, not the page's screen
   const short = Math.min(width, height);
   const fullHeight = innerWidth <= short + 1 ? Math.max(width, height) : short;
-  const up = document.body.classList.contains("touch") && document.activeElement === typing
+  // A finger as the main pointer: a laptop's touch screen keeps its bar.
+  const up = matchMedia("(pointer: coarse)").matches && document.activeElement === typing
     && view.height < 0.75 * fullHeight;
   if (up !== keyboard.up) {
     keyboard.up = up;
@@ -363,7 +364,9 @@ const signed = (level) => (level > 0 ? "+" : "") + level;
 // The chart's sentence: each cycle's highest and lowest level over the days
 // drawn, and its critical days (level 0).
 function chartSummary(month, days) {
-  return month + ", days " + days[0][0] + " to " + days.at(-1)[0] + ": " + CHART_CYCLES.map((name, cycle) => {
+  const [first, last] = [days[0][0], days.at(-1)[0]];
+  const drawn = first === last ? "day " + first : "days " + first + " to " + last;
+  return month + ", " + drawn + ": " + CHART_CYCLES.map((name, cycle) => {
     const levels = days.map((day) => day[cycle + 1]);
     const on = (level) => " on " + days.filter((day) => day[cycle + 1] === level).map((day) => day[0]).join(", ");
     const high = Math.max(...levels), low = Math.min(...levels);
