@@ -26,8 +26,8 @@ from browser import Browser, BrowserFailure, QuietHandler, SiteServer, wait_unti
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import (CHART_ROWS, REFUSED, SCREEN_CELLS, Driver, case_break, case_editor_keys,  # noqa: E402
-                     case_runners, prepare)
+from web_e2e import (CHART_ROWS, FULL_SPEED_PRESENTS, REFUSED, SCREEN_CELLS, SLOW_PRESENTS, Driver,  # noqa: E402
+                     case_break, case_editor_keys, case_runners, marked_days, prepare)
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
@@ -958,13 +958,32 @@ def chart_column(levels):
     return cells
 
 
+def table_days(rows):
+    """The days of the chart's table (after its head) with their levels."""
+    days = {}
+    for cells in rows[1:]:
+        check(len(cells) == 4 and all((cell.split()[0] == "0") == cell.endswith(" critical") for cell in cells[1:]),
+              "a day's row: %s" % cells)
+        days[int(cells[0])] = tuple(int(cell.split()[0]) for cell in cells[1:])
+    return days
+
+
+def check_table_is_page(days, shot):
+    """Each day's levels put the marks the page shows in the day's column."""
+    for day, levels in days.items():
+        column = 5 + 2 * day
+        drawn = {row: shot.cells[row - 1][column - 1][:2] for row in CHART_ROWS
+                 if shot.cells[row - 1][column - 1][0] != " "}
+        check(drawn == chart_column(levels), "day %d: the page shows %s, the table says %s" % (day, drawn, levels))
+
+
 def case_chart_table(driver, settings):
     """Once talmeris has drawn the worked month, a screen reader gets the
     chart as a table of the days drawn with their three levels (critical
     marked), which is the drawn page's, cell for cell, and a sentence with
     each cycle's highest, lowest and critical days, said after the header;
-    the chart's rows are not read as lines. Back at the title, the table
-    goes."""
+    the chart's rows are not read as lines. A chart stopped by Esc gives the
+    days drawn; back at the title, the table goes."""
     browser = driver.browser
     browser.send("Accessibility.enable")
     driver.start()
@@ -972,19 +991,11 @@ def case_chart_table(driver, settings):
     shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
     rows = wait_until(lambda: ax_table_rows(browser), "the chart's table")
     check(rows[0] == ["Day", "Physical", "Emotional", "Intellectual"], "the table's head: %s" % rows[0])
-    days = {}
-    for cells in rows[1:]:
-        check(len(cells) == 4 and all((cell.split()[0] == "0") == cell.endswith(" critical") for cell in cells[1:]),
-              "a day's row: %s" % cells)
-        days[int(cells[0])] = tuple(int(cell.split()[0]) for cell in cells[1:])
+    days = table_days(rows)
     check(list(days) == list(range(10, 32)), "the table's days: %s" % list(days))
     for day, levels in WORKED_LEVELS.items():
         check(days[day] == levels, "day %d: %s, want %s" % (day, days[day], levels))
-    for day, levels in days.items():
-        column = 5 + 2 * day
-        drawn = {row: shot.cells[row - 1][column - 1][:2] for row in CHART_ROWS
-                 if shot.cells[row - 1][column - 1][0] != " "}
-        check(drawn == chart_column(levels), "day %d: the page shows %s, the table says %s" % (day, drawn, levels))
+    check_table_is_page(days, shot)
     texts = [" ".join(text.split()) for text in ax_texts(browser)]
     check(WORKED_SUMMARY in texts, "no sentence %r among %s" % (WORKED_SUMMARY, texts))
     chart_lines = [" ".join(shot.text(row).split()) for row in range(4, 25) if shot.text(row).strip()]
@@ -993,6 +1004,21 @@ def case_chart_table(driver, settings):
     said = browser.evaluate("document.getElementById('announce').textContent").split("\n")
     check(said == [shot.text(row).strip() for row in (1, 2, 3)] + [WORKED_SUMMARY, shot.text(ROWS).strip()]
           and driver.program.question.strip() in said[-1], "announced: %s" % said)
+    # Another month, stopped by Esc while it is drawn slowly.
+    driver.type("y")
+    driver.answer("2026")
+    driver.type("mar")
+    driver.wait_for_model()
+    browser.evaluate(SLOW_PRESENTS)
+    driver.press("Enter")
+    driver.wait_for(lambda s: len(marked_days(s)) >= 3, "three days of the chart drawn")
+    driver.press("Escape")
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    browser.evaluate(FULL_SPEED_PRESENTS)
+    days = table_days(wait_until(lambda: table_days(ax_table_rows(browser)) != {} and "1950" not in browser.evaluate(
+        "document.querySelector('#chart caption').textContent") and ax_table_rows(browser), "the stopped chart's table"))
+    check(list(days) == marked_days(shot) and len(days) < 31, "the stopped chart's days: %s" % list(days))
+    check_table_is_page(days, shot)
     driver.type("n")
     driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
     wait_until(lambda: not ax_table_rows(browser), "the table gone at the title")
