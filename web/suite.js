@@ -225,9 +225,9 @@ function keepRowInView(row, column = 1) {
 
 // A phone's or a tablet's keyboard is up while the text input has the
 // focus and the page is left well under the height of the screen in this
-// orientation: then the bar folds into its Menu key
-// and the function keys close, so that the screen gets the room; they
-// come back as they were when the keyboard goes down.
+// orientation: then the bar folds into its Menu key and the function keys
+// close, so that the screen gets the room; they come back as they were
+// when the keyboard goes down.
 const keyboard = { up: false, functionKeys: false };
 function followKeyboard() {
   const view = window.visualViewport || { height: innerHeight };
@@ -302,8 +302,9 @@ const question = { row: 0, from: 0, text: "" };
 
 // Told when the program waits for a key: the rows that changed since the
 // last wait, other than the one being typed on (a new prompt, a message, a
-// whole page once a reading is done; a chart's rows as its sentence). A bell since then says the
-// key or the answer was refused: "Not accepted", and the question again.
+// whole page once a reading is done; a chart's rows as its sentence). A
+// bell since then says the key or the answer was refused: "Not accepted",
+// and the question again.
 function announceChanges(cursorRow) {
   const refused = page.bells > announcedBells;
   announcedBells = page.bells;
@@ -340,6 +341,8 @@ function announceChanges(cursorRow) {
 const CHART_FIRST_ROW = 3;  // rows 4 to 24, from 0: the levels and the day rulers
 const CHART_LAST_ROW = 23;
 const CHART_CYCLES = ["physical", "emotional", "intellectual"];
+// Rows 4 to 11 are the levels +8 to +1, row 13 is 0, rows 15 to 22 -1 to -8.
+const chartLevel = (row) => (row === 13 ? 0 : row < 13 ? 12 - row : 14 - row);
 
 function chartDays() {
   if (page.program !== "talmeris" || rowTexts[12].slice(70, 78) !== "CRITICAL") return null;
@@ -347,8 +350,8 @@ function chartDays() {
   for (let day = 1; day <= 31; ++day) {
     const at = {};  // a mark and its colour, as "P2", to its level
     for (let row = 4; row <= 22; ++row) {
-      const cell = 2 * ((row - 1) * COLUMNS + 4 + 2 * day);
-      at[String.fromCharCode(shownBytes[cell]) + (shownBytes[cell + 1] & 15)] = row === 13 ? 0 : row < 13 ? 12 - row : 14 - row;
+      const cell = 2 * ((row - 1) * COLUMNS + 4 + 2 * day);  // column 5 + 2 * day
+      at[String.fromCharCode(shownBytes[cell]) + (shownBytes[cell + 1] & 15)] = chartLevel(row);
     }
     const all = at["35"], shared = at["*5"];
     if (all !== undefined) days.push([day, all, all, all]);
@@ -497,8 +500,8 @@ const page = {
     this.cursorRests = setTimeout(() => cursor.classList.add("blinks"), BLINK_HALF_MS);
     cursorGlyph.className = "f" + (shownBytes[at + 1] >> 4);
     cursorGlyph.textContent = String.fromCharCode(shownBytes[at]);
-    // On the two elements that use the place: on a parent of theirs, it
-    // would restyle every cell at every move.
+    // On the elements that use the place (the composed word's preview
+    // too): on a parent of theirs, it would restyle every cell at every move.
     for (const element of [cursor, typing, preview]) {
       element.style.setProperty("--row", row);
       element.style.setProperty("--column", column - 1);
