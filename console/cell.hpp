@@ -32,6 +32,9 @@ struct ScreenImage {
     int cursorRow = 1;     // [1, 25]
     int cursorColumn = 1;  // [1, 80]; a pending wrap is shown in column 80
     CursorShape cursor = CursorShape::Hidden;
+    // The colours text written next takes (the PC attribute byte, below): a
+    // terminal that shows a word still being composed shows it in these.
+    std::uint8_t textColours = 0x07;
     friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
 };
 

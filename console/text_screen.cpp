@@ -169,6 +169,7 @@ ScreenImage TextScreen::image() const {
     ScreenImage image{grid_};  // the grid copied once, not first filled with blanks
     image.cursorRow = row_;
     image.cursorColumn = column_ > kLastColumn ? kLastColumn : column_;
+    image.textColours = pcAttribute(Cell{' ', foreground_, background_});
     if (editCursor_ != CursorShape::Hidden) {
         image.cursor = editCursor_;
     } else {

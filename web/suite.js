@@ -160,6 +160,7 @@ function glyphBox(size, spacing = 0) {
 
 function fitScreen() {
   followVisualViewport();
+  const keyboardUp = followKeyboard();
   const width = frame.clientWidth;
   const height = frame.clientHeight;
   let cellHeight = Math.floor(height / ROWS);
@@ -173,7 +174,9 @@ function fitScreen() {
   const shape = { width: measured.width / MEASURED_GLYPH, height: measured.height / MEASURED_GLYPH };
   const cramped = cellWidth < SMALLEST_WHOLE_CELL;
   if (cramped) {
-    cellWidth = inQuarters(width / COLUMNS);
+    // With the keyboard up the cells stay wide enough for readable glyphs,
+    // and the screen scrolls sideways too.
+    cellWidth = inQuarters(keyboardUp ? Math.max(width / COLUMNS, SMALLEST_WHOLE_CELL) : width / COLUMNS);
     const widest = cellWidth / shape.width;  // the glyphs the width allows
     // Rows as tall as those glyphs where the height allows, and never less
     // than a readable glyph needs.
@@ -199,19 +202,58 @@ function fitScreen() {
   setStyle(screenPage, "--letter-spacing", spacing + "px");
   document.body.classList.toggle("cramped", cramped);
   fit.cellHeight = cellHeight;
-  fit.scrolls = cellHeight * ROWS > height + 0.5;
+  fit.cellWidth = cellWidth;
+  fit.scrolls = cellHeight * ROWS > height + 0.5 || cellWidth * COLUMNS > width + 0.5;
   frame.classList.toggle("scrolls", fit.scrolls);
-  keepRowInView(page.cursorAt);
+  keepRowInView(page.cursorAt, page.cursorColumn);
 }
 
-// With the screen taller than its frame, the row the program writes on, and
-// its prompt, stay in view; a swipe reaches the others.
-function keepRowInView(row) {
+// With the screen larger than its frame, the row the program writes on, and
+// its prompt, stay in view, and sideways the cursor's column, as far to the
+// left as it allows; a swipe reaches the others.
+function keepRowInView(row, column = 1) {
   if (!fit.scrolls || !row) return;
   const top = screenPage.offsetTop + (row - 1) * fit.cellHeight;
   const bottom = top + fit.cellHeight;
   if (top < frame.scrollTop) frame.scrollTop = top;
   else if (bottom > frame.scrollTop + frame.clientHeight) frame.scrollTop = bottom - frame.clientHeight;
+  const right = screenPage.offsetLeft + column * fit.cellWidth;
+  if (right > frame.scrollLeft + frame.clientWidth || right - fit.cellWidth < frame.scrollLeft) {
+    frame.scrollLeft = Math.max(0, right - frame.clientWidth);
+  }
+}
+
+// A phone's or a tablet's keyboard is up while the text input has the
+// focus and the page is left well under the height of the screen in this
+// orientation: then the bar folds into its Menu key and the function keys
+// close, so that the screen gets the room; they come back as they were
+// when the keyboard goes down.
+const keyboard = { up: false, functionKeys: false };
+function followKeyboard() {
+  const view = window.visualViewport || { height: innerHeight };
+  const { width, height } = window.screen;  // the device's, not the page's screen
+  const short = Math.min(width, height);
+  const fullHeight = innerWidth <= short + 1 ? Math.max(width, height) : short;
+  // A finger as the main pointer: a laptop's touch screen keeps its bar.
+  const up = matchMedia("(pointer: coarse)").matches && document.activeElement === typing
+    && view.height < 0.75 * fullHeight;
+  if (up !== keyboard.up) {
+    keyboard.up = up;
+    const functionKeys = byId("function-keys");
+    if (up) keyboard.functionKeys = !functionKeys.hidden;
+    showToggled(byId("more"), up ? false : keyboard.functionKeys);
+    showToggled(byId("menu"), false);
+    document.body.classList.toggle("keyboard", up);
+  }
+  return up;
+}
+
+// An on-screen key that shows or hides a part of the page: the function
+// keys, or the bar while the keyboard is up.
+function showToggled(button, shown) {
+  button.setAttribute("aria-expanded", String(shown));
+  if (button.id === "more") byId("function-keys").hidden = !shown;
+  else document.body.classList.toggle("bar-open", shown);
 }
 
 // The page fills the visual viewport, the part a phone's keyboard leaves,
@@ -260,22 +302,105 @@ const question = { row: 0, from: 0, text: "" };
 
 // Told when the program waits for a key: the rows that changed since the
 // last wait, other than the one being typed on (a new prompt, a message, a
-// whole page once a reading or chart is done). A bell since then says the
-// key or the answer was refused: "Not accepted", and the question again.
+// whole page once a reading is done; a chart's rows as its sentence). A
+// bell since then says the key or the answer was refused: "Not accepted",
+// and the question again.
 function announceChanges(cursorRow) {
   const refused = page.bells > announcedBells;
   announcedBells = page.bells;
   const asked = followQuestion(refused);
   const said = refused ? ["Not accepted."] : [];
+  const summary = followChart();
   for (let row = 0; row < ROWS; ++row) {
     if (rowTexts[row] === announcedTexts[row]) continue;
-    if (!(row === cursorRow - 1 && cursorRow === announcedCursorRow)) said.push(rowTexts[row].trim());
+    const typedOn = row === cursorRow - 1 && cursorRow === announcedCursorRow;
+    const inChart = chartShown && row >= CHART_FIRST_ROW && row <= CHART_LAST_ROW;
+    if (!typedOn && !inChart) said.push(rowTexts[row].trim());
     announcedTexts[row] = rowTexts[row];
   }
   if (refused && asked && !said.includes(asked)) said.push(asked);
+  // A chart newly shown is said as its summary, after its header, in
+  // place of its rows.
+  if (summary) {
+    const at = said.indexOf(rowTexts[ROWS - 1].trim());
+    said.splice(at < 0 ? said.length : at, 0, summary);
+  }
   announcedCursorRow = cursorRow;
   const text = said.filter(Boolean).join("\n");
   if (text) announcer.textContent = text;
+}
+
+// --- the month chart for screen readers ----------------------------------------------
+
+// A drawn month chart, read off its cells: for each day drawn, its levels
+// (-8 to +8) of the physical, emotional and intellectual cycles. A day's
+// column holds a mark per cycle at the row of its level: P, E and I in
+// colours 2, 3 and 5, "*" where two share a row, in the later one's colour
+// (3: physical and emotional; 5: intellectual and the one without its own
+// letter), and "3" in colour 5 where all three do. Null when no chart is shown.
+const CHART_FIRST_ROW = 3;  // rows 4 to 24, from 0: the levels and the day rulers
+const CHART_LAST_ROW = 23;
+const CHART_CYCLES = ["physical", "emotional", "intellectual"];
+// Rows 4 to 11 are the levels +8 to +1, row 13 is 0, rows 15 to 22 -1 to -8.
+const chartLevel = (row) => (row === 13 ? 0 : row < 13 ? 12 - row : 14 - row);
+
+function chartDays() {
+  if (page.program !== "talmeris" || rowTexts[12].slice(70, 78) !== "CRITICAL") return null;
+  const days = [];
+  for (let day = 1; day <= 31; ++day) {
+    const at = {};  // a mark and its colour, as "P2", to its level
+    for (let row = 4; row <= 22; ++row) {
+      const cell = 2 * ((row - 1) * COLUMNS + 4 + 2 * day);  // column 5 + 2 * day
+      at[String.fromCharCode(shownBytes[cell]) + (shownBytes[cell + 1] & 15)] = chartLevel(row);
+    }
+    const all = at["35"], shared = at["*5"];
+    if (all !== undefined) days.push([day, all, all, all]);
+    else if ((at.I5 ?? shared) !== undefined) {
+      days.push([day, at.P2 ?? at["*3"] ?? shared, at.E3 ?? at["*3"] ?? shared, at.I5 ?? shared]);
+    }
+  }
+  return days;
+}
+
+const signed = (level) => (level > 0 ? "+" : "") + level;
+
+// The chart's sentence: each cycle's highest and lowest level over the days
+// drawn, and its critical days (level 0).
+function chartSummary(month, days) {
+  const [first, last] = [days[0][0], days.at(-1)[0]];
+  const drawn = first === last ? "day " + first : "days " + first + " to " + last;
+  return month + ", " + drawn + ": " + CHART_CYCLES.map((name, cycle) => {
+    const levels = days.map((day) => day[cycle + 1]);
+    const on = (level) => " on " + days.filter((day) => day[cycle + 1] === level).map((day) => day[0]).join(", ");
+    const high = Math.max(...levels), low = Math.min(...levels);
+    return name + " highest " + signed(high) + on(high) + ", lowest " + signed(low) + on(low)
+      + (levels.includes(0) ? ", critical" + on(0) : "");
+  }).join("; ") + ".";
+}
+
+// The chart as a table of the days and their three levels, with its
+// sentence, in place of the chart's rows, which screen readers then skip.
+// The summary when a chart is newly shown, else "".
+const chartFigure = byId("chart");
+lines.insertBefore(chartFigure, lineDivs[CHART_FIRST_ROW]);
+let chartShown = "";
+function followChart() {
+  const days = chartDays();
+  const shown = days && days.length ? rowTexts[0] + days.join(";") : "";
+  if (shown === chartShown) return "";
+  chartShown = shown;
+  for (const div of lineDivs.slice(CHART_FIRST_ROW, CHART_LAST_ROW + 1)) div.ariaHidden = shown ? "true" : null;
+  chartFigure.hidden = !shown;
+  if (!shown) return "";
+  const month = rowTexts[0].split(":")[1].trim().replace(/ +/g, " ");
+  const summary = chartSummary(month, days);
+  const [table, caption] = chartFigure.children;
+  table.caption.textContent = month + ", levels -8 to +8";
+  // Numbers only; the parser closes each cell and row.
+  table.tBodies[0].innerHTML = days.map(([day, ...levels]) => "<tr><th>" + day
+    + levels.map((level) => "<td>" + signed(level) + (level ? "" : " critical")).join("")).join("");
+  caption.textContent = summary;
+  return summary;
 }
 
 // The text input is labelled by the question, and described by the answer
@@ -309,6 +434,7 @@ const page = {
   cursorRow: 0,
   cursorAt: 0,       // the row the program last placed the cursor on, shown or not
   cursorColumn: 1,
+  textColours: 15,   // what the program writes text in next: a composed word's colours
   bells: 0,
   cursorRests: null,  // the timer that brings the cursor's blink back
   waited: false,     // the running program has waited for a key
@@ -316,8 +442,9 @@ const page = {
   // The program may present many times between two frames (a chart polls
   // once a day): the page keeps the latest and draws it once, in the next
   // animation frame, or at once when the program waits for a key.
-  show(bytes, row, column, shape) {
+  show(bytes, row, column, shape, textColours) {
     pendingBytes.set(bytes);
+    this.textColours = textColours;
     pendingCursor = [row, column, shape];
     if (!framePending) {
       framePending = true;
@@ -360,7 +487,7 @@ const page = {
     this.cursorRow = kind ? row : 0;
     this.cursorAt = row;
     this.cursorColumn = column;
-    keepRowInView(row);
+    keepRowInView(row, column);
     if (!kind) return;
     const at = 2 * ((row - 1) * COLUMNS + column - 1);
     // The blink starts again, on, wherever the cursor goes: the cursor
@@ -373,9 +500,9 @@ const page = {
     this.cursorRests = setTimeout(() => cursor.classList.add("blinks"), BLINK_HALF_MS);
     cursorGlyph.className = "f" + (shownBytes[at + 1] >> 4);
     cursorGlyph.textContent = String.fromCharCode(shownBytes[at]);
-    // On the two elements that use the place: on a parent of theirs, it
-    // would restyle every cell at every move.
-    for (const element of [cursor, typing]) {
+    // On the elements that use the place (the composed word's preview
+    // too): on a parent of theirs, it would restyle every cell at every move.
+    for (const element of [cursor, typing, preview]) {
       element.style.setProperty("--row", row);
       element.style.setProperty("--column", column - 1);
     }
@@ -452,7 +579,7 @@ const page = {
     this.run = null;
     this.module = null;
     this.ending = { kind, status, message };
-    cursor.hidden = true;
+    cursor.hidden = preview.hidden = true;
     statusLine.textContent = kind === 0
       ? this.program + " has ended (exit status " + status + ")."
       : this.program + " stopped: " + message;
@@ -665,6 +792,18 @@ function takeComposedWord() {
   if (!composition.active) return;
   typeTextAsIs(untakenPart(composition.text));
   composition.taken = composition.text;
+  showComposition();
+}
+
+// The part of the word the program has not been given yet shows at the
+// cursor, in the colours the program writes text in, until it is.
+const preview = byId("preview");
+function showComposition() {
+  const text = composition.active && page.running ? untakenPart(composition.text) : "";
+  preview.hidden = !text;
+  preview.textContent = text;
+  preview.className = "f" + (page.textColours & 15) + " b" + (page.textColours >> 4);
+  setStyle(preview, "--cells", String(text.length));
 }
 
 typing.addEventListener("compositionstart", () => {
@@ -672,16 +811,19 @@ typing.addEventListener("compositionstart", () => {
 });
 typing.addEventListener("compositionupdate", (event) => {
   composition.text = event.data || "";
+  showComposition();
   // A soft keyboard composes even one letter: with Ctrl armed, the first
   // new letter goes at once, with Ctrl.
   const fresh = untakenPart(composition.text);
   if (!stickyCtrl.armed || !fresh) return;
   composition.taken = composition.text;
   typeText(fresh);
+  showComposition();
 });
 typing.addEventListener("compositionend", (event) => {
   const rest = untakenPart(event.data || "");
   Object.assign(composition, { active: false, text: "", taken: "" });
+  showComposition();
   typeText(rest);
   typing.value = "";
 });
@@ -717,7 +859,9 @@ frame.addEventListener("mousedown", (event) => {
   typing.focus({ preventScroll: true });
   if (selected) typing.select();
 });
+typing.addEventListener("focus", fitSoon);
 typing.addEventListener("blur", () => {
+  fitSoon();
   typing.value = "";
   typing.style.left = typing.style.top = "";
 });
@@ -752,10 +896,8 @@ onScreenKeys.addEventListener("mousedown", (event) => event.preventDefault());
 onScreenKeys.addEventListener("click", (event) => {
   const button = event.target.closest("button");
   if (!button) return;
-  if (button.id === "more") {
-    const shown = button.getAttribute("aria-expanded") !== "true";
-    button.setAttribute("aria-expanded", String(shown));
-    byId("function-keys").hidden = !shown;
+  if (button.id === "more" || button.id === "menu") {
+    showToggled(button, button.getAttribute("aria-expanded") !== "true");
     fitScreen();
     return;
   }

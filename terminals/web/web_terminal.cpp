@@ -17,8 +17,9 @@ constexpr int kFirstScanKeyNumber = 256;
 
 // The page's side, an object the page hands to the module as Module.page.
 // clang-format off
-EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int row, int column, int shape), {
-    Module.page.show(HEAPU8.subarray(cells, cells + size), row, column, shape);
+EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int row, int column, int shape,
+                       int textColours), {
+    Module.page.show(HEAPU8.subarray(cells, cells + size), row, column, shape, textColours);
 });
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
@@ -65,7 +66,8 @@ void WebTerminal::present(const ScreenImage& image) {
              static_cast<int>(cells_.size()),
              image.cursorRow,
              image.cursorColumn,
-             static_cast<int>(image.cursor));
+             static_cast<int>(image.cursor),
+             image.textColours);
 }
 
 // The browser hands key events to the page only while the program yields:

@@ -312,6 +312,17 @@ TEST_F(ScreenTest, VisibleCursorIsShownOnlyWhenAsked) {
     EXPECT_EQ(screen.image().cursor, CursorShape::Hidden);
 }
 
+// What a terminal shows a word still being composed in: the colours the
+// next character written takes, not those of the cell under the cursor.
+TEST_F(ScreenTest, ImageCarriesTheColoursOfTheNextText) {
+    EXPECT_EQ(screen.image().textColours, 0x07);
+    screen.setColor(2, 0);
+    screen.printText("NAME ? ");
+    screen.setColor(15, 1);
+    EXPECT_EQ(screen.image().textColours, 0x1f);
+    EXPECT_EQ(pcAttribute(screen.cell(1, 8)), 0x07);
+}
+
 TEST_F(ScreenTest, WaitForEnterRedoesAListOfItems) {
     terminal.type("1,2\r");
     terminal.type("\"a,b\"\r");

@@ -207,11 +207,14 @@ class Browser:
         for message_id in sent:
             self._answer("Input.dispatchKeyEvent", message_id)
 
-    def emulate(self, width, height, phone=False):
+    def emulate(self, width, height, phone=False, screen=None):
         """The viewport at width x height; a phone's (mobile, touch, three
-        device pixels to a CSS pixel) when phone is true."""
+        device pixels to a CSS pixel) when phone is true. `screen`: the
+        device's screen (width, height) where it is larger than the view, as
+        with a phone's keyboard up."""
+        screen_size = {"screenWidth": screen[0], "screenHeight": screen[1]} if screen else {}
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=3 if phone else 1, mobile=phone)
+                  deviceScaleFactor=3 if phone else 1, mobile=phone, **screen_size)
         self.send("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5 if phone else 1)
 
     def tap(self, x, y):

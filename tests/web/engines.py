@@ -50,13 +50,14 @@ def key_actions(key, modifiers):
             + [{"type": "keyUp", "value": code} for code in reversed(held)])
 
 
-def pointer_actions(points):
-    """Press at the first point, move through the others, release at the last."""
+def pointer_actions(points, pointer="mouse"):
+    """Press at the first point, move through the others, release at the
+    last; `pointer` "mouse" or "touch" (a finger)."""
     (x, y), rest = points[0], points[1:]
     actions = [{"type": "pointerMove", "x": int(x), "y": int(y)}, {"type": "pointerDown", "button": 0}]
     actions += [{"type": "pointerMove", "x": int(px), "y": int(py), "duration": 50} for px, py in rest]
     actions.append({"type": "pointerUp", "button": 0})
-    return {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}
+    return {"type": "pointer", "id": pointer, "parameters": {"pointerType": pointer}, "actions": actions}
 
 
 def as_json_expression(expression):
@@ -84,6 +85,9 @@ class WebDriverInput:
 
     def click(self, x, y):
         self._perform(pointer_actions([(x, y), (x, y)]))
+
+    def tap(self, x, y):
+        self._perform(pointer_actions([(x, y), (x, y)], "touch"))
 
     def drag(self, points):
         self._perform(pointer_actions(points))
@@ -151,13 +155,20 @@ class WebSocket:
         self.sock.close()
 
 
+# A touch screen for Firefox: touch events, a finger as the primary pointer
+# (the coarse pointer of CSS) and its touch points.
+TOUCH_PREFERENCES = [("dom.w3c_touch_events.enabled", 1), ("ui.primaryPointerCapabilities", 1),
+                     ("ui.allPointerCapabilities", 1), ("dom.maxtouchpoints.testing.value", 5)]
+
+
 class Firefox(WebDriverInput):
     """Headless Firefox over WebDriver BiDi, one tab."""
 
     places_text_on_whole_pixels = False
 
-    def __init__(self, width=1000, height=560):
+    def __init__(self, width=1000, height=560, touch=False):
         self.width, self.height = width, height
+        self.touch = touch
         self.next_id = 0
 
     def __enter__(self):
@@ -168,7 +179,7 @@ class Firefox(WebDriverInput):
                                 ("browser.startup.homepage_override.mstone", "ignore"),
                                 ("datareporting.policy.dataSubmissionEnabled", False),
                                 ("app.update.disabledForTesting", True),
-                                ("media.autoplay.default", 0)]:
+                                ("media.autoplay.default", 0)] + TOUCH_PREFERENCES * self.touch:
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         port = free_port()
         self.process = subprocess.Popen(

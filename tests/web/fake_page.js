@@ -2,7 +2,10 @@
 // hands it keys the tests queue, at once or later, as a browser would.
 Module.page = {
   shown: null, cursor: null, keys: [], waiter: null, waits: 0, turns: 0, bells: 0, endings: [],
-  show(bytes, row, column, shape) { this.shown = Array.from(bytes); this.cursor = [row, column, shape]; },
+  show(bytes, row, column, shape, textColours) {
+    this.shown = Array.from(bytes);
+    this.cursor = [row, column, shape, textColours];
+  },
   takeKey() { return this.keys.length ? this.keys.shift() : -1; },
   keyQueued() {
     ++this.waits;

@@ -26,8 +26,8 @@ from browser import Browser, BrowserFailure, QuietHandler, SiteServer, wait_unti
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import (REFUSED, SCREEN_CELLS, Driver, case_break, case_editor_keys,  # noqa: E402
-                     case_runners, prepare)
+from web_e2e import (CHART_ROWS, FULL_SPEED_PRESENTS, REFUSED, SCREEN_CELLS, SLOW_PRESENTS, Driver,  # noqa: E402
+                     case_break, case_editor_keys, case_runners, marked_days, prepare)
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
@@ -123,6 +123,15 @@ def case_phone(driver, settings):
     driver.wait_for_end(0)
     ending = driver.wait_for_model(cursor=False)
     check(ending == "exit 0", "the model ended by %s" % ending)
+    # The end, upright: the hint and the keys go; Start again and the
+    # program buttons are in view, each a finger's target.
+    gone = [browser.evaluate("getComputedStyle(document.getElementById('%s')).display" % id) for id in ("turn", "keys")]
+    check(gone == ["none", "none"], "the hint to turn the phone and the keys at the end: %s" % gone)
+    ways_on = [t for t in browser.evaluate(TARGETS) if t["key"] == "again" or t["name"].split()[0] in ("talmeris", "quorvan")]
+    check(len(ways_on) == 3 and all(0 <= t["box"][0] and t["box"][2] <= PHONE_SIZES[0][0] and 0 <= t["box"][1]
+                                    and t["box"][3] <= PHONE_SIZES[0][1] for t in ways_on),
+          "Start again and the program buttons at the end: %s" % ways_on)
+    check_targets_apart(ways_on, "the end")
 
 
 # The on-screen keys that keep the line: (data-key, the model's key text).
@@ -131,9 +140,9 @@ IN_LINE_TAPS = [("Escape", [27]), ("Tab", [9]), ("Insert", [0, 82]), ("Delete", 
 COMPOSED = "ann"
 
 # Every key number the page hands to the program, in order.
-LOG_KEYS = """window.handedOver = [];
+LOG_KEYS = """(() => { window.handedOver = [];
   const queue = suitePage.queueKey.bind(suitePage);
-  suitePage.queueKey = (number) => { handedOver.push(number); queue(number); }; 0"""
+  suitePage.queueKey = (number) => { handedOver.push(number); queue(number); }; return 0; })()"""
 
 
 def case_composed_word(driver, settings):
@@ -189,6 +198,118 @@ def case_composed_word(driver, settings):
     interrupted("Ctrl+C", lambda: [browser.tap(*centre_of(browser, "#break")) for _ in range(2)], [[3]])
     driver.wait_for_end(0)
     check(driver.wait_for_model(cursor=False) == "exit 0", "the model did not end")
+
+
+# The preview of a word being composed: whether it shows, its text, its box
+# and its computed look, beside the box of the cell at the program's cursor
+# and the cell size.
+PREVIEW = r"""(() => {
+  const p = document.getElementById("preview");
+  const style = getComputedStyle(p), r = p.getBoundingClientRect();
+  const at = (%s)()[(suitePage.cursorAt - 1) * 80 + suitePage.cursorColumn - 1].box;
+  const cell = parseFloat(getComputedStyle(document.getElementById("page")).getPropertyValue("--cell-width"));
+  return { shown: !p.hidden && style.display !== "none" && style.visibility === "visible"
+                  && Number(style.opacity) === 1 && r.width > 0 && r.height > 0,
+           text: p.textContent, box: [r.left, r.top, r.right, r.bottom], cell: at, cellWidth: cell,
+           colour: style.color, background: style.backgroundColor, font: style.fontFamily === getComputedStyle(
+             document.querySelector("#screen > .row > span")).fontFamily };
+})()""" % SCREEN_CELLS
+WHITE_ON_BLACK = ("rgb(255, 255, 255)", "rgb(0, 0, 0)")  # the answers' colours, 15 on 0
+
+
+def check_preview(browser, text, what):
+    """The preview shows `text` (none for ""), over the cells from the
+    program's cursor, in the screen's font and the answers' colours."""
+    shown = browser.evaluate(PREVIEW)
+    if not text:
+        check(not shown["shown"], "%s: a preview of %r still shows" % (what, shown["text"]))
+        return
+    left, top, right, bottom = shown["box"]
+    cell = shown["cell"]
+    check(shown["shown"] and shown["text"] == text, "%s: the preview is %s" % (what, shown))
+    check(abs(left - cell[0]) < 0.05 and abs(top - cell[1]) < 0.05 and abs(bottom - cell[3]) < 0.05
+          and abs(right - left - len(text) * shown["cellWidth"]) < 0.05,
+          "%s: the preview of %r at %s, the cursor's cell at %s" % (what, text, shown["box"], cell))
+    check((shown["colour"], shown["background"]) == WHITE_ON_BLACK and shown["font"],
+          "%s: the preview in %s on %s, the screen's font: %s" % (what, shown["colour"], shown["background"],
+                                                               shown["font"]))
+
+
+class DevToolsIme:
+    """An input method as Chromium's DevTools give one: the word composed
+    so far, its commit as inserted text, and a cancel."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    def compose(self, text):
+        self.browser.send("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text))
+
+    def commit(self, text):
+        self.browser.send("Input.insertText", text=text)
+
+    def cancel(self):
+        self.compose("")
+
+
+def as_phone(browser, size):
+    """The viewport of a phone of this size: Chromium's phone emulation, or
+    an engine's viewport of that size (its touch set up when it started)."""
+    if hasattr(browser, "emulate"):
+        browser.emulate(*size, phone=True)
+    else:
+        browser.set_size(*size)
+
+
+def case_composition_preview(driver, settings, ime=None):
+    """A word being composed shows at the cursor as it grows, letter by
+    letter, before the program has it, and replaces itself when the
+    keyboard changes the word; on commit it goes and the program echoes the
+    word, once. A cancelled composition leaves nothing; a tap on an
+    on-screen key mid-word hands over the word so far, and the preview
+    goes on with the rest. The program's line is the model's for the same
+    keys."""
+    browser = driver.browser
+    ime = ime or DevToolsIme(browser)
+    as_phone(browser, PHONE_SIZES[1])
+    driver.start()
+    driver.keys = []
+    driver.focus_input()
+    browser.evaluate(LOG_KEYS)
+    for end in range(1, 5):
+        ime.compose("JOHN"[:end])
+        check_preview(browser, "JOHN"[:end], "composing %r" % "JOHN"[:end])
+    check(browser.evaluate("handedOver") == [], "the program got %s while composing" % browser.evaluate("handedOver"))
+    ime.compose("JON")
+    check_preview(browser, "JON", "the keyboard's replaced word")
+    ime.commit("JON")
+    check_preview(browser, "", "after the commit")
+    driver.type_model("JON")
+    driver.type(" ")
+    driver.wait_for_model()
+    ime.compose("X")
+    ime.compose("XY")
+    ime.cancel()
+    check_preview(browser, "", "a cancelled composition")
+    check(browser.evaluate("handedOver") == [ord(c) for c in "JON "], "after the cancelled composition the "
+          "program got %s" % browser.evaluate("handedOver"))
+    ime.compose("D")
+    ime.compose("DO")
+    browser.tap(*centre_of(browser, "#keys button[data-key='Insert']"))
+    driver._sent([[ord("D")], [ord("O")], [0, 82]])
+    driver.wait_for(lambda s: s.cursor_place() and s.cursor_place()[2] == "half-block", "insert mode")
+    check_preview(browser, "", "after a tap mid-word")
+    ime.compose("DOE")
+    check_preview(browser, "E", "the word going on after the tap")
+    ime.commit("DOE")
+    driver.type_model("E")
+    driver.wait_for_model()
+    shot = driver.snapshot()
+    check_preview(browser, "", "after the last commit")
+    row, column = driver.program.name_prompt_row, driver.program.answer_column
+    check(shot.text(row)[column - 1:].rstrip() == "JON DOE", "the line: %r" % shot.text(row))
+    check(browser.evaluate("handedOver") == [ord(c) for c in "JON DO"] + [256 + 82, ord("E")],
+          "the program got %s" % browser.evaluate("handedOver"))
 
 
 # How the screen is laid out: the cell size, the glyphs' size, the tallest
@@ -284,6 +405,84 @@ def case_fit(driver, settings):
     check_layout(browser, row, "a visual viewport of 844x250")
 
 
+# The room the screen has: the share of the visual viewport its visible part
+# (inside the frame and the viewport) takes, the glyphs' size, where the
+# cursor's cell lies against the frame, and what of the bar and the keys
+# shows.
+ROOM = r"""new Promise((done) => requestAnimationFrame(() => done((() => {
+  const box = (e) => e.getBoundingClientRect();
+  const view = window.visualViewport, frame = box(document.getElementById("frame"));
+  const screen = box(document.getElementById("screen"));
+  const left = Math.max(screen.left, frame.left, 0), right = Math.min(screen.right, frame.right, view.width);
+  const top = Math.max(screen.top, frame.top, 0), bottom = Math.min(screen.bottom, frame.bottom, view.height);
+  const cell = (%s)()[(suitePage.cursorAt - 1) * 80 + suitePage.cursorColumn - 1].box;
+  const shown = (id) => document.getElementById(id).getClientRects().length > 0;
+  return { share: Math.max(0, right - left) * Math.max(0, bottom - top) / (view.width * view.height),
+           glyph: parseFloat(getComputedStyle(document.getElementById("page")).getPropertyValue("--glyph-size")),
+           cell, frame: [frame.left, frame.top, frame.right, frame.bottom],
+           bar: shown("bar"), menu: shown("menu"), functionKeys: shown("function-keys"), keys: shown("keys") };
+})())))""" % SCREEN_CELLS
+# A phone's view with its keyboard up, and its screen.
+KEYBOARD_UP = [((844, 200), (844, 390)), ((390, 450), (390, 844))]
+
+
+def check_room(browser, where):
+    room = browser.evaluate(ROOM)
+    left, top, right, bottom = room["cell"]
+    frame = room["frame"]
+    check(room["share"] >= 0.6, "the screen takes %.0f%% of the view at %s" % (100 * room["share"], where))
+    check(room["glyph"] >= 9, "glyphs of %.2f px at %s" % (room["glyph"], where))
+    check(frame[0] - 0.01 <= left and right <= frame[2] + 0.01 and frame[1] - 0.01 <= top
+          and bottom <= frame[3] + 0.01, "the cursor's cell %s is not in the frame %s at %s" % (room["cell"], frame, where))
+    return room
+
+
+def case_keyboard_up(driver, settings):
+    """With a phone's keyboard up (the view well under the screen's height,
+    sideways and upright) the bar folds into its Menu key and the function
+    keys close: the screen's visible part takes 60% of the view or more,
+    with glyphs of 9 px or more and the cursor's cell in view, as the
+    answer grows. Menu shows the bar and hides it again; when the keyboard
+    goes down, the bar and the function keys come back as they were. A
+    program ending with the keyboard up leaves the bar, and its Start
+    again, in view."""
+    browser = driver.browser
+    for view, screen in KEYBOARD_UP:
+        where = "%sx%s" % view
+        browser.emulate(*screen, phone=True)
+        driver.blank()
+        driver.start()
+        driver.keys = []
+        browser.tap(*centre_of(browser, "#more"))
+        driver.focus_input()
+        browser.emulate(*view, phone=True, screen=screen)
+        room = wait_until(lambda: browser.evaluate(ROOM)["menu"] and browser.evaluate(ROOM), "the Menu key at " + where)
+        check(not room["bar"] and not room["functionKeys"], "the bar or the function keys stay at %s: %s" % (where, room))
+        check_room(browser, where)
+        driver.type("JOHN DOE AND A LONG NAME ")
+        driver.wait_for_model()
+        check_room(browser, where + " after a long answer")
+        browser.tap(*centre_of(browser, "#menu"))
+        check(browser.evaluate(ROOM)["bar"], "Menu does not show the bar at " + where)
+        browser.tap(*centre_of(browser, "#menu"))
+        check(not browser.evaluate(ROOM)["bar"], "Menu does not hide the bar again at " + where)
+        browser.emulate(*screen, phone=True)
+        room = wait_until(lambda: not browser.evaluate(ROOM)["menu"] and browser.evaluate(ROOM),
+                          "the keyboard down after " + where)
+        check(room["bar"] and room["functionKeys"], "the bar and the function keys after %s: %s" % (where, room))
+    browser.emulate(*KEYBOARD_UP[0][0], phone=True, screen=KEYBOARD_UP[0][1])
+    wait_until(lambda: browser.evaluate(ROOM)["menu"], "the Menu key")
+    driver.press("Escape")
+    driver.type("\r")
+    driver.wait_for_end(0)
+    room = browser.evaluate(ROOM)
+    check(room["bar"] and not room["keys"], "at the end with the keyboard up: %s" % room)
+    left, top, right, bottom = browser.evaluate("""(() => { const r = document.getElementById("again")
+        .getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()""")
+    check(left >= 0 and top >= 0 and right <= KEYBOARD_UP[0][0][0] and bottom <= KEYBOARD_UP[0][0][1]
+          and right - left >= FINGER and bottom - top >= FINGER, "Start again at %s" % [left, top, right, bottom])
+
+
 # Every target a finger uses on a phone: the on-screen keys (with the
 # function keys shown), the bar's buttons and the sound switch.
 TARGETS = r"""(() => {
@@ -338,6 +537,44 @@ def case_targets(driver, settings):
         return [a.backgroundColor, b.backgroundColor, getComputedStyle(document.getElementById("copy")).backgroundColor]; })()""")
     check(again[0] == again[1] != again[2], "Start again and the programs do not stand out: %s" % again)
     check(shot.value["again"], "no Start again")
+
+
+# Every button, field and link of the start page, with the bar's.
+START_TARGETS = r"""(() => Array.from(document.querySelectorAll(
+    "#intro button, #intro input, #intro a, #intro select, #bar button, #sound-switch"))
+  .filter((e) => e.getClientRects().length > 0).map((e) => { const r = e.getBoundingClientRect();
+    return { name: e.name || e.textContent.trim(), box: [r.left, r.top, r.right, r.bottom] }; }))()"""
+
+
+def check_targets_apart(targets, where):
+    """Each target at least 44x44 and none touching another."""
+    for t in targets:
+        left, top, right, bottom = t["box"]
+        check(right - left >= FINGER and bottom - top >= FINGER,
+              "%r is %.1fx%.1f at %s" % (t["name"], right - left, bottom - top, where))
+    for i, a in enumerate(targets):
+        for b in targets[i + 1:]:
+            apart = (a["box"][2] < b["box"][0] or b["box"][2] < a["box"][0]
+                     or a["box"][3] < b["box"][1] or b["box"][3] < a["box"][1])
+            check(apart, "%r and %r touch at %s" % (a["name"], b["name"], where))
+
+
+def case_start_targets(driver, settings):
+    """On a phone, upright and sideways, every button, field and link of
+    the start page and its forms is at least 44x44 with a gap around it;
+    the date fields stay date fields."""
+    browser = driver.browser
+    for size in PHONE_SIZES:
+        as_phone(browser, size)
+        browser.navigate(driver.site.url("index.html"))
+        wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the start page")
+        targets = browser.evaluate(START_TARGETS)
+        names = [t["name"] for t in targets]
+        check({"Start talmeris", "Chart the month", "Start quorvan", "Read the day", "born", "day", "month"}
+              <= set(names), "the start page's targets at %sx%s: %s" % (*size, names))
+        check_targets_apart(targets, "%sx%s" % size)
+        dates = browser.evaluate("Array.from(document.querySelectorAll('#intro input[name=born]'), (e) => e.type)")
+        check(dates == ["date", "date"], "the birth date fields: %s" % dates)
 
 
 def case_focus_kept(driver, settings):
@@ -679,6 +916,114 @@ def case_screen_reader(driver, settings):
     check(shot.text(1).strip() in said, "the page's first row %r not in %r" % (shot.text(1), said))
 
 
+def ax_table_rows(browser):
+    """The rows of the accessibility tree's tables, each as its cells' names."""
+    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+    role = lambda node: node.get("role", {}).get("value")  # noqa: E731
+    name = lambda node: node.get("name", {}).get("value", "")  # noqa: E731
+
+    def below(node, roles):
+        for child in node.get("childIds", []):
+            if child in by_id:
+                if role(by_id[child]) in roles:
+                    yield by_id[child]
+                else:
+                    yield from below(by_id[child], roles)
+    return [[name(cell) for cell in below(row, {"cell", "gridcell", "rowheader", "columnheader"})]
+            for table in nodes if role(table) == "table" and not table.get("ignored")
+            for row in below(table, {"row"})]
+
+
+# The worked month's days whose levels are known: physical, emotional, intellectual.
+WORKED_LEVELS = {10: (0, 0, 0), 11: (1, 1, 1), 15: (5, 5, 5), 16: (5, 6, 6), 18: (3, 6, 8), 21: (0, 3, 5),
+                 31: (-2, -7, -5)}
+# Its sentence, worked out from the cycles' tables for the days lived 1 to 22.
+WORKED_SUMMARY = ("MARCH 1950, days 10 to 31: physical highest +5 on 15, 16, lowest -6 on 27, critical on 10, 21; "
+                  "emotional highest +7 on 17, lowest -7 on 31, critical on 10, 24; intellectual highest +8 on 18, "
+                  "lowest -5 on 31, critical on 10, 26.")
+
+
+def chart_column(levels):
+    """The cells a day's levels put in its column, {row: (mark, colour)}:
+    P, E and I in their colours, in that order, a later mark over an earlier
+    one, "*" where two share a row and "3" where all three do."""
+    cells = {}
+    for cycle, (letter, colour) in enumerate([("P", 2), ("E", 3), ("I", 5)]):
+        level = levels[cycle]
+        shared = levels.count(level)
+        mark = letter if shared == 1 else "*" if shared == 2 else "3"
+        row = 12 - level if level > 0 else 13 if level == 0 else 14 - level
+        cells[row] = (mark, colour)
+    return cells
+
+
+def table_days(rows):
+    """The days of the chart's table (after its head) with their levels."""
+    days = {}
+    for cells in rows[1:]:
+        check(len(cells) == 4 and all((cell.split()[0] == "0") == cell.endswith(" critical") for cell in cells[1:]),
+              "a day's row: %s" % cells)
+        days[int(cells[0])] = tuple(int(cell.split()[0]) for cell in cells[1:])
+    return days
+
+
+def check_table_is_page(days, shot):
+    """Each day's levels put the marks the page shows in the day's column."""
+    for day, levels in days.items():
+        column = 5 + 2 * day
+        drawn = {row: shot.cells[row - 1][column - 1][:2] for row in CHART_ROWS
+                 if shot.cells[row - 1][column - 1][0] != " "}
+        check(drawn == chart_column(levels), "day %d: the page shows %s, the table says %s" % (day, drawn, levels))
+
+
+def case_chart_table(driver, settings):
+    """Once talmeris has drawn the worked month, a screen reader gets the
+    chart as a table of the days drawn with their three levels (critical
+    marked), which is the drawn page's, cell for cell, and a sentence with
+    each cycle's highest, lowest and critical days, said after the header;
+    the chart's rows are not read as lines. A chart stopped by Esc gives the
+    days drawn; back at the title, the table goes."""
+    browser = driver.browser
+    browser.send("Accessibility.enable")
+    driver.start()
+    driver.answers(driver.program.to_question)
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    rows = wait_until(lambda: ax_table_rows(browser), "the chart's table")
+    check(rows[0] == ["Day", "Physical", "Emotional", "Intellectual"], "the table's head: %s" % rows[0])
+    days = table_days(rows)
+    check(list(days) == list(range(10, 32)), "the table's days: %s" % list(days))
+    for day, levels in WORKED_LEVELS.items():
+        check(days[day] == levels, "day %d: %s, want %s" % (day, days[day], levels))
+    check_table_is_page(days, shot)
+    texts = [" ".join(text.split()) for text in ax_texts(browser)]
+    check(WORKED_SUMMARY in texts, "no sentence %r among %s" % (WORKED_SUMMARY, texts))
+    chart_lines = [" ".join(shot.text(row).split()) for row in range(4, 25) if shot.text(row).strip()]
+    check(not set(chart_lines) & set(texts), "chart rows read as lines: %s" % (set(chart_lines) & set(texts)))
+    check(" ".join(shot.text(1).split()) in texts, "the header is not read")
+    said = browser.evaluate("document.getElementById('announce').textContent").split("\n")
+    check(said == [shot.text(row).strip() for row in (1, 2, 3)] + [WORKED_SUMMARY, shot.text(ROWS).strip()]
+          and driver.program.question.strip() in said[-1], "announced: %s" % said)
+    # Another month, stopped by Esc while it is drawn slowly.
+    driver.type("y")
+    driver.answer("2026")
+    driver.type("mar")
+    driver.wait_for_model()
+    browser.evaluate(SLOW_PRESENTS)
+    driver.press("Enter")
+    driver.wait_for(lambda s: len(marked_days(s)) >= 3, "three days of the chart drawn")
+    driver.press("Escape")
+    shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+    browser.evaluate(FULL_SPEED_PRESENTS)
+    days = table_days(wait_until(lambda: table_days(ax_table_rows(browser)) != {} and "1950" not in browser.evaluate(
+        "document.querySelector('#chart caption').textContent") and ax_table_rows(browser), "the stopped chart's table"))
+    check(list(days) == marked_days(shot) and len(days) < 31, "the stopped chart's days: %s" % list(days))
+    check_table_is_page(days, shot)
+    driver.type("n")
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    wait_until(lambda: not ax_table_rows(browser), "the table gone at the title")
+
+
 # Key events sent by the page's own script, and whether the page kept each
 # from the browser (its default prevented).
 KEYS_KEPT_FROM_BROWSER = """%s.map((key) => {
@@ -889,24 +1234,30 @@ def case_screen_reader_answers(driver, settings):
 
 
 case_start_page.only_for = "quorvan"
+case_start_targets.only_for = "quorvan"
 case_offline.only_for = "talmeris"
+case_chart_table.only_for = "talmeris"
 case_update.only_for = "talmeris"
 
 CASES = {
     "phone": case_phone,
     "targets": case_targets,
     "fit": case_fit,
+    "keyboard-up": case_keyboard_up,
     "focus-kept": case_focus_kept,
     "editor-taps": case_editor_taps,
     "composed-word": case_composed_word,
+    "composition-preview": case_composition_preview,
     "paste": case_paste,
     "copy": case_copy,
     "browser-keys": case_browser_keys,
     "switch": case_switch,
     "cursor": case_cursor,
     "start-page": case_start_page,
+    "start-targets": case_start_targets,
     "screen-reader": case_screen_reader,
     "screen-reader-answers": case_screen_reader_answers,
+    "chart-table": case_chart_table,
     "before-module": case_before_module,
     "offline": case_offline,
     "update": case_update,
