@@ -324,8 +324,7 @@ def break_at_question(driver, pane, program):
 def refusals_then_yes(driver, pane, program):
     """At the closing question: x, F1, Enter and Esc, typed one by one, ring
     a bell each and leave the question; then y, for another period or day of
-    the same person. (Keys read together may share one bell: the Windows
-    console sounds the bells of a batch of keys as one tone.)"""
+    the same person."""
     reach_question(driver, program.to_question)
     driver.wait_for_model()
     driver.type("x")
@@ -335,6 +334,41 @@ def refusals_then_yes(driver, pane, program):
         wait_for_bells(pane, bells)
     driver.wait_for_model()
     driver.type("y")
+
+
+def model_keys(names):
+    """The model's keys for key names and plain characters."""
+    return [MODEL_KEYS[name] if name in MODEL_KEYS else [ord(name)] for name in names]
+
+
+# Keys refused at the name prompt (they mean nothing to the line editor) and
+# at the closing question, each group sent in one write.
+REFUSED_AT_PROMPT = ["Up", "Down", "F11", "PPage", "NPage"]
+REFUSED_AT_QUESTION = ["x", "F1", "Enter", "q", "7", "Down"]
+
+
+def refusals_together(driver, pane, program):
+    """Keys refused in a batch, read together, ring one bell each, at the
+    name prompt and at the closing question, and leave the page as the
+    model has it; y then asks for another period or day."""
+    driver.start()
+    pane.send(*REFUSED_AT_PROMPT)
+    driver._sent(model_keys(REFUSED_AT_PROMPT))
+    wait_for_bells(pane, len(REFUSED_AT_PROMPT))
+    driver.wait_for_model()
+    driver.answers(program.to_question)
+    wait_for_question(driver)
+    driver.wait_for_model()
+    pane.send(*REFUSED_AT_QUESTION)
+    driver._sent(model_keys(REFUSED_AT_QUESTION))
+    bells = len(REFUSED_AT_PROMPT) + len(REFUSED_AT_QUESTION)
+    wait_for_bells(pane, bells)
+    driver.wait_for_model()
+    driver.type("y")
+    driver.wait_for_text(*((7, "                        BIRTH DATE = MARCH 10, 1950") if program is QUORVAN
+                           else (4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")))
+    driver.wait_for_model()
+    check(pane.bells() == bells, "bells: %d, want %d" % (pane.bells(), bells))
 
 
 def type_up_to_chart(driver, program):
@@ -667,6 +701,14 @@ def case_question(tmux, program, headless, settings):
         driver.press("Enter")
         check_ended(pane, 0)
         check(pane.bells() == 4, "bells: %d" % pane.bells())
+
+
+def case_bells_together(tmux, program, headless, settings):
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-bells" % program.kind) as pane:
+        refusals_together(Driver(pane, program, headless), pane, program)
+
+
+case_bells_together.__doc__ = refusals_together.__doc__
 
 
 def case_break(tmux, program, headless, settings):
@@ -1168,7 +1210,7 @@ def keys_ahead_of_chart_case(keys, marked):
             driver = Driver(pane, program, headless)
             type_up_to_chart(driver, program)
             pane.send("Enter", *keys)
-            driver._sent([MODEL_KEYS[key] if key in MODEL_KEYS else [ord(key)] for key in ["Enter"] + keys])
+            driver._sent(model_keys(["Enter"] + keys))
             wait_for_question(driver)
             driver.wait_for_model()
             days = days_marked(pane)
@@ -1559,6 +1601,7 @@ CASES = {
     "page": case_page,
     "editor-keys": case_editor_keys,
     "question": case_question,
+    "bells-together": case_bells_together,
     "break": case_break,
     "break-question-tmux": break_at_question_case("tmux-256color", look_16_colours),
     "break-question-xterm": break_at_question_case("xterm-256color", look_16_colours, blank_by_background=True),
