@@ -181,8 +181,12 @@ void BellRinger::finish() {
     changed_.notify_one();
     thread_.join();
     const std::lock_guard lock(mutex_);
-    thread_ = std::thread();
     ending_ = false;
+}
+
+void BellRinger::dropWaiting() {
+    const std::lock_guard lock(mutex_);
+    waiting_ = 0;
 }
 
 WindowsTerminal::WindowsTerminal(const ConsoleStart& start, std::function<void()> soundBell)
@@ -373,6 +377,8 @@ const ProgramFiles& WindowsTerminal::programFiles() const {
 
 void WindowsTerminal::end(RestoreSteps& restore, EndCursor where) {
     showLastImage();
+    // A closing window leaves the program a few seconds to end (kHangUpGraceMs).
+    if (hangUpSignalNoted() != 0) bells_.dropWaiting();
     bells_.finish();
     restore.runAll();
     const EndPosition end = page_.endPosition(where);

@@ -81,6 +81,8 @@ public:
     void ring();
     // Returns once every bell asked for has sounded.
     void finish();
+    // Forgets the bells not sounding yet.
+    void dropWaiting();
 
 private:
     void soundWaitingBells();
@@ -110,9 +112,10 @@ public:
     void discardTypedAhead() override;
     const ProgramFiles& programFiles() const override;
 
-    // Paints the image presented last, waits for the bells still to sound,
-    // runs the restore steps (the modes, the cursor's size and visibility
-    // and the colours come back), then places the cursor.
+    // Paints the image presented last, waits for the bells still to sound
+    // (after a hang-up only for the one sounding), runs the restore steps
+    // (the modes, the cursor's size and visibility and the colours come
+    // back), then places the cursor.
     void end(RestoreSteps& restore, terminals::native::EndCursor where);
 
 private:
