@@ -18,7 +18,9 @@ public:
 
     // Shows the image; an implementation sends only what changed since the last one.
     virtual void present(const ScreenImage& image) = 0;
-    // One waiting key, or nothing; never waits.
+    // One waiting key, or nothing. Waits only for the rest of a key begun (a
+    // lone Esc, part of an escape sequence), at most the terminal's escape
+    // delay; with nothing begun it returns at once.
     virtual std::optional<Key> pollKey() = 0;
     // Blocks until a key arrives (without spinning a processor core).
     virtual Key waitForKey() = 0;

@@ -314,7 +314,7 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
 CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
       cursorStyles_(start.cursorStyles),
-      keys_(std::move(start.keySequences)),
+      keys_(std::move(start.keySequences), start.escapeDelay),
       window_(start.window),
       shellModes_(start.shellModes),
       cursorShown_(CursorShape::Hidden) {}
@@ -470,7 +470,7 @@ bool CursesTerminal::holdsWholeKey() const {
 }
 
 // All the keyboard holds in one read, as many bytes as have come; it is not
-// read while it holds nothing, so this never waits.
+// read while it holds nothing, so the read itself never waits.
 bool CursesTerminal::readAvailable() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return false;
@@ -545,8 +545,12 @@ void CursesTerminal::comeBackAfterStop() {
 }
 
 // Before a key begun is judged by its time, whatever has come since is read:
-// its rest may be among it. A poll never waits; a wait sleeps until input,
-// a signal, or the time the key begun goes on as it is.
+// its rest may be among it. While a key is begun (a lone Esc, part of a
+// sequence or of a character), a poll waits for its rest as a wait does, at
+// most until the escape delay has passed since its last byte: an Esc typed
+// ahead of busy work then meets the work's first poll, and a key split by a
+// slow line stays one key. With nothing begun a poll never waits; a wait
+// sleeps until input or a signal.
 std::optional<Key> CursesTerminal::nextKey(Wait wait) {
     for (;;) {
         attendToSignals();
@@ -560,9 +564,10 @@ std::optional<Key> CursesTerminal::nextKey(Wait wait) {
         }
         showLastImage();
         std::fflush(stdout);  // the bells
-        if (wait == Wait::No) return std::nullopt;
+        const std::optional<KeyReader::Time> deadline = keys_.deadline();
+        if (wait == Wait::No && !deadline) return std::nullopt;
         int timeoutMs = -1;
-        if (const std::optional<KeyReader::Time> deadline = keys_.deadline()) {
+        if (deadline) {
             timeoutMs = static_cast<int>(
                 std::max<KeyReader::Time::rep>(0, (*deadline - readerTime()).count()));
         }

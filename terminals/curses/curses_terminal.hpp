@@ -45,6 +45,8 @@ struct CursesStart {
     std::vector<KeySequence> keySequences;  // the keys of the terminal's entry
     WindowSize window;                      // as the terminal reports it
     std::optional<termios> shellModes;      // the modes before the start, for a stop
+    // How long a key begun waits for its rest; a test may lengthen it.
+    KeyReader::Time escapeDelay = KeyReader::kEscapeDelay;
 };
 
 // Starts curses on stdin/stdout: raw keyboard without flow control, no echo,
@@ -71,7 +73,9 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams = {
 // kept in order. Ctrl+Z stops the program as SIGTSTP does, at the notice
 // too; where SIGTSTP was ignored at the start, it is a key like any other.
 // A stop leaves the terminal as the end does, and the continue brings the
-// page back as it was, on the normal screen. pollKey never waits.
+// page back as it was, on the normal screen. pollKey waits only for the rest
+// of a key begun (a lone Esc, part of a sequence), at most until the escape
+// delay has passed since its last byte; otherwise it never waits.
 class CursesTerminal final : public Terminal {
 public:
     // curses must be running (startCurses).

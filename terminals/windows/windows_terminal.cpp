@@ -18,12 +18,18 @@ using namespace shared;
 
 namespace {
 
-// The bell: a short tone, as the PC speaker gave it. Beep is the console's
-// own bell; writing "\a" as well would ring a second time where it works.
+// The bell: a short tone, as the PC speaker gave it, and a short silence, so
+// that bells one after the other are heard as so many. Beep is the console's
+// own bell (wine's writes a BEL to its terminal); writing "\a" as well would
+// ring a second time where it works.
 constexpr DWORD kBellHertz = 800;
 constexpr DWORD kBellMilliseconds = 150;
+constexpr DWORD kBellPauseMilliseconds = 50;
 
-void soundTone() { Beep(kBellHertz, kBellMilliseconds); }
+void soundTone() {
+    Beep(kBellHertz, kBellMilliseconds);
+    Sleep(kBellPauseMilliseconds);
+}
 
 // How long the control handler holds a close, logoff or shutdown back while
 // the program restores the console and exits with the hang-up's status,
@@ -140,8 +146,51 @@ int hangUpSignalNoted() { return controlEvents.signal; }
 
 void leaveControlEventsToNextProgram() { controlEvents.nextProgramsOwn = true; }
 
+BellRinger::BellRinger(std::function<void()> sound) : sound_(std::move(sound)) {}
+
+BellRinger::~BellRinger() { finish(); }
+
+void BellRinger::ring() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++waiting_;
+        if (!thread_.joinable()) thread_ = std::thread([this] { soundWaitingBells(); });
+    }
+    changed_.notify_one();
+}
+
+void BellRinger::soundWaitingBells() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return waiting_ > 0 || ending_; });
+        if (waiting_ == 0) return;
+        --waiting_;
+        lock.unlock();
+        sound_();
+        lock.lock();
+    }
+}
+
+// A bell asked for after this starts the thread again.
+void BellRinger::finish() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) return;
+        ending_ = true;
+    }
+    changed_.notify_one();
+    thread_.join();
+    const std::lock_guard lock(mutex_);
+    ending_ = false;
+}
+
+void BellRinger::dropWaiting() {
+    const std::lock_guard lock(mutex_);
+    waiting_ = 0;
+}
+
 WindowsTerminal::WindowsTerminal(const ConsoleStart& start, std::function<void()> soundBell)
-    : start_(start), soundBell_(soundBell ? std::move(soundBell) : soundTone) {
+    : start_(start), bells_(soundBell ? std::move(soundBell) : soundTone) {
     applyWindowSize();
     showCursor(CursorShape::Hidden);
 }
@@ -156,22 +205,32 @@ void WindowsTerminal::applyWindowSize() {
     if (GetConsoleScreenBufferInfo(start_.output, &info)) window_ = windowOf(info);
 }
 
+// Whatever the program drew shows once it has no key left to handle
+// (nextKey), and at the end.
 void WindowsTerminal::present(const ScreenImage& image) {
+    unpainted_ = image;
+    if (keys_.empty()) showLastImage();
+}
+
+void WindowsTerminal::showLastImage() {
+    if (!unpainted_) return;
+    ScreenImage image = std::move(*unpainted_);
+    unpainted_.reset();
     switch (page_.paintFor(image, window_)) {
-        case Paint::Nothing: page_.shows(image); return;
+        case Paint::Nothing: page_.shows(std::move(image)); return;
         case Paint::Notice:
-            page_.shows(image);
+            page_.shows(std::move(image));
             showEnlargeNotice();
             return;
         case Paint::Page:
-            page_.shows(image);
+            page_.shows(std::move(image));
             repaintAll();
             return;
         case Paint::Changes: break;
     }
     paintRows(image.grid, &page_.image()->grid);
-    page_.shows(image);
-    placeCursor(image);
+    page_.shows(std::move(image));
+    placeCursor(*page_.image());
 }
 
 // One write per row that changed, from its first changed cell to its last.
@@ -289,7 +348,7 @@ std::optional<Key> WindowsTerminal::nextKey(Wait wait) {
             keys_.pop_front();
             return key;
         }
-        soundWaitingBell();
+        showLastImage();
         if (wait == Wait::No) return std::nullopt;
         const HANDLE events[] = {start_.input, controlEvents.hangUp};
         // A console that is gone: no key will ever come.
@@ -303,16 +362,10 @@ std::optional<Key> WindowsTerminal::pollKey() { return nextKey(Wait::No); }
 
 Key WindowsTerminal::waitForKey() { return *nextKey(Wait::Yes); }
 
-void WindowsTerminal::beep() { bellWaiting_ = true; }
-
-void WindowsTerminal::soundWaitingBell() {
-    if (!bellWaiting_) return;
-    bellWaiting_ = false;
-    soundBell_();
-}
+void WindowsTerminal::beep() { bells_.ring(); }
 
 void WindowsTerminal::discardTypedAhead() {
-    soundWaitingBell();
+    showLastImage();
     Sleep(kTypedAheadPauseMs);
     FlushConsoleInputBuffer(start_.input);
     keys_.clear();
@@ -323,7 +376,10 @@ const ProgramFiles& WindowsTerminal::programFiles() const {
 }
 
 void WindowsTerminal::end(RestoreSteps& restore, EndCursor where) {
-    soundWaitingBell();
+    showLastImage();
+    // A closing window leaves the program a few seconds to end (kHangUpGraceMs).
+    if (hangUpSignalNoted() != 0) bells_.dropWaiting();
+    bells_.finish();
     restore.runAll();
     const EndPosition end = page_.endPosition(where);
     SetConsoleCursorPosition(start_.output, bufferCell(end.row, end.column));

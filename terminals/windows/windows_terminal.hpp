@@ -6,10 +6,13 @@
 
 #include <windows.h>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "console/cell.hpp"
 #include "console/terminal.hpp"
@@ -64,14 +67,40 @@ int hangUpSignalNoted();
 // next, which shares the console.
 void leaveControlEventsToNextProgram();
 
-// Bells are batched, as in the terminal edition: Beep blocks for as long as
-// its tone lasts, so the bells the program asked for go out as one, once it
-// has handled every key it has and before it waits. A paste of refused keys
-// costs one tone, not one for each key.
+// Sounds bells one after the other on a thread of its own: a tone (Beep
+// blocks for as long as it lasts) never holds the keys up, and every bell
+// asked for sounds, one for each refused key, as in the terminal edition.
+class BellRinger {
+public:
+    explicit BellRinger(std::function<void()> sound);
+    BellRinger(const BellRinger&) = delete;
+    BellRinger& operator=(const BellRinger&) = delete;
+    ~BellRinger();
+
+    // One bell more; returns at once.
+    void ring();
+    // Returns once every bell asked for has sounded.
+    void finish();
+    // Forgets the bells not sounding yet.
+    void dropWaiting();
+
+private:
+    void soundWaitingBells();
+
+    std::function<void()> sound_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;      // bells asked for, not sounded yet
+    bool ending_ = false;  // finish has been called: the thread ends once none waits
+    std::thread thread_;   // started at the first bell
+};
+
+// Keys read together are handled before the page is painted, as in the
+// terminal edition: a paste costs a paint for each read, not for each key.
 class WindowsTerminal final : public Terminal {
 public:
     // `soundBell` sounds one bell (a test counts them); by default a short
-    // tone through Beep.
+    // tone through Beep. It runs on the bell's own thread.
     explicit WindowsTerminal(const ConsoleStart& start, std::function<void()> soundBell = {});
     WindowsTerminal(const WindowsTerminal&) = delete;
     WindowsTerminal& operator=(const WindowsTerminal&) = delete;
@@ -83,8 +112,10 @@ public:
     void discardTypedAhead() override;
     const ProgramFiles& programFiles() const override;
 
-    // Runs the restore steps (the modes, the cursor's size and visibility
-    // and the colours come back), then places the cursor.
+    // Paints the image presented last, waits for the bells still to sound
+    // (after a hang-up only for the one sounding), runs the restore steps
+    // (the modes, the cursor's size and visibility and the colours come
+    // back), then places the cursor.
     void end(RestoreSteps& restore, terminals::shared::EndCursor where);
 
 private:
@@ -94,7 +125,8 @@ private:
     // is applied where it stands among them.
     void readEvents();
     void takeKey(Key key);
-    void soundWaitingBell();
+    // Paints the image presented last, where keys read ahead held it back.
+    void showLastImage();
     void applyWindowSize();
     void repaintAll();
     void paintRows(const Grid& grid, const Grid* before);
@@ -105,11 +137,11 @@ private:
 
     ConsoleStart start_;
     WindowSize window_;
-    terminals::shared::PageState page_;  // the last image painted, or the notice
+    terminals::shared::PageState page_;     // the last image painted, or the notice
+    std::optional<ScreenImage> unpainted_;  // presented since, not painted yet
     std::optional<CursorShape> cursorShown_;
-    std::deque<Key> keys_;
-    std::function<void()> soundBell_;
-    bool bellWaiting_ = false;
+    std::deque<Key> keys_;  // keys read ahead of the program
+    BellRinger bells_;
 };
 
 }  // namespace terminals::windows

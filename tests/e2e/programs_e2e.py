@@ -324,8 +324,7 @@ def break_at_question(driver, pane, program):
 def refusals_then_yes(driver, pane, program):
     """At the closing question: x, F1, Enter and Esc, typed one by one, ring
     a bell each and leave the question; then y, for another period or day of
-    the same person. (Keys read together may share one bell: the Windows
-    console sounds the bells of a batch of keys as one tone.)"""
+    the same person."""
     reach_question(driver, program.to_question)
     driver.wait_for_model()
     driver.type("x")
@@ -335,6 +334,41 @@ def refusals_then_yes(driver, pane, program):
         wait_for_bells(pane, bells)
     driver.wait_for_model()
     driver.type("y")
+
+
+def model_keys(names):
+    """The model's keys for key names and plain characters."""
+    return [MODEL_KEYS[name] if name in MODEL_KEYS else [ord(name)] for name in names]
+
+
+# Keys refused at the name prompt (they mean nothing to the line editor) and
+# at the closing question, each group sent in one write.
+REFUSED_AT_PROMPT = ["Up", "Down", "F11", "PPage", "NPage"]
+REFUSED_AT_QUESTION = ["x", "F1", "Enter", "q", "7", "Down"]
+
+
+def refusals_together(driver, pane, program):
+    """Keys refused in a batch, read together, ring one bell each, at the
+    name prompt and at the closing question, and leave the page as the
+    model has it; y then asks for another period or day."""
+    driver.start()
+    pane.send(*REFUSED_AT_PROMPT)
+    driver._sent(model_keys(REFUSED_AT_PROMPT))
+    wait_for_bells(pane, len(REFUSED_AT_PROMPT))
+    driver.wait_for_model()
+    driver.answers(program.to_question)
+    wait_for_question(driver)
+    driver.wait_for_model()
+    pane.send(*REFUSED_AT_QUESTION)
+    driver._sent(model_keys(REFUSED_AT_QUESTION))
+    bells = len(REFUSED_AT_PROMPT) + len(REFUSED_AT_QUESTION)
+    wait_for_bells(pane, bells)
+    driver.wait_for_model()
+    driver.type("y")
+    driver.wait_for_text(*((7, "                        BIRTH DATE = MARCH 10, 1950") if program is QUORVAN
+                           else (4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")))
+    driver.wait_for_model()
+    check(pane.bells() == bells, "bells: %d, want %d" % (pane.bells(), bells))
 
 
 def type_up_to_chart(driver, program):
@@ -415,9 +449,7 @@ def title_case(term, look, blank_by_background=False):
 
 def case_page(tmux, program, headless, settings):
     """A whole page, cell for cell, against the model; talmeris then charts
-    another month, whole again. (An Esc typed ahead stops a chart only once
-    the escape delay has passed, by which time a fast terminal has the chart
-    drawn: the key reader's tests cover its timing.)"""
+    another month, whole again."""
     with TmuxPane(tmux, program.path, "tmux-256color", name="%s-page" % program.kind) as pane:
         driver = Driver(pane, program, headless)
         reach_question(driver, program.to_page)
@@ -669,6 +701,14 @@ def case_question(tmux, program, headless, settings):
         driver.press("Enter")
         check_ended(pane, 0)
         check(pane.bells() == 4, "bells: %d" % pane.bells())
+
+
+def case_bells_together(tmux, program, headless, settings):
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-bells" % program.kind) as pane:
+        refusals_together(Driver(pane, program, headless), pane, program)
+
+
+case_bells_together.__doc__ = refusals_together.__doc__
 
 
 def case_break(tmux, program, headless, settings):
@@ -1145,6 +1185,68 @@ def case_split_key_during_chart(tmux, program, headless, settings):
         check(sent >= SPLIT_KEYS // 2, "only %d split keys came while the chart was drawn" % sent)
 
 
+# The chart's rows that hold marks (not the dash lines); day d's marks stand
+# in column 5 + 2d.
+CHART_ROWS = [r for r in range(4, 23) if r not in (12, 14)]
+
+
+def days_marked(pane):
+    """The days of the chart on the pane that hold a mark; none before the chart."""
+    if "BIORHYTHM" not in pane.text(1):
+        return []
+    rows = [pane.text(r).ljust(COLUMNS) for r in CHART_ROWS]
+    return [day for day in range(1, 32) if any(row[5 + 2 * day - 1].strip() for row in rows)]
+
+
+def keys_ahead_of_chart_case(keys, marked):
+    """Keys sent in one write with the month's Enter, as a quick hand types
+    them: the chart's first poll meets them. Esc leaves the frame without a
+    mark; letters are taken one a day and dropped, and the chart is whole.
+    No key is left for the closing question, so no bell rings."""
+    @only_for("talmeris")
+    def case(tmux, program, headless, settings):
+        check(program is TALMERIS, "only talmeris draws a chart")
+        with TmuxPane(tmux, program.path, "tmux-256color", name="%s-ahead" % program.kind) as pane:
+            driver = Driver(pane, program, headless)
+            type_up_to_chart(driver, program)
+            pane.send("Enter", *keys)
+            driver._sent(model_keys(["Enter"] + keys))
+            wait_for_question(driver)
+            driver.wait_for_model()
+            days = days_marked(pane)
+            # The person's birth month: the chart runs from the birth day 10 to the 31st.
+            check(days == (list(range(10, 32)) if marked else []), "days with marks: %s" % days)
+            check(pane.bells() == 0, "bells: %d" % pane.bells())
+    return case
+
+
+@only_for("talmeris")
+def case_escape_during_chart(tmux, program, headless, settings):
+    """Esc pressed by hand while a slow chart is drawn (each write of talmeris
+    slowed by 10 ms) stops it at the next day or so: what is drawn stays,
+    the closing question comes at once, and no bell rings."""
+    check(program is TALMERIS, "only talmeris draws a chart")
+    shim = os.environ.get("SUITE_SLOW_WRITES", "")
+    check(os.path.exists(shim), "no slow_writes library (SUITE_SLOW_WRITES): %r" % shim)
+    with TmuxPane(tmux, program.path, "tmux-256color", name="%s-escape-chart" % program.kind,
+                  environment={"LD_PRELOAD": shim}) as pane:
+        driver = Driver(pane, program, headless)
+        type_up_to_chart(driver, program)
+        driver.press("Enter")
+        wait_for(lambda: len(days_marked(pane)) >= 3, "the chart's third day", pane.screen_text)
+        before = len(days_marked(pane))
+        pane.send("Escape")
+        wait_for_question(driver)
+        days = days_marked(pane)
+        check(days == list(range(10, 10 + len(days))),
+              "days with marks: %s\n%s" % (days, pane.screen_text()))
+        # A day takes about 50 ms to draw, the Esc's delay 25 ms.
+        check(before <= len(days) <= min(before + 4, 21),
+              "%d days drawn when Esc was pressed, %d at the question\n%s"
+              % (before, len(days), pane.screen_text()))
+        check(pane.bells() == 0, "bells: %d" % pane.bells())
+
+
 def end_after_stop(driver, end):
     """Ends the program waiting at the name prompt with "JO" typed; the
     status it ends with and the line the shell reports it by, if any."""
@@ -1499,6 +1601,7 @@ CASES = {
     "page": case_page,
     "editor-keys": case_editor_keys,
     "question": case_question,
+    "bells-together": case_bells_together,
     "break": case_break,
     "break-question-tmux": break_at_question_case("tmux-256color", look_16_colours),
     "break-question-xterm": break_at_question_case("xterm-256color", look_16_colours, blank_by_background=True),
@@ -1537,6 +1640,9 @@ CASES = {
     "stop-at-notice": stop_at_notice_case,
     "stop-during-chart": case_stop_during_chart,
     "split-key-during-chart": case_split_key_during_chart,
+    "escape-ahead-of-chart": keys_ahead_of_chart_case(["Escape"], marked=False),
+    "letters-ahead-of-chart": keys_ahead_of_chart_case(["x", "x", "x"], marked=True),
+    "escape-during-chart": case_escape_during_chart,
     "stop-ctrl-z-prompt-linux": stop_case("ctrl-z", "prompt", "linux", look_8_colours, True),
     "stop-ctrl-z-question-linux": stop_case("ctrl-z", "question", "linux", look_8_colours, True),
     **{"stop-then-%s-%s" % (end, name): stop_then_end_case(end, term, look, by_background)

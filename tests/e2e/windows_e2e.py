@@ -27,8 +27,8 @@ import time
 
 from keys import KEYS
 from programs_e2e import (EDITOR_BELLS, EDITOR_STEPS, PROGRAMS, QUORVAN, Driver, break_at_question,
-                          check_broken_off, check_prompt, refusals_then_yes, title_page, wait_for,
-                          wait_for_bells, wait_for_question)
+                          check_broken_off, check_prompt, refusals_then_yes, refusals_together, title_page,
+                          wait_for, wait_for_bells, wait_for_question)
 from tmux_pane import (PC_TO_ANSI, ROWS, Page, TmuxPane, UsageError, check, check_ended, check_no_stderr,
                        load_page, page_differences, run_cases, wait_until)
 
@@ -220,6 +220,14 @@ def case_question(build):
         check(pane.bells() == 4, "bells: %d" % pane.bells())
 
 
+def case_bells_together(build):
+    with build.pane("bells") as pane:
+        refusals_together(build.driver(pane), pane, build.program)
+
+
+case_bells_together.__doc__ = refusals_together.__doc__
+
+
 def case_break(build):
     """Ctrl+C in the line editor: "*Break*" at the editing position, status
     0, the console's cursor on the row below for the shell."""
@@ -382,6 +390,7 @@ CASES = {
     "worked-example": case_worked_example,
     "editor-keys": case_editor_keys,
     "question": case_question,
+    "bells-together": case_bells_together,
     "break": case_break,
     "break-question": case_break_question,
     "hand-off": case_hand_off,

@@ -241,18 +241,20 @@ class Failure(Exception):
     pass
 
 
-def fork_on_pty(program, term, directory):
+def fork_on_pty(program, term, directory, arguments=(), settings=None):
     """Starts the program on a new 80x25 pseudo-terminal in the directory,
     under the given TERM and none of the size or escape-delay settings of
-    the caller's terminal; returns its pid and the terminal's master side."""
+    the caller's terminal, with the arguments and the environment settings
+    given; returns its pid and the terminal's master side."""
     environment = {k: v for k, v in os.environ.items() if k not in ("LINES", "COLUMNS", "ESCDELAY", "TMUX")}
     environment["TERM"] = term
+    environment.update(settings or {})
     pid, fd = pty.fork()
     if pid == 0:
         try:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
             os.chdir(directory)
-            os.execve(program, [program], environment)
+            os.execve(program, [program] + list(arguments), environment)
         finally:
             os._exit(127)
     return pid, fd

@@ -18,11 +18,20 @@ the editor refuses with a bell, marks that the paste has been read. The
 write calls per key then say whether keys read together are painted
 together (one paint per read) or one by one.
 
+With --wine WINE, BUILD_DIR is a build of the Windows edition and the
+program's .exe runs under wine on the pseudo-terminal, which wine's console
+draws on. The editing paste is measured then (the letters' bells take their
+tones' time): the wall time from its first byte to the bell of its end
+mark, and, in a second run with wine's console calls traced
+(WINEDEBUG=trace+console, to a file), the paints a key: the cursor
+placements (one a paint) and the rows written (WriteConsoleOutputW), and
+the writes wine's console made to the terminal. WINEPREFIX is the caller's.
+
 Python 3 standard library, Linux (pty, /proc), and strace for the calls.
 
 Usage: paste.py BUILD_DIR [--program quorvan|talmeris] [--bytes N]
                 [--strace-bytes N] [--paste letters|editing] [--term TERM]
-                [--json FILE]
+                [--wine WINE] [--json FILE]
 """
 
 import argparse
@@ -59,8 +68,8 @@ def clock_ticks(pid):
 class PtyRun:
     """One program on an 80x25 pseudo-terminal, in an empty directory."""
 
-    def __init__(self, program, term, directory):
-        self.pid, self.fd = fork_on_pty(program, term, directory)
+    def __init__(self, program, term, directory, arguments=(), settings=None):
+        self.pid, self.fd = fork_on_pty(program, term, directory, arguments, settings)
         os.set_blocking(self.fd, False)
         self.output = bytearray()
         self.bells = 0
@@ -82,8 +91,8 @@ class PtyRun:
         del self.output[:-65536]
         return bool(data)
 
-    def wait_for(self, text):
-        deadline = time.monotonic() + 10
+    def wait_for(self, text, seconds=10):
+        deadline = time.monotonic() + seconds
         while text not in self.output:
             if time.monotonic() > deadline or not self.read_some(0.1):
                 raise Failure("no %r from the program" % text)
@@ -214,6 +223,75 @@ def counted_paste(program, term, length, strace, kind="letters"):
     return {"keys": len(data), "paste": kind, "calls": calls}
 
 
+# wine's first start in a prefix takes seconds.
+WINE_START_SECONDS = 60
+# What wine's console traces, a line each: a placed cursor (one a paint), a
+# row written, a write to the terminal.
+WINE_CALLS = {"paints": ":SetConsoleCursorPosition ", "rows written": ":WriteConsoleOutputW ",
+              "terminal writes": ":tty_flush "}
+
+
+def wine_paste(wine, exe, term, length, traced):
+    """The editing paste into the .exe under wine: the wall time from the
+    first byte to the end mark's bell, or with wine's console traced, the
+    calls of WINE_CALLS a key."""
+    directory = tempfile.mkdtemp(prefix="paste-")
+    trace = os.path.join(directory, "trace.txt")
+    if traced:
+        program, arguments = "/bin/sh", ["-c", 'exec "$0" "$1" 2>"$2"', wine, exe, trace]
+        settings = {"WINEDEBUG": "trace+console"}
+    else:
+        program, arguments, settings = wine, [exe], {"WINEDEBUG": "-all"}
+    run = PtyRun(program, term, directory, arguments, settings)
+    try:
+        run.wait_for(NAME_PROMPT, WINE_START_SECONDS)
+        time.sleep(0.5)
+        run.read_some(0)
+        data, bells = paste_of("editing", length)
+        skip = os.path.getsize(trace) if traced else 0
+        started = time.perf_counter()
+        run.paste(data, run.bells + bells)
+        read = time.perf_counter()
+        os.write(run.fd, CTRL_C)
+        run.wait_for_end()
+        if not traced:
+            return {"keys": len(data), "wall_seconds": read - started}
+        with open(trace, errors="replace") as f:
+            f.seek(skip)
+            lines = f.read().splitlines()
+    finally:
+        run.kill()
+        shutil.rmtree(directory, ignore_errors=True)
+    counts = {name: sum(1 for line in lines if mark in line) for name, mark in WINE_CALLS.items()}
+    return {"keys": len(data), "calls": counts}
+
+
+def main_wine(arguments, folder):
+    exe = os.path.abspath(os.path.join(arguments.build, folder, arguments.program + ".exe"))
+    if not os.path.exists(exe):
+        print("no program at %s" % exe, file=sys.stderr)
+        return 2
+    wine = shutil.which(arguments.wine) or arguments.wine
+    results = {"program": arguments.program + ".exe", "term": arguments.term}
+    try:
+        timed = wine_paste(wine, exe, arguments.term, arguments.bytes, traced=False)
+        counted = wine_paste(wine, exe, arguments.term, arguments.bytes, traced=True)
+    except Failure as failure:
+        print("failed: %s" % failure, file=sys.stderr)
+        return 1
+    results.update(timed=timed, counted=counted)
+    keys = timed["keys"]
+    print("%s.exe under wine, %d editing keys pasted at the name prompt (TERM=%s):"
+          % (arguments.program, keys, arguments.term))
+    print("  wall %.2f s, %.1f us a key" % (timed["wall_seconds"], timed["wall_seconds"] / keys * 1e6))
+    print("  %s" % ", ".join("%s %d (%.4f a key)" % (name, count, count / counted["keys"])
+                              for name, count in counted["calls"].items()))
+    if arguments.json:
+        with open(arguments.json, "w") as f:
+            json.dump(results, f, indent=2)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build")
@@ -223,9 +301,12 @@ def main():
     parser.add_argument("--paste", default="letters", choices=["letters", "editing"],
                         help="what the counted run pastes")
     parser.add_argument("--term", default="tmux-256color")
+    parser.add_argument("--wine", help="run the Windows edition's .exe under this wine")
     parser.add_argument("--json")
     arguments = parser.parse_args()
     folder = {"quorvan": "singleday", "talmeris": "monthchart"}[arguments.program]
+    if arguments.wine:
+        return main_wine(arguments, folder)
     program = os.path.abspath(os.path.join(arguments.build, folder, arguments.program))
     if not os.access(program, os.X_OK):
         print("no program at %s" % program, file=sys.stderr)

@@ -139,11 +139,13 @@ void awaitInput() {
 // Runs `body` in a child on a new pseudo-terminal, with the curses terminal
 // started, an empty page shown, and the terminal restored after it;
 // `beforeStart` runs first. Returns the child's wait status, or nothing if
-// the pseudo-terminal could not be opened or the child hung.
+// the pseudo-terminal could not be opened or the child hung. A key begun
+// waits `escapeDelay` for its rest.
 std::optional<int> statusWithTerminal(
     const std::function<void(CursesTerminal&, const Steps&)>& body,
     const std::function<std::string(char)>& onStep,
-    const std::function<void(const Steps&)>& beforeStart = {}) {
+    const std::function<void(const Steps&)>& beforeStart = {},
+    KeyReader::Time escapeDelay = KeyReader::kEscapeDelay) {
     const PseudoTerminal ends = openPseudoTerminal();
     if (ends.terminal < 0) return std::nullopt;
     const auto status = statusOnTerminal(
@@ -154,6 +156,7 @@ std::optional<int> statusWithTerminal(
             catchTerminalSignals(restore);
             CursesStartResult started = startCurses(restore);
             if (!started.start) std::_Exit(kNoStart);
+            started.start->escapeDelay = escapeDelay;
             CursesTerminal terminal(std::move(*started.start));
             terminal.present(ScreenImage{});
             body(terminal, steps);
@@ -207,49 +210,53 @@ TEST(CursesStart, ACtrlSTypedAheadDoesNotHoldTheStart) {
 }
 
 // A function key's sequence cut short ("\033[1") by a slow line: a poll
-// keeps it for a later read, and once the rest "5~" has come it is F5.
-TEST(CursesKeys, APollLeavesAHalfReadSequenceForALaterRead) {
+// that finds it begun waits for its rest ("5~"), and gives F5 once it has
+// come. The escape delay is long here, so that the rest comes well within it
+// however slowly the machine runs.
+TEST(CursesKeys, APollWaitsForTheRestOfAKeyBegun) {
     const auto status = statusWithTerminal(
         [](CursesTerminal& terminal, const Steps& steps) {
             tellParent(steps, 'b');  // the beginning of the key
             awaitInput();
-            // Nothing more comes until the polls are over: the key begun
-            // waits, however often the program polls.
-            for (int poll = 0; poll < 3; ++poll) {
-                if (terminal.pollKey()) std::_Exit(kWrongKey);
-            }
-            tellParent(steps, 'r');  // the rest
-            const Key key = terminal.waitForKey();
-            if (key != scanKey(scan::F1 + 4)) std::_Exit(kWrongKey + 1);
-            if (terminal.pollKey()) std::_Exit(kWrongKey + 2);  // no '5' nor '~'
+            tellParent(steps, 'r');  // the rest, while the poll waits
+            if (terminal.pollKey() != scanKey(scan::F1 + 4)) std::_Exit(kWrongKey);
+            if (terminal.pollKey()) std::_Exit(kWrongKey + 1);  // no '5' nor '~'
         },
-        [](char step) { return step == 'b' ? std::string("\033[1") : std::string("5~"); });
+        [](char step) { return step == 'b' ? std::string("\033[1") : std::string("5~"); },
+        {},
+        std::chrono::seconds(5));
     ASSERT_TRUE(status) << "the child hung";
     EXPECT_TRUE(exitedWithZero(*status)) << *status;
 }
 
-// A lone Esc is Esc once the escape delay has passed: a poll right after it
-// gives nothing yet, one after the delay gives Esc; a wait sleeps it out.
-TEST(CursesKeys, ALoneEscIsTakenByAPollAndByAWait) {
-    for (const bool poll : {true, false}) {
-        SCOPED_TRACE(poll ? "poll" : "wait");
-        const auto status = statusWithTerminal(
-            [poll](CursesTerminal& terminal, const Steps& steps) {
-                tellParent(steps, 'e');
-                awaitInput();
-                std::optional<Key> key;
-                if (poll) {
+// A key begun whose rest never comes goes on as what it is once the escape
+// delay has passed: a lone Esc is Esc, a sequence cut short a key without a
+// meaning; the first poll after it gives it, as a wait does.
+TEST(CursesKeys, AKeyBegunIsTakenByTheFirstPollAndByAWait) {
+    struct BegunCase {
+        const char* bytes;
+        Key key;
+    };
+    const BegunCase cases[] = {
+        {"\033", charKey(ascii::Escape)},
+        {"\033[1", keyWithoutMeaning()},
+    };
+    for (const BegunCase& c : cases) {
+        for (const bool poll : {true, false}) {
+            SCOPED_TRACE(std::string(poll ? "poll, " : "wait, ") + (c.bytes + 1));
+            const auto status = statusWithTerminal(
+                [&c, poll](CursesTerminal& terminal, const Steps& steps) {
+                    tellParent(steps, 'e');
+                    awaitInput();
+                    const std::optional<Key> key =
+                        poll ? terminal.pollKey() : terminal.waitForKey();
+                    if (key != c.key) std::_Exit(kWrongKey);
                     if (terminal.pollKey()) std::_Exit(kWrongKey + 1);
-                    std::this_thread::sleep_for(KeyReader::kEscapeDelay * 2);
-                    key = terminal.pollKey();
-                } else {
-                    key = terminal.waitForKey();
-                }
-                if (key != charKey(ascii::Escape)) std::_Exit(kWrongKey);
-            },
-            [](char) { return std::string("\033"); });
-        ASSERT_TRUE(status) << "the child hung";
-        EXPECT_TRUE(exitedWithZero(*status)) << *status;
+                },
+                [&c](char) { return std::string(c.bytes); });
+            ASSERT_TRUE(status) << "the child hung";
+            EXPECT_TRUE(exitedWithZero(*status)) << *status;
+        }
     }
 }
 

@@ -207,8 +207,8 @@ TEST_F(KeyReading, OneKeyForEachKeyPressed) {
 }
 
 // However the bytes are split, with gaps shorter than the delay, the keys
-// are those of the bytes read at once; a poll between the pieces gives only
-// keys that are whole.
+// are those of the bytes read at once; asked between the pieces, the reader
+// gives only keys that are whole.
 TEST_F(KeyReading, ASplitWithinTheDelayChangesNothing) {
     for (const WholeCase& c : wholeCases()) {
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
@@ -223,7 +223,9 @@ TEST_F(KeyReading, ASplitWithinTheDelayChangesNothing) {
     }
 }
 
-// Rows of (milliseconds, bytes that came then, keys a poll then gives).
+// Rows of (milliseconds, bytes that came then, keys the reader gives then).
+// The terminal asks for its next key at the deadline of a key begun, poll or
+// wait (CursesKeys in curses_terminal_test.cpp).
 struct Row {
     int ms;
     std::string bytes;
@@ -235,8 +237,7 @@ struct TimedCase {
 };
 
 const TimedCase kTimedCases[] = {
-    {"a lone Esc goes on once the delay has passed",
-     {{0, "\x1b", {}}, {24, "", {}}, {25, "", {kEsc}}}},
+    {"a lone Esc goes on once the delay has passed", {{0, "\x1b", {}}, {25, "", {kEsc}}}},
     {"Esc and [C 10 ms later are Right",
      {{0, "\x1b", {}}, {5, "", {}}, {10, "[C", {scanKey(scan::Right)}}}},
     {"the delay counts from the last byte",
@@ -244,12 +245,12 @@ const TimedCase kTimedCases[] = {
     {"F5 split as ESC [ 1 and 5~", {{0, "\x1b[1", {}}, {15, "5~", {scanKey(scan::F1 + 4)}}}},
     {"a sequence cut short by the delay is one key, what follows is new",
      {{0, "\x1b[1;", {}}, {30, "", {kNoMeaning}}, {31, "5", {charKey('5')}}}},
-    {"Esc, a poll after the delay, then a letter",
+    {"Esc, asked for after the delay, then a letter",
      {{0, "\x1b", {}}, {30, "", {kEsc}}, {40, "b", {charKey('b')}}}},
     // The time of a byte is the time it is read: the program reads all that
     // came before it looks at the time, so bytes read with a key begun are
     // its rest, however late the program came to read them.
-    {"Esc, and [C read 40 ms later without a poll between",
+    {"Esc, and [C read 40 ms later without a look between",
      {{0, "\x1b", {}}, {40, "[C", {scanKey(scan::Right)}}}},
     {"Esc, then a letter within it is Alt and the letter",
      {{0, "\x1b", {}}, {10, "b", {kNoMeaning}}}},

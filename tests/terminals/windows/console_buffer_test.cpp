@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -196,12 +198,17 @@ TEST_F(ConsoleBufferTest, KeyEventsInTheInputBecomeKeysInOrder) {
     terminal.end(restore, terminals::shared::EndCursor::Kept);
 }
 
-// A paste of 100 keys the program refuses, a bell each: the bells go out as
-// one once the keys are handled, so that the tone (150 ms each) never holds
-// the keys up; a bell asked for at the end still sounds.
-TEST_F(ConsoleBufferTest, BellsAreSoundedOnceTheKeysAreHandled) {
-    int tones = 0;
-    WindowsTerminal terminal(start, [&tones] { ++tones; });
+// A paste of 100 keys the program refuses, a bell each: every bell sounds,
+// one after the other, and none holds the keys up. The first tone here lasts
+// until the keys are handled (at most 2 s); the end waits for the rest.
+TEST_F(ConsoleBufferTest, EveryBellSoundsAndNoneHoldsTheKeysUp) {
+    std::atomic<bool> keysHandled{false};
+    std::atomic<int> tones{0};
+    const auto longestTone = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    WindowsTerminal terminal(start, [&] {
+        while (!keysHandled && std::chrono::steady_clock::now() < longestTone) Sleep(1);
+        ++tones;
+    });
     terminal.present(ScreenImage{});
     std::vector<INPUT_RECORD> paste(100, keyRecord(0x2D, L'x', 0, 'X'));
     feedKeys(start.input, paste);
@@ -209,14 +216,42 @@ TEST_F(ConsoleBufferTest, BellsAreSoundedOnceTheKeysAreHandled) {
         ASSERT_EQ(terminal.pollKey(), charKey('x')) << "key " << key;
         terminal.beep();
     }
-    EXPECT_EQ(tones, 0) << "a tone while keys were waiting";
     EXPECT_EQ(terminal.pollKey(), std::nullopt);
-    EXPECT_EQ(tones, 1);
-    EXPECT_EQ(terminal.pollKey(), std::nullopt);
-    EXPECT_EQ(tones, 1) << "a bell sounded twice";
-    terminal.beep();
+    EXPECT_EQ(tones, 0) << "the keys waited for a tone";
+    keysHandled = true;
     terminal.end(restore, terminals::shared::EndCursor::Kept);
-    EXPECT_EQ(tones, 2);
+    EXPECT_EQ(tones, 100);
+}
+
+// Keys read together are handled before a paint: a page presented while
+// keys read with it wait is painted once they are taken, with its cursor.
+TEST_F(ConsoleBufferTest, APagePresentedWhileKeysWaitIsPaintedOnceTheyAreTaken) {
+    WindowsTerminal terminal(start);
+    ScreenImage page;
+    terminal.present(page);
+    feedKeys(start.input,
+             {keyRecord(0x1E, L'a', 0, 'A'),
+              keyRecord(0x30, L'b', 0, 'B'),
+              keyRecord(0x2E, L'c', 0, 'C')});
+    const auto firstCell = [this] { return readCells(start, 1, 3); };
+    for (const char typed : {'a', 'b', 'c'}) {
+        SCOPED_TRACE(typed);
+        ASSERT_EQ(terminal.waitForKey(), charKey(typed));
+        const int column = typed - 'a';
+        page.grid[0][column] = Cell{typed, 7, 0};
+        page.cursorColumn = column + 2;
+        terminal.present(page);
+        const std::vector<CHAR_INFO> cells = firstCell();
+        const wchar_t shown = cells[static_cast<std::size_t>(column)].Char.UnicodeChar;
+        const COORD cursor = cursorPosition(start.output);
+        if (typed == 'c') {
+            EXPECT_EQ(shown, L'c') << "no key waits: the page is painted";
+            EXPECT_EQ(cursor.X, start.origin.X + column + 1);
+        } else {
+            EXPECT_EQ(shown, L' ') << "painted while keys read with it wait";
+        }
+    }
+    terminal.end(restore, terminals::shared::EndCursor::Kept);
 }
 
 TEST_F(ConsoleBufferTest, TheEndPutsTheConsoleBackAndTheCursorBelowThePage) {
