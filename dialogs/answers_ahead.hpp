@@ -136,8 +136,7 @@ inline AnswersAhead answersAhead(const ReadingAsked& asked, ReadingPeriod period
     if (asked.name.size() > kLongestAnswer)
         return {{},
                 "the name has " + std::to_string(asked.name.size()) +
-                    " characters, more than the " + std::to_string(kLongestAnswer) +
-                    " an answer's line takes"};
+                    " characters; an answer takes at most " + std::to_string(kLongestAnswer)};
     const IsoDate born = isoDate(asked.born, true);
     if (std::string problem = dateProblem(born, "the birth date", asked.born, "YYYY-MM-DD");
         !problem.empty())

@@ -165,7 +165,7 @@ const AnswersCase kCases[] = {
      {kTooLongName, "1950-03-10", "", kToday},
      ReadingPeriod::Day,
      {},
-     "the name has 100000 characters, more than the 255 an answer's line takes"},
+     "the name has 100000 characters; an answer takes at most 255"},
 };
 
 TEST(AnswersAhead, DatesBecomeTheAnswersTheDialogsTake) {

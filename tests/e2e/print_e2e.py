@@ -193,7 +193,7 @@ def case_refused_forms(program):
          "the birth year must be %sfrom 1878 to 2200: 1877\n" % ("" if day else "a whole number ")),
         (["A" * (longest + 1), "1950-03-10", period],
          "the name has %d characters, at most %d are taken: %s\n" % (longest + 1, longest, "A" * (longest + 1))),
-        ([huge, "1950-03-10", period], "the name has 100000 characters, more than the 255 an answer's line takes\n"),
+        ([huge, "1950-03-10", period], "the name has 100000 characters; an answer takes at most 255\n"),
         (["AL", "1950-03-10", "2088-01-01" if day else "2088-01"],
          "the year to %s must be %sfrom 1950 to 2087 (the birth year to 137 years on): 2088\n"
          % (("read", "") if day else ("chart", "a whole number "))),
