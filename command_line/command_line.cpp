@@ -1,7 +1,11 @@
 #include "command_line/command_line.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include "console/refusal.hpp"
 
 namespace command_line {
 
@@ -24,10 +28,10 @@ std::string usageLine(const Program& program) {
 
 // The argument as it can be shown in a terminal: a control character or a
 // byte beyond ASCII as \xNN, so that an argument cannot send escape
-// sequences to the terminal it is reported on.
+// sequences to the terminal it is reported on; a long one cut.
 std::string shown(std::string_view argument) {
     std::string text;
-    for (const char c : argument) {
+    for (const char c : argument.substr(0, kLongestShownAnswer)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 32 && byte <= 126 && c != '\\') {
             text += c;
@@ -37,7 +41,7 @@ std::string shown(std::string_view argument) {
             text += escape;
         }
     }
-    return text;
+    return argument.size() > kLongestShownAnswer ? text + "..." : text;
 }
 
 bool isHelpOption(std::string_view argument, CommandLineHost host) {
@@ -45,8 +49,16 @@ bool isHelpOption(std::string_view argument, CommandLineHost host) {
            (host == CommandLineHost::Windows && argument == kWindowsHelpOption);
 }
 
-bool isOption(std::string_view argument, CommandLineHost host) {
-    return isHelpOption(argument, host) || argument == kVersionOption;
+// --help or --version, whichever comes first before "--", answers whatever
+// else is given, as in GNU programs.
+std::optional<CommandLineAnswer::Kind> askedToTell(std::span<const std::string_view> arguments,
+                                                   CommandLineHost host) {
+    for (const std::string_view argument : arguments) {
+        if (argument == kEndOfOptions) break;
+        if (isHelpOption(argument, host)) return CommandLineAnswer::Kind::Help;
+        if (argument == kVersionOption) return CommandLineAnswer::Kind::Version;
+    }
+    return std::nullopt;
 }
 
 bool isColourOption(std::string_view argument) {
@@ -61,12 +73,21 @@ bool asksToPrint(std::span<const std::string_view> arguments) {
     return false;
 }
 
+// The problem, and where to read what the program takes.
 CommandLineAnswer refusal(const Program& program, const std::string& problem) {
+    const std::string name(program.name);
     return {CommandLineAnswer::Kind::Refuse,
             {},
-            std::string(program.name) + ": " + problem + "\n" + usageLine(program),
+            name + ": " + problem + "\nTry '" + name + " --help' for more information.\n",
             kUsageStatus,
             {}};
+}
+
+std::string unexpected(std::string_view argument) {
+    const bool option =
+        argument.size() > 1 && argument.starts_with('-') && argument != kEndOfOptions;
+    return std::string(option ? "unknown option \"" : "unexpected argument \"") + shown(argument) +
+           "\"";
 }
 
 // --print NAME BORN [PERIOD], with --color[=WHEN] before or after, and "--"
@@ -79,7 +100,8 @@ CommandLineAnswer printAnswer(std::span<const std::string_view> arguments, const
     for (const std::string_view argument : arguments) {
         if (!optionsEnded && argument == kEndOfOptions) {
             optionsEnded = true;
-        } else if (!optionsEnded && argument == kPrintOption && !print) {
+        } else if (!optionsEnded && argument == kPrintOption) {
+            if (print) return refusal(program, "--print is given twice");
             print = true;
         } else if (!optionsEnded && isColourOption(argument)) {
             const std::string_view word =
@@ -91,7 +113,7 @@ CommandLineAnswer printAnswer(std::span<const std::string_view> arguments, const
             }
             request.colour = *when;
         } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
-            return refusal(program, "unexpected argument \"" + shown(argument) + "\"");
+            return refusal(program, unexpected(argument));
         } else {
             operands.push_back(argument);
         }
@@ -105,16 +127,6 @@ CommandLineAnswer printAnswer(std::span<const std::string_view> arguments, const
     request.born = operands[1];
     if (operands.size() == 3) request.period = operands[2];
     return {CommandLineAnswer::Kind::Print, {}, {}, 0, request};
-}
-
-// The argument a refusal names: the first that is no option, or the second
-// option where two are given.
-std::string_view refusedArgument(std::span<const std::string_view> arguments,
-                                 CommandLineHost host) {
-    for (const std::string_view argument : arguments) {
-        if (!isOption(argument, host)) return argument;
-    }
-    return arguments[1];
 }
 
 // Every line shorter than 80 columns, so that none wraps in a console.
@@ -143,6 +155,8 @@ std::string helpText(const Program& program, CommandLineHost host) {
                  : "  -h, --help      show this help and exit\n") +
         "  --version       show the version and exit\n\n";
     if (windows) return text + "More in README.txt, in the folder that holds " + name + ".exe.\n";
+    // cron runs a job with PATH=/usr/bin:/bin: its line names the program
+    // where this build installs it.
     return text + "A login message (in ~/.profile), and a mail from cron " +
            (day ? "every morning" : "on the first of each month") +
            ":\n"
@@ -150,7 +164,8 @@ std::string helpText(const Program& program, CommandLineHost host) {
            name +
            " --print \"JOHN DOE\" 1950-03-10\n"
            "  " +
-           (day ? "0 7 * * *" : "0 7 1 * *") + "  " + name +
+           (day ? "0 7 * * *" : "0 7 1 * *") + "  " + std::string(program.installedDirectory) +
+           "/" + name +
            " --print \"JOHN DOE\" 1950-03-10\n\n"
            "More in the manual: man " +
            name +
@@ -175,18 +190,28 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> arguments,
                                     const Program& program, CommandLineHost host) {
     const std::string name(program.name);
     if (arguments.empty()) return {};
-    if (arguments.size() == 1 && isHelpOption(arguments[0], host)) {
-        return {CommandLineAnswer::Kind::Help, helpText(program, host), {}, 0};
-    }
-    if (arguments.size() == 1 && arguments[0] == kVersionOption) {
-        return {CommandLineAnswer::Kind::Version,
-                name + " " + std::string(program.version) + "\n",
-                {},
-                0};
+    if (const std::optional<CommandLineAnswer::Kind> tell = askedToTell(arguments, host)) {
+        if (*tell == CommandLineAnswer::Kind::Help) return {*tell, helpText(program, host), {}, 0};
+        return {*tell, name + " " + std::string(program.version) + "\n", {}, 0};
     }
     if (asksToPrint(arguments)) return printAnswer(arguments, program);
-    return refusal(program,
-                   "unexpected argument \"" + shown(refusedArgument(arguments, host)) + "\"");
+    return refusal(program, unexpected(arguments[0]));
+}
+
+int writeToStdout(std::string_view text) {
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+int failedWrite(std::string_view programName, std::string_view what, int error) {
+    // A reader that stopped reading (head, a pager left early) is no error to
+    // report; where SIGPIPE is not ignored it has ended the program already.
+    if (error != EPIPE) {
+        complain(programName, "cannot write " + std::string(what) + ": " + std::strerror(error));
+    }
+    return kWriteFailedStatus;
 }
 
 std::optional<int> handleCommandLine(int argc, char** argv, const Program& program,
@@ -199,10 +224,13 @@ std::optional<int> handleCommandLine(int argc, char** argv, const Program& progr
         const bool toTerminal = answer.print.colour == ColourWhen::Auto && stdoutShowsColours();
         return runPrint(program, answer.print, toTerminal);
     }
-    std::fputs(answer.out.c_str(), stdout);
     std::fputs(answer.err.c_str(), stderr);
-    // A full disk or a closed stdout is an error a script should see.
-    if (std::fflush(stdout) != 0 && answer.status == 0) return 1;
+    if (const int error = writeToStdout(answer.out)) {
+        return failedWrite(
+            program.name,
+            answer.kind == CommandLineAnswer::Kind::Help ? "the help" : "the version",
+            error);
+    }
     return answer.status;
 }
 

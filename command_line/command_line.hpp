@@ -12,19 +12,27 @@
 #include <string>
 #include <string_view>
 
-#include "console/program.hpp"
 #include "command_line/print_reading.hpp"
+#include "console/program.hpp"
 
 namespace command_line {
 
 using console::Program;
 
-inline constexpr int kUsageStatus = 2;  // an argument the program does not take
+inline constexpr int kUsageStatus = 2;        // an argument the program does not take
+inline constexpr int kWriteFailedStatus = 1;  // stdout took not all it was given
 // A menu program that is there but cannot be started, as a shell reports it.
 inline constexpr int kCannotStartStatus = 126;
 
 // One line on stderr, named after the program, as shells do.
 void complain(std::string_view programName, std::string_view message);
+
+// Writes the text to stdout and flushes it: 0, or the error number of the
+// write that failed.
+int writeToStdout(std::string_view text);
+// A failed write of `what` ("the reading"): one line naming the reason, none
+// for a reader that closed its end (EPIPE); returns the exit status.
+int failedWrite(std::string_view programName, std::string_view what, int error);
 
 // The system whose habits the command line follows: where the help sends
 // the reader for more (the manual, or README.txt beside the .exe files, as

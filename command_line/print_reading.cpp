@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "command_line/command_line.hpp"
 #include "console/keys.hpp"
 #include "console/program_files.hpp"
 #include "console/run_error.hpp"
@@ -12,7 +13,6 @@
 #include "console/text_ops.hpp"
 #include "console/typed_ahead.hpp"
 #include "terminals/shared/ansi_colours.hpp"
-#include "command_line/command_line.hpp"
 
 namespace command_line {
 
@@ -20,11 +20,9 @@ using namespace console;
 using terminals::shared::ansiColourOf;
 namespace {
 
-// The colour the dialogs print their messages in after a refused answer.
-constexpr int kMessageColour = 13;
-
 // The screen the program runs on: its answers typed ahead, nothing for a
-// poll, and the run stopped at the page or at the first refused answer.
+// poll, and the run stopped at the page or at the first refused answer,
+// which the dialog describes (answerRefused).
 class TypedAheadTerminal final : public Terminal {
 public:
     // Thrown to end the run once its outcome is known.
@@ -54,10 +52,14 @@ public:
         throw Stop{};
     }
 
+    void answerRefused(const Refusal& refusal) override {
+        refusal_ = refusal;
+        throw Stop{};
+    }
+
     const std::optional<ScreenImage>& page() const { return page_; }
+    const std::optional<Refusal>& refusal() const { return refusal_; }
     const std::optional<std::size_t>& refused() const { return refused_; }
-    const ScreenImage& shown() const { return shown_; }
-    const TypedAhead& typed() const { return typed_; }
 
 private:
     NoProgramFiles files_;
@@ -65,44 +67,15 @@ private:
     ScreenImage shown_{};
     std::optional<ScreenImage> page_;
     std::optional<std::size_t> refused_;
+    std::optional<Refusal> refusal_;
 };
 
-// The messages the dialog printed after the refused answer: the screen's
-// cells in the message colour. A message the screen carried on to the next
-// row is one message again: its rows follow each other, and only the cells
-// printed in its colour count, so that their blanks join them as printed.
-std::vector<std::string> messagesOn(const Grid& grid) {
-    std::vector<std::string> messages;
-    bool follows = false;
-    for (const Row& row : grid) {
-        std::string text;
-        for (const Cell& cell : row) {
-            if (cell.foreground == kMessageColour) text += shownCharacter(cell.character);
-        }
-        const bool holdsText = !trimBlanks(text).empty();
-        if (holdsText && follows) {
-            messages.back() += text;
-        } else if (holdsText) {
-            messages.push_back(text);
-        }
-        follows = holdsText;
-    }
-    for (std::string& message : messages) message = trimBlanks(message);
-    return messages;
-}
-
-// A prompt as a message names it: without its dotted leader, its colon and
-// its runs of blanks.
-std::string promptName(std::string_view prompt) {
-    std::string text = trimBlanks(prompt);
-    while (!text.empty() && (text.back() == ':' || text.back() == '.' || text.back() == ' '))
-        text.pop_back();
-    std::string name;
-    for (const char c : text) {
-        if (c == ' ' && !name.empty() && name.back() == ' ') continue;
-        name += c;
-    }
-    return trimBlanks(name);
+// A refusal in the shell's words: the dialog's message where it prints one
+// (its keyboard instructions left out), otherwise the rule and the answer.
+std::string refusalLine(const Refusal& refusal) {
+    if (!refusal.message.empty()) return trimBlanks(refusal.message);
+    if (refusal.answer.empty()) return refusal.rule + ": (empty)";
+    return refusal.rule + ": " + shownAnswer(refusal.answer);
 }
 
 std::string sgr(int foreground, int background) {
@@ -177,15 +150,15 @@ PrintOutcome printReading(std::string_view moduleName, const ProgramBody& body,
     } catch (const TypedAheadTerminal::Stop&) {
     }
     if (terminal.page()) return {0, pageText(terminal.page()->grid, colour), {}};
+    if (const std::optional<Refusal>& refusal = terminal.refusal()) {
+        return {kRefusedStatus, {}, refusalLine(*refusal) + "\n"};
+    }
+    // A beep or a question asked again that no dialog described: a key the
+    // line editor did not take.
     if (const std::optional<std::size_t> refused = terminal.refused()) {
-        std::vector<std::string> messages = messagesOn(terminal.shown().grid);
-        if (messages.empty()) {
-            messages.push_back("refused: \"" + answers[*refused] + "\" for " +
-                               promptName(terminal.typed().promptOf(*refused)));
-        }
-        std::string err;
-        for (const std::string& message : messages) err += message + "\n";
-        return {kRefusedStatus, {}, err};
+        return {kRefusedStatus,
+                {},
+                "the answer was not taken: " + shownAnswer(answers[*refused]) + "\n"};
     }
     return {kNoPageStatus, {}, "the program ended before its page was drawn\n"};
 }
@@ -201,14 +174,13 @@ int runPrint(const Program& program, const PrintRequest& request, bool toTermina
     const bool colour = colourWanted(request.colour, toTerminal, std::getenv("NO_COLOR"));
     const PrintOutcome outcome =
         printReading(program.moduleName, program.body, ahead.answers, colour);
-    std::fputs(outcome.out.c_str(), stdout);
     for (std::size_t start = 0; start < outcome.err.size();) {
         const std::size_t end = outcome.err.find('\n', start);
         complain(program.name, std::string_view(outcome.err).substr(start, end - start));
         start = end == std::string::npos ? outcome.err.size() : end + 1;
     }
-    // A full disk or a closed stdout is an error a script should see.
-    if (std::fflush(stdout) != 0 && outcome.status == 0) return 1;
+    if (const int error = writeToStdout(outcome.out))
+        return failedWrite(program.name, "the reading", error);
     return outcome.status;
 }
 

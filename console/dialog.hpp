@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/refusal.hpp"
 #include "console/text_screen.hpp"
 
 namespace console {
@@ -16,5 +17,9 @@ std::string readAnswer(TextScreen& screen, std::string_view prompt);
 // Waits for Y or N, either case: true for Y. Ctrl+C breaks off the program
 // as it does in the line editor; every other key beeps.
 bool waitForYesOrNo(TextScreen& screen);
+
+// Set once an answer is read, before it is checked: whatever message a
+// refusal prints comes in the refusal colour.
+void setRefusalColour(TextScreen& screen);
 
 }  // namespace console

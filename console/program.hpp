@@ -36,6 +36,7 @@ struct Program {
     void (*body)(TextScreen&);        // ends by throwing ProgramEnds, never by returning
     std::string_view periodArgument;  // what it reads: "DAY" or "MONTH"
     AnswersAhead (*answersAhead)(const ReadingAsked&);
+    std::string_view installedDirectory;  // where the install puts it, e.g. "/usr/games"
 };
 
 // The program this executable runs.

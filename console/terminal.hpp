@@ -6,6 +6,7 @@
 #include "console/cell.hpp"
 #include "console/keys.hpp"
 #include "console/program_files.hpp"
+#include "console/refusal.hpp"
 
 namespace console {
 
@@ -34,6 +35,10 @@ public:
     // question. Nothing to do for a terminal a user answers on; the off-screen
     // run of --print takes the page here and ends the program.
     virtual void pageFinished(const ScreenImage& /*page*/) {}
+    // A dialog refused an answer, after its beep and message. Nothing to do
+    // for a terminal a user answers on; the off-screen run of --print ends
+    // the program here and reports the refusal.
+    virtual void answerRefused(const Refusal& /*refusal*/) {}
 };
 
 }  // namespace console

@@ -182,4 +182,6 @@ void TextScreen::present() { terminal_.present(image()); }
 
 void TextScreen::finishPage() { terminal_.pageFinished(image()); }
 
+void TextScreen::reportRefusal(const Refusal& refusal) { terminal_.answerRefused(refusal); }
+
 }  // namespace console

@@ -50,6 +50,8 @@ public:
     const ProgramFiles& programFiles() const { return terminal_.programFiles(); }
     // Tells the terminal that the page is complete (Terminal::pageFinished).
     void finishPage();
+    // Tells the terminal why a dialog refused an answer (Terminal::answerRefused).
+    void reportRefusal(const Refusal& refusal);
 
     const Grid& grid() const { return grid_; }
     const Cell& cell(int row, int column) const { return grid_[row - 1][column - 1]; }

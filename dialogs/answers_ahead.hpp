@@ -5,15 +5,16 @@
 // user would type them: the name, then per date its year, its month's full
 // name and its day. The dialogs check these answers as they check typed
 // ones; only what cannot stand as an answer at all is refused here: a name
-// that is empty or holds a character that is not typed, and a date that is
-// not of its form (a month outside 01..12, a day outside 01..31). A day the
-// month does not have, or a year a dialog does not take, is the dialogs' to
-// refuse.
+// that is empty, longer than a line of answer takes or holds a character
+// that is not typed, and a date that is not of its form or names a month
+// outside 01..12 or a day outside 01..31. A day the month does not have, or
+// a year a dialog does not take, is the dialogs' to refuse.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/calendar.hpp"
@@ -39,6 +40,10 @@ struct AnswersAhead {
     std::string problem;               // why there are none; empty when there are
 };
 
+// The longest answer a prompt's line takes (console::kLineLimit, which the
+// programs check this against).
+inline constexpr std::size_t kLongestAnswer = 255;
+
 namespace answers_detail {
 
 constexpr std::optional<int> digitsValue(std::string_view text) {
@@ -51,16 +56,26 @@ constexpr std::optional<int> digitsValue(std::string_view text) {
     return value;
 }
 
-// YYYY-MM, or with a day YYYY-MM-DD; the month 01..12 and the day 01..31.
-constexpr std::optional<CalendarDate> isoDate(std::string_view text, bool withDay) {
+// A date read from YYYY-MM, or with a day YYYY-MM-DD, and what is wrong
+// with it: its form, a month outside 01..12 or a day outside 01..31.
+enum class DateFault { None, Form, Month, Day };
+struct IsoDate {
+    CalendarDate date;
+    DateFault fault;
+};
+
+constexpr IsoDate isoDate(std::string_view text, bool withDay) {
     const std::size_t length = withDay ? 10 : 7;
-    if (text.size() != length || text[4] != '-' || (withDay && text[7] != '-')) return std::nullopt;
+    if (text.size() != length || text[4] != '-' || (withDay && text[7] != '-'))
+        return {{}, DateFault::Form};
     const std::optional<int> year = digitsValue(text.substr(0, 4));
     const std::optional<int> month = digitsValue(text.substr(5, 2));
     const std::optional<int> day = withDay ? digitsValue(text.substr(8, 2)) : 1;
-    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
-        return std::nullopt;
-    return CalendarDate{*year, *month, *day};
+    if (!year || !month || !day) return {{}, DateFault::Form};
+    const CalendarDate date{*year, *month, *day};
+    if (*month < 1 || *month > 12) return {date, DateFault::Month};
+    if (*day < 1 || *day > 31) return {date, DateFault::Day};
+    return {date, DateFault::None};
 }
 
 // Only the characters a keyboard types into an answer: printable ASCII.
@@ -81,11 +96,31 @@ inline void addDateAnswers(std::vector<std::string>& answers, CalendarDate date,
     if (withDay) answers.push_back(std::to_string(date.day));
 }
 
-// The argument as a message can show it: what is not typable as '?'.
+// The argument as a message can show it: what is not typable as '?', and a
+// long one cut after its first 40 characters.
 inline std::string shownArgument(std::string_view text) {
+    constexpr std::size_t kLongestShown = 40;
     std::string shown;
-    for (const char c : text) shown += typable(std::string_view(&c, 1)) ? c : '?';
-    return shown;
+    for (const char c : text.substr(0, kLongestShown))
+        shown += typable(std::string_view(&c, 1)) ? c : '?';
+    return text.size() > kLongestShown ? shown + "..." : shown;
+}
+
+// Why a date cannot stand as its answers; empty when it can. `subject`
+// names the argument ("the birth date"), `form` its form.
+inline std::string dateProblem(const IsoDate& read, std::string_view subject, std::string_view text,
+                               std::string_view form) {
+    const std::string given = std::string(subject) + " \"" + shownArgument(text) + "\"";
+    switch (read.fault) {
+        case DateFault::None: return {};
+        case DateFault::Form: return given + " is not of the form " + std::string(form);
+        case DateFault::Month:
+            return given + " names month " + std::to_string(read.date.month) +
+                   "; months are 01 to 12";
+        case DateFault::Day:
+            return given + " names day " + std::to_string(read.date.day) + "; days are 01 to 31";
+    }
+    return {};
 }
 
 }  // namespace answers_detail
@@ -98,24 +133,28 @@ inline AnswersAhead answersAhead(const ReadingAsked& asked, ReadingPeriod period
     if (blank(asked.name)) return {{}, "the name is empty"};
     if (!typable(asked.name))
         return {{}, "the name holds a character that cannot be typed (printable ASCII only)"};
-    const std::optional<CalendarDate> born = isoDate(asked.born, true);
-    if (!born)
-        return {
-            {},
-            "the birth date \"" + shownArgument(asked.born) + "\" is not of the form YYYY-MM-DD"};
+    if (asked.name.size() > kLongestAnswer)
+        return {{},
+                "the name has " + std::to_string(asked.name.size()) +
+                    " characters; an answer takes at most " + std::to_string(kLongestAnswer)};
+    const IsoDate born = isoDate(asked.born, true);
+    if (std::string problem = dateProblem(born, "the birth date", asked.born, "YYYY-MM-DD");
+        !problem.empty())
+        return {{}, std::move(problem)};
     const std::string_view periodText = !asked.period.empty() ? asked.period
                                         : dayPeriod           ? asked.today
                                                               : asked.today.substr(0, 7);
-    const std::optional<CalendarDate> target = isoDate(periodText, dayPeriod);
-    if (!target) {
-        return {{},
-                std::string(dayPeriod ? "the day \"" : "the month \"") + shownArgument(periodText) +
-                    "\" is not of the form " + (dayPeriod ? "YYYY-MM-DD" : "YYYY-MM")};
-    }
+    const IsoDate target = isoDate(periodText, dayPeriod);
+    if (std::string problem = dateProblem(target,
+                                          dayPeriod ? "the day" : "the month",
+                                          periodText,
+                                          dayPeriod ? "YYYY-MM-DD" : "YYYY-MM");
+        !problem.empty())
+        return {{}, std::move(problem)};
     AnswersAhead ahead;
     ahead.answers.emplace_back(asked.name);
-    addDateAnswers(ahead.answers, *born, true);
-    addDateAnswers(ahead.answers, *target, dayPeriod);
+    addDateAnswers(ahead.answers, born.date, true);
+    addDateAnswers(ahead.answers, target.date, dayPeriod);
     return ahead;
 }
 

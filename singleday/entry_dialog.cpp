@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/dialog.hpp"
 #include "console/number_format.hpp"
@@ -36,11 +38,31 @@ constexpr double kHighestBirthYearEntry = 2200;
 constexpr double kHighestTargetYearEntry = 3000;
 constexpr double kHighestDayEntry = 50;
 
-// The answer to a date question; whatever message follows it is magenta.
+// The answer to a date question; whatever message follows it comes in the
+// refusal colour.
 std::string askEntry(TextScreen& screen, std::string_view prompt) {
     std::string answer = console::readAnswer(screen, prompt);
-    screen.setColor(13, 0);
+    console::setRefusalColour(screen);
     return answer;
+}
+
+// A refusal the screen shows by its beep alone, or by nothing (`beeps` false:
+// asked again in silence).
+void refuse(TextScreen& screen, const std::string& answer, std::string rule, bool beeps = true) {
+    if (beeps) screen.beep();
+    screen.reportRefusal({answer, std::move(rule), {}});
+}
+
+// A refusal with a message on a line of its own after the beep.
+void refuseWithMessage(TextScreen& screen, const std::string& answer, std::string rule,
+                       const std::string& message) {
+    screen.beep();
+    screen.printLine(message);
+    screen.reportRefusal({answer, std::move(rule), message});
+}
+
+std::string monthRule(std::string_view subject) {
+    return std::string(subject) + " must be named by its first three letters, JAN to DEC";
 }
 
 bool outside(double value, double lowest, double highest) {
@@ -53,22 +75,30 @@ struct MonthAnswer {
 };
 
 // Asks until the first three characters name a month; every refusal beeps.
-MonthAnswer askMonth(TextScreen& screen, std::string_view prompt) {
+// `subject` names the month in a refusal's rule.
+MonthAnswer askMonth(TextScreen& screen, std::string_view prompt, std::string_view subject) {
     for (;;) {
         std::string entry = askEntry(screen, prompt);
         const int month = entry.size() < 3 ? core::kNoMonth : core::monthFromEntry(entry);
         if (month != core::kNoMonth) return {month, entry};
-        screen.beep();
+        refuse(screen, entry, monthRule(subject));
     }
 }
 
 int askBirthYear(TextScreen& screen) {
+    const std::string rule = "the birth year must be from " +
+                             std::to_string(core::kEarliestBirthYear) + " to " +
+                             std::to_string(core::kLatestBirthYear);
     for (;;) {
-        const double value = console::textToNumber(askEntry(screen, kBirthYearPrompt));
-        if (outside(value, 0, kHighestBirthYearEntry)) continue;  // asked again without a beep
+        const std::string answer = askEntry(screen, kBirthYearPrompt);
+        const double value = console::textToNumber(answer);
+        if (outside(value, 0, kHighestBirthYearEntry)) {
+            refuse(screen, answer, rule, false);
+            continue;
+        }
         const int year = console::roundToWhole(value);
         if (year >= core::kEarliestBirthYear && year <= core::kLatestBirthYear) return year;
-        screen.beep();
+        refuse(screen, answer, rule);
     }
 }
 
@@ -76,29 +106,40 @@ int askBirthYear(TextScreen& screen) {
 // that is not a leap year): the message is shown and the year is asked again.
 std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
     const std::string& monthName = birth.birthMonthName;
+    const std::string rule = "the birth day must be from 1 to 31";
+    const auto dayRule = [&](int days) {
+        return "the birth day must be a day of " + monthName + ", 1 to " + std::to_string(days);
+    };
     for (;;) {
-        const double value = console::textToNumber(askEntry(screen, kBirthDayPrompt));
-        if (outside(value, 0, kHighestDayEntry)) continue;  // asked again without a beep
+        const std::string answer = askEntry(screen, kBirthDayPrompt);
+        const double value = console::textToNumber(answer);
+        if (outside(value, 0, kHighestDayEntry)) {
+            refuse(screen, answer, rule, false);
+            continue;
+        }
         const int day = console::roundToWhole(value);
         switch (core::checkBirthDay({birth.birthYear, birth.birthMonth, day})) {
             case core::BirthDayCheck::Passed: return day;
-            case core::BirthDayCheck::BelowOne: screen.beep(); break;
+            case core::BirthDayCheck::BelowOne: refuse(screen, answer, rule); break;
             case core::BirthDayCheck::OverFebruary:
-                screen.beep();
-                screen.printLine(std::string(kAtMost29Days) + monthName);
+                refuseWithMessage(
+                    screen, answer, dayRule(29), std::string(kAtMost29Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
-                screen.beep();
-                screen.printLine(std::string(kAtMost30Days) + monthName);
+                refuseWithMessage(
+                    screen, answer, dayRule(30), std::string(kAtMost30Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                screen.beep();
-                screen.printLine(kAtMost31Days);
+                refuseWithMessage(screen, answer, rule, std::string(kAtMost31Days));
                 break;
             case core::BirthDayCheck::NoLeapDay:
-                screen.beep();
-                screen.printLine("   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
-                                 monthName + " DID NOT HAVE" + console::numberText(day) + " DAYS.");
+                refuseWithMessage(screen,
+                                  answer,
+                                  "29 " + monthName +
+                                      " is a birth day only in a leap year (a year divisible by 4)",
+                                  "   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
+                                      monthName + " DID NOT HAVE" + console::numberText(day) +
+                                      " DAYS.");
                 screen.printLine();
                 screen.printLine();
                 return std::nullopt;
@@ -124,14 +165,19 @@ void drawDatePage(TextScreen& screen, const BirthData& birth) {
 }
 
 int askTargetYear(TextScreen& screen, int birthYear) {
+    const std::string rule = "the year to read must be from " + std::to_string(birthYear) + " to " +
+                             std::to_string(birthYear + core::kYearsAfterBirthYear) +
+                             " (the birth year to " + std::to_string(core::kYearsAfterBirthYear) +
+                             " years on)";
     for (;;) {
-        const double value = console::textToNumber(askEntry(screen, kTargetYearPrompt));
+        const std::string answer = askEntry(screen, kTargetYearPrompt);
+        const double value = console::textToNumber(answer);
         if (!outside(value, 0, kHighestTargetYearEntry)) {
             const int year = console::roundToWhole(value);
             const int yearsAfterBirth = year - birthYear;
             if (yearsAfterBirth >= 0 && yearsAfterBirth <= core::kYearsAfterBirthYear) return year;
         }
-        screen.beep();
+        refuse(screen, answer, rule);
     }
 }
 
@@ -144,14 +190,17 @@ DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
     for (;;) {
         const std::string entry = askEntry(screen, kTargetDayPrompt);
         const double value = console::textToNumber(entry);
+        const int days = core::daysInMonth({year, month.number});
+        const std::string rule = "the day to read must be a day of " + month.name + " " +
+                                 std::to_string(year) + ", 1 to " + std::to_string(days);
         if (outside(value, 0, kHighestDayEntry)) {
-            screen.beep();
+            refuse(screen, entry, rule);
             continue;
         }
         const int day = console::roundToWhole(value);
-        if (day >= 1 && day <= core::daysInMonth({year, month.number})) return {day, entry};
-        screen.beep();
-        screen.printLine("   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
+        if (day >= 1 && day <= days) return {day, entry};
+        refuseWithMessage(
+            screen, entry, rule, "   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
     }
 }
 
@@ -162,7 +211,10 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {
         const std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() > kLongestName) {
-            screen.beep();
+            refuse(screen,
+                   name,
+                   "the name has " + std::to_string(name.size()) + " characters, at most " +
+                       std::to_string(kLongestName) + " are taken");
             continue;
         }
         if (!name.empty()) {
@@ -180,7 +232,7 @@ void askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& bir
         line.enter(kBirthYearLine);
         birth.birthYear = askBirthYear(screen);
         line.enter(kBirthMonthLine);
-        const MonthAnswer month = askMonth(screen, kBirthMonthPrompt);
+        const MonthAnswer month = askMonth(screen, kBirthMonthPrompt, "the birth month");
         birth.birthMonth = month.number;
         birth.birthMonthName = month.name;
         line.enter(kBirthDayLine);
@@ -199,16 +251,24 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthDa
         line.enter(kTargetYearLine);
         const int year = askTargetYear(screen, birth.birthYear);
         line.enter(kTargetMonthLine);
-        const MonthAnswer month = askMonth(screen, kTargetMonthPrompt);
+        const MonthAnswer month = askMonth(screen, kTargetMonthPrompt, "the month to read");
         if (year == birth.birthYear && month.number < birth.birthMonth) {
-            screen.beep();  // a month before the birth: the page starts over
+            // A month before the birth: the page starts over.
+            refuse(screen,
+                   console::isoDateText(year, month.number),
+                   "the month to read must not be before the birth month, " +
+                       console::isoDateText(birth.birthYear, birth.birthMonth));
             continue;
         }
         line.enter(kTargetDayLine);
         const DayAnswer day = askTargetDay(screen, year, month);
         if (year == birth.birthYear && month.number == birth.birthMonth &&
             birth.birthDay > day.day) {
-            screen.beep();  // a day before the birth: the page starts over
+            // A day before the birth: the page starts over.
+            refuse(screen,
+                   console::isoDateText(year, month.number, day.day),
+                   "the day to read must not be before the birth date, " +
+                       console::isoDateText(birth.birthYear, birth.birthMonth, birth.birthDay));
             continue;
         }
         target = TargetDate{year, month.number, month.name, day.day, day.text};

@@ -3,11 +3,15 @@
 #include <utility>
 
 #include "console/program.hpp"
+#include "console/text_screen.hpp"
 #include "dialogs/answers_ahead.hpp"
 #include "generated/build_settings.hpp"
 #include "singleday/quorvan.hpp"
 
 namespace {
+
+// A name given ahead is refused before the line would cut it.
+static_assert(dialogs::kLongestAnswer == console::kLineLimit);
 
 console::AnswersAhead answersForDay(const console::ReadingAsked& asked) {
     dialogs::AnswersAhead ahead = dialogs::answersAhead(
@@ -27,6 +31,7 @@ const console::Program& console::thisProgram() {
         singleday::runQuorvan,
         "DAY",
         answersForDay,
+        settings::kProgramDirectory,
     };
     return kQuorvan;
 }

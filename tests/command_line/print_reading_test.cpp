@@ -205,105 +205,236 @@ TEST(PrintReading, TheColoursAreTheInteractivePageCellByCell) {
     }
 }
 
+// Every refusal of both dialogs, each with the line --print gives for it:
+// the dialog's message where it prints one, otherwise the rule it keeps and
+// the answer. The answers are the prompts' own, in order (quorvan: name,
+// birth year, month, day, then the year, month and day to read; talmeris:
+// the same with the year and month to chart), so that a refusal the ISO
+// dates never bring about is listed too.
 struct RefusalCase {
     const char* name;
     const ProgramUnderTest& program;
-    dialogs::ReadingAsked asked;
+    std::vector<std::string> answers;
     std::string err;  // exactly
 };
 
-const std::string kTooLongForQuorvan(36, 'A');
-const std::string kTooLongForTalmeris(34, 'A');
-const std::string kLongerThanALine(300, 'A');
+const std::string kLongest(255, 'A');
 
 const RefusalCase kRefusalCases[] = {
-    // The dialogs' own messages.
+    // quorvan: the name.
+    {"quorvan: a name of 36 characters",
+     kQuorvan,
+     {std::string(36, 'A'), "1950", "MARCH", "10", "2026", "DECEMBER", "25"},
+     "the name has 36 characters, at most 35 are taken: " + std::string(36, 'A') + "\n"},
+    {"quorvan: a name as long as a line, cut",
+     kQuorvan,
+     {kLongest, "1950", "MARCH", "10", "2026", "DECEMBER", "25"},
+     "the name has 255 characters, at most 35 are taken: " + std::string(40, 'A') + "...\n"},
+    // quorvan: the birth date.
+    {"quorvan: a birth year before 1878",
+     kQuorvan,
+     {"AL", "1877", "MARCH", "10", "2026", "DECEMBER", "25"},
+     "the birth year must be from 1878 to 2200: 1877\n"},
+    {"quorvan: a birth year asked again without a beep",
+     kQuorvan,
+     {"AL", "2500", "MARCH", "10", "2026", "DECEMBER", "25"},
+     "the birth year must be from 1878 to 2200: 2500\n"},
+    {"quorvan: a birth year with letters",
+     kQuorvan,
+     {"AL", "19xx", "MARCH", "10", "2026", "DECEMBER", "25"},
+     "the birth year must be from 1878 to 2200: 19XX\n"},
+    {"quorvan: a birth month too short",
+     kQuorvan,
+     {"AL", "1950", "ma", "10", "2026", "DECEMBER", "25"},
+     "the birth month must be named by its first three letters, JAN to DEC: MA\n"},
+    {"quorvan: a birth month that is none",
+     kQuorvan,
+     {"AL", "1950", "MAX", "10", "2026", "DECEMBER", "25"},
+     "the birth month must be named by its first three letters, JAN to DEC: MAX\n"},
+    {"quorvan: a birth day asked again without a beep",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "51", "2026", "DECEMBER", "25"},
+     "the birth day must be from 1 to 31: 51\n"},
+    {"quorvan: birth day 0",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "0", "2026", "DECEMBER", "25"},
+     "the birth day must be from 1 to 31: 0\n"},
+    {"quorvan: born on a day February lacks",
+     kQuorvan,
+     {"AL", "1950", "FEBRUARY", "30", "2026", "DECEMBER", "25"},
+     "THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY\n"},
+    {"quorvan: born on a day April lacks",
+     kQuorvan,
+     {"AL", "1950", "APRIL", "31", "2026", "DECEMBER", "25"},
+     "THERE CAN BE NO MORE THAN 30 DAYS IN APRIL\n"},
+    {"quorvan: born on day 32",
+     kQuorvan,
+     {"AL", "1950", "JANUARY", "32", "2026", "DECEMBER", "25"},
+     "THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH\n"},
+    {"quorvan: born on 29 February of a common year",
+     kQuorvan,
+     {"AL", "1987", "FEBRUARY", "29", "2026", "DECEMBER", "25"},
+     "IN THE YEAR 1987 FEBRUARY DID NOT HAVE 29 DAYS.\n"},
+    // quorvan: the day to read.
+    {"quorvan: a year 138 years on",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "10", "2088", "JANUARY", "1"},
+     "the year to read must be from 1950 to 2087 (the birth year to 137 years on): 2088\n"},
+    {"quorvan: a year before the birth",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "10", "1949", "JANUARY", "1"},
+     "the year to read must be from 1950 to 2087 (the birth year to 137 years on): 1949\n"},
+    {"quorvan: a year beyond 3000",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "10", "3001", "JANUARY", "1"},
+     "the year to read must be from 1950 to 2087 (the birth year to 137 years on): 3001\n"},
+    {"quorvan: a month to read that is none",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "10", "2026", "SEQ", "1"},
+     "the month to read must be named by its first three letters, JAN to DEC: SEQ\n"},
+    {"quorvan: a month before the birth",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "10", "1950", "FEBRUARY", "28"},
+     "the month to read must not be before the birth month, 1950-03: 1950-02\n"},
+    {"quorvan: a day to read beyond 50",
+     kQuorvan,
+     {"AL", "1950", "MARCH", "10", "2026", "FEBRUARY", "51"},
+     "the day to read must be a day of FEBRUARY 2026, 1 to 28: 51\n"},
     {"quorvan: a day February lacks",
      kQuorvan,
-     {"AL", "1950-03-10", "2026-02-30", ""},
+     {"AL", "1950", "MARCH", "10", "2026", "FEBRUARY", "30"},
      "FEBRUARY DOES NOT HAVE 30 DAYS !\n"},
     {"quorvan: 29 February of a common year",
      kQuorvan,
-     {"AL", "1950-03-10", "2027-02-29", ""},
+     {"AL", "1950", "MARCH", "10", "2027", "FEBRUARY", "29"},
      "FEBRUARY DOES NOT HAVE 29 DAYS !\n"},
-    {"quorvan: born on a day April lacks",
+    {"quorvan: a day before the birth",
      kQuorvan,
-     {"AL", "1950-04-31", "2026-12-25", ""},
-     "THERE CAN BE NO MORE THAN 30 DAYS IN APRIL\n"},
-    {"quorvan: born on 29 February of a common year",
-     kQuorvan,
-     {"AL", "1987-02-29", "2026-12-25", ""},
-     "IN THE YEAR 1987 FEBRUARY DID NOT HAVE 29 DAYS.\n"},
+     {"AL", "1950", "MARCH", "10", "1950", "MARCH", "9"},
+     "the day to read must not be before the birth date, 1950-03-10: 1950-03-09\n"},
+    // talmeris: the name.
+    {"talmeris: a name of 34 characters",
+     kTalmeris,
+     {std::string(34, 'A'), "1950", "MARCH", "10", "2026", "DECEMBER"},
+     "the name has 34 characters, at most 33 are taken: " + std::string(34, 'A') + "\n"},
+    // talmeris: the birth date.
+    {"talmeris: an empty birth year",
+     kTalmeris,
+     {"AL", "", "MARCH", "10", "2026", "DECEMBER"},
+     "the birth year must be a whole number from 1878 to 2200: (empty)\n"},
+    {"talmeris: a birth year after 2200",
+     kTalmeris,
+     {"AL", "2201", "MARCH", "10", "2026", "DECEMBER"},
+     "the birth year must be a whole number from 1878 to 2200: 2201\n"},
+    {"talmeris: a birth year not whole",
+     kTalmeris,
+     {"AL", "1950.5", "MARCH", "10", "2026", "DECEMBER"},
+     "the birth year must be a whole number from 1878 to 2200: 1950.5\n"},
+    {"talmeris: a birth month too short",
+     kTalmeris,
+     {"AL", "1950", "DE", "10", "2026", "DECEMBER"},
+     "the birth month must be named by its first three letters, JAN to DEC: DE\n"},
+    {"talmeris: a birth month that is none",
+     kTalmeris,
+     {"AL", "1950", "DEX", "10", "2026", "DECEMBER"},
+     "the birth month must be named by its first three letters, JAN to DEC: DEX\n"},
+    {"talmeris: an empty birth day",
+     kTalmeris,
+     {"AL", "1950", "MARCH", "", "2026", "DECEMBER"},
+     "the birth day must be a whole number from 1 to 31: (empty)\n"},
+    {"talmeris: a birth day not whole",
+     kTalmeris,
+     {"AL", "1950", "MARCH", "12.5", "2026", "DECEMBER"},
+     "the birth day must be a whole number from 1 to 31: 12.5\n"},
+    {"talmeris: birth day -3",
+     kTalmeris,
+     {"AL", "1950", "MARCH", "-3", "2026", "DECEMBER"},
+     "the birth day must be a whole number from 1 to 31: -3\n"},
     {"talmeris: born on 30 February",
      kTalmeris,
-     {"AL", "1950-02-30", "2026-12", ""},
+     {"AL", "1950", "FEBRUARY", "30", "2026", "DECEMBER"},
      "THERE CAN BE NO MORE THAN 29 DAYS IN FEBRUARY\n"},
     {"talmeris: born on a day September lacks",
      kTalmeris,
-     {"AL", "1950-09-31", "2026-12", ""},
+     {"AL", "1950", "SEPTEMBER", "31", "2026", "DECEMBER"},
      "THEIR CAN BE NO MORE THAN 30 DAYS IN SEPTEMBER\n"},
-    // Carried over two rows on the screen, one message again.
+    {"talmeris: born on day 32",
+     kTalmeris,
+     {"AL", "1950", "JANUARY", "32", "2026", "DECEMBER"},
+     "THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH\n"},
+    // The screen goes on with what to do at the keyboard: left out here.
     {"talmeris: born on 29 February of a common year",
      kTalmeris,
-     {"AL", "1951-02-29", "2026-12", ""},
-     "IN THE YEAR  1951  FEBRUARY DID NOT HAVE  29  DAYS.  PLEASE START OVER AGAIN !  WHEN READY "
-     "HIT (ENTER) KEY?\n"},
-    // Refusals without a message: the answer and its prompt.
-    {"quorvan: a birth year before 1878",
-     kQuorvan,
-     {"AL", "1877-12-31", "1990-01-01", ""},
-     "refused: \"1877\" for WHAT YEAR WERE YOU BORN (19xx)\n"},
-    {"quorvan: a birth year asked again without a beep",
-     kQuorvan,
-     {"AL", "2500-01-01", "2501-01-01", ""},
-     "refused: \"2500\" for WHAT YEAR WERE YOU BORN (19xx)\n"},
-    {"quorvan: a day 138 years on",
-     kQuorvan,
-     {"AL", "1950-03-10", "2088-01-01", ""},
-     "refused: \"2088\" for WHAT YEAR DO YOU WANT BIOTHYTHM FOR (19xx)\n"},
-    {"quorvan: a month before the birth",
-     kQuorvan,
-     {"AL", "1950-03-10", "1950-02-28", ""},
-     "refused: \"FEBRUARY\" for WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC)\n"},
-    {"quorvan: a day before the birth",
-     kQuorvan,
-     {"AL", "1950-03-10", "1950-03-09", ""},
-     "refused: \"9\" for WHAT DAY DO YOU WANT BIORHYTHM FOR (1-31)\n"},
-    {"quorvan: a name too long",
-     kQuorvan,
-     {kTooLongForQuorvan, "1950-03-10", "2026-12-25", ""},
-     "refused: \"" + kTooLongForQuorvan + "\" for ENTER FIRST & LAST NAME or (ENTER/RETURN)\n"},
-    {"talmeris: a name too long",
+     {"AL", "1951", "FEBRUARY", "29", "2026", "DECEMBER"},
+     "IN THE YEAR  1951  FEBRUARY DID NOT HAVE  29  DAYS.\n"},
+    // talmeris: the period.
+    {"talmeris: an empty year to chart",
      kTalmeris,
-     {kTooLongForTalmeris, "1950-03-10", "2026-12", ""},
-     "refused: \"" + kTooLongForTalmeris + "\" for ENTER FIRST & LAST NAME or (ENTER/RETURN)\n"},
-    // The line takes 255 characters: the rest beeps, and that refuses it.
-    {"talmeris: a name longer than a line",
-     kTalmeris,
-     {kLongerThanALine, "1950-03-10", "2026-12", ""},
-     "refused: \"" + kLongerThanALine + "\" for ENTER FIRST & LAST NAME or (ENTER/RETURN)\n"},
-    {"talmeris: a birth year after 2200",
-     kTalmeris,
-     {"AL", "2201-01-01", "2202-01", ""},
-     "refused: \"2201\" for WHAT YEAR WERE YOU BORN\n"},
+     {"AL", "1950", "MARCH", "10", "", "DECEMBER"},
+     "the year to chart must be a whole number from 1950 to 2087 (the birth year to 137 years "
+     "on): (empty)\n"},
     {"talmeris: a year 138 on",
      kTalmeris,
-     {"AL", "1950-03-10", "2088-01", ""},
-     "refused: \"2088\" for WHAT YEAR DO YOU WANT BIORHYTHM FOR\n"},
+     {"AL", "1950", "MARCH", "10", "2088", "JANUARY"},
+     "the year to chart must be a whole number from 1950 to 2087 (the birth year to 137 years "
+     "on): 2088\n"},
+    {"talmeris: a year before the birth",
+     kTalmeris,
+     {"AL", "1950", "MARCH", "10", "1949", "JANUARY"},
+     "the year to chart must be a whole number from 1950 to 2087 (the birth year to 137 years "
+     "on): 1949\n"},
+    {"talmeris: a month to chart too short",
+     kTalmeris,
+     {"AL", "1950", "MARCH", "10", "2026", "SE"},
+     "the month to chart must be named by its first three letters, JAN to DEC: SE\n"},
+    {"talmeris: a month to chart that is none",
+     kTalmeris,
+     {"AL", "1950", "MARCH", "10", "2026", "SEQ"},
+     "the month to chart must be named by its first three letters, JAN to DEC: SEQ\n"},
     // The period check asks again without a beep or a message.
     {"talmeris: a month before the birth",
      kTalmeris,
-     {"AL", "1950-03-10", "1950-02", ""},
-     "refused: \"FEBRUARY\" for WHAT MONTH DO YOU WANT BIORHYTHM FOR (JAN-DEC)\n"},
+     {"AL", "1950", "MARCH", "10", "1950", "FEBRUARY"},
+     "the month to chart must not be before the birth month, 1950-03: 1950-02\n"},
 };
 
-TEST(PrintReading, ARefusedAnswerGivesTheDialogsMessageAndNoPage) {
+TEST(PrintReading, EveryRefusalSaysItsRuleOrTheDialogsMessageAndPrintsNoPage) {
     for (const RefusalCase& c : kRefusalCases) {
-        const PrintOutcome printed = printReading(
-            c.program.moduleName, c.program.body, answersFor(c.program, c.asked), false);
+        const PrintOutcome printed =
+            printReading(c.program.moduleName, c.program.body, c.answers, false);
         EXPECT_EQ(printed.status, kRefusedStatus) << c.name;
         EXPECT_EQ(printed.out, "") << c.name;
         EXPECT_EQ(printed.err, c.err) << c.name;
+    }
+}
+
+// The same refusals reached from the command line's dates: the answers they
+// give meet the same rules.
+TEST(PrintReading, DatesGivenAheadMeetTheDialogsRules) {
+    struct Case {
+        const ProgramUnderTest& program;
+        dialogs::ReadingAsked asked;
+        std::string err;
+    };
+    const Case cases[] = {
+        {kQuorvan,
+         {"JOHN DOE", "1950-03-10", "2088-01-01", ""},
+         "the year to read must be from 1950 to 2087 (the birth year to 137 years on): 2088\n"},
+        {kQuorvan,
+         {"JOHN DOE", "1950-03-10", "1950-03-09", ""},
+         "the day to read must not be before the birth date, 1950-03-10: 1950-03-09\n"},
+        {kTalmeris,
+         {"JOHN DOE", "1950-03-10", "1950-02", ""},
+         "the month to chart must not be before the birth month, 1950-03: 1950-02\n"},
+        {kTalmeris,
+         {"JOHN DOE", "1951-02-29", "2026-12", ""},
+         "IN THE YEAR  1951  FEBRUARY DID NOT HAVE  29  DAYS.\n"},
+    };
+    for (const Case& c : cases) {
+        const PrintOutcome printed = printReading(
+            c.program.moduleName, c.program.body, answersFor(c.program, c.asked), false);
+        EXPECT_EQ(printed.status, kRefusedStatus) << c.asked.period;
+        EXPECT_EQ(printed.err, c.err) << c.asked.period;
     }
 }
 

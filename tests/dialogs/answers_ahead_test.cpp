@@ -13,6 +13,9 @@ namespace dialogs {
 namespace {
 
 constexpr std::string_view kToday = "2026-12-21";
+const std::string kLongDate(1000, '1');
+const std::string kLongestName(255, 'A');
+const std::string kTooLongName(100000, 'A');
 
 struct AnswersCase {
     const char* name;
@@ -95,17 +98,17 @@ const AnswersCase kCases[] = {
      {"AL", "1950-13-10", "", kToday},
      ReadingPeriod::Day,
      {},
-     "the birth date \"1950-13-10\" is not of the form YYYY-MM-DD"},
+     "the birth date \"1950-13-10\" names month 13; months are 01 to 12"},
     {"day 00",
      {"AL", "1950-03-00", "", kToday},
      ReadingPeriod::Day,
      {},
-     "the birth date \"1950-03-00\" is not of the form YYYY-MM-DD"},
+     "the birth date \"1950-03-00\" names day 0; days are 01 to 31"},
     {"day 32",
      {"AL", "1950-03-32", "", kToday},
      ReadingPeriod::Day,
      {},
-     "the birth date \"1950-03-32\" is not of the form YYYY-MM-DD"},
+     "the birth date \"1950-03-32\" names day 32; days are 01 to 31"},
     {"a sign in the year",
      {"AL", "+950-03-10", "", kToday},
      ReadingPeriod::Day,
@@ -135,7 +138,34 @@ const AnswersCase kCases[] = {
      {"AL", "1950-03-10", "2026-00", kToday},
      ReadingPeriod::Month,
      {},
-     "the month \"2026-00\" is not of the form YYYY-MM"},
+     "the month \"2026-00\" names month 0; months are 01 to 12"},
+    {"month 13 of a month",
+     {"AL", "1950-03-10", "2026-13", kToday},
+     ReadingPeriod::Month,
+     {},
+     "the month \"2026-13\" names month 13; months are 01 to 12"},
+    {"month 13 of a day",
+     {"AL", "1950-03-10", "2026-13-01", kToday},
+     ReadingPeriod::Day,
+     {},
+     "the day \"2026-13-01\" names month 13; months are 01 to 12"},
+    // Shown cut, so that a long argument does not fill the terminal.
+    {"a long birth date",
+     {"AL", kLongDate, "", kToday},
+     ReadingPeriod::Day,
+     {},
+     "the birth date \"" + std::string(40, '1') + "...\" is not of the form YYYY-MM-DD"},
+    // The line of an answer takes 255 characters: a longer name cannot be typed.
+    {"a name as long as a line",
+     {kLongestName, "1950-03-10", "", kToday},
+     ReadingPeriod::Day,
+     {kLongestName, "1950", "MARCH", "10", "2026", "DECEMBER", "21"},
+     ""},
+    {"a name longer than a line",
+     {kTooLongName, "1950-03-10", "", kToday},
+     ReadingPeriod::Day,
+     {},
+     "the name has 100000 characters; an answer takes at most 255"},
 };
 
 TEST(AnswersAhead, DatesBecomeTheAnswersTheDialogsTake) {

@@ -176,23 +176,85 @@ def case_refused_birth_day(program):
 
 
 def case_refused_forms(program):
-    """A malformed date, a year the dialog does not take and a missing
-    argument: one line on stderr (the usage after it for the last), status 2."""
+    """A malformed date, a month 13, a year the dialog does not take, a name
+    longer than it takes, one longer than any line and a missing argument:
+    one line on stderr that says what was refused and why (the hint to --help
+    after it for the last), nothing on stdout, status 2."""
     name = kind(program)
-    period = "2026-12-25" if name == "quorvan" else "2026-12"
+    day = name == "quorvan"
+    period = "2026-12-25" if day else "2026-12"
+    longest = 35 if day else 33
+    huge = "A" * 100000
     cases = [
-        (["--print", "AL", "10.03.1950"], name + ': the birth date "10.03.1950" is not of the form YYYY-MM-DD\n'),
-        (["--print", "AL", "1877-03-10", period], None),
-        (["--print", "AL"], name + ": --print takes NAME BORN ["),
+        (["AL", "10.03.1950"], 'the birth date "10.03.1950" is not of the form YYYY-MM-DD\n'),
+        (["AL", "1950-03-10", "2026-13-01" if day else "2026-13"],
+         'the %s "%s" names month 13; months are 01 to 12\n' % (("day", "2026-13-01") if day else ("month", "2026-13"))),
+        (["AL", "1877-03-10", period],
+         "the birth year must be %sfrom 1878 to 2200: 1877\n" % ("" if day else "a whole number ")),
+        (["A" * (longest + 1), "1950-03-10", period],
+         "the name has %d characters, at most %d are taken: %s\n" % (longest + 1, longest, "A" * (longest + 1))),
+        ([huge, "1950-03-10", period], "the name has 100000 characters; an answer takes at most 255\n"),
+        (["AL", "1950-03-10", "2088-01-01" if day else "2088-01"],
+         "the year to %s must be %sfrom 1950 to 2087 (the birth year to 137 years on): 2088\n"
+         % (("read", "") if day else ("chart", "a whole number "))),
+        (["AL"], "--print takes NAME BORN [%s]\nTry '%s --help' for more information.\n"
+         % ("DAY" if day else "MONTH", name)),
     ]
     for arguments, want in cases:
-        status, out, err = run(program, arguments)
-        check(status == 2 and out == "", "%r: status %d, stdout %r" % (arguments, status, out))
-        if want is None:
-            check(err.startswith(name + ': refused: "1877" for WHAT YEAR WERE YOU BORN') and err.count("\n") == 1,
-                  "%r: stderr %r" % (arguments, err))
-        else:
-            check(err.startswith(want), "%r: stderr %r, want %r" % (arguments, err, want))
+        status, out, err = run(program, ["--print"] + arguments)
+        shown = [a[:20] for a in arguments]
+        check(status == 2 and out == "", "%r: status %d, stdout %r" % (shown, status, out))
+        check(err == name + ": " + want, "%r: stderr %r, want %r" % (shown, err[:300], name + ": " + want))
+
+
+@only_for("quorvan")
+def case_refused_before_birth(program):
+    """A day before the birth date, said as a rule with the birth date."""
+    status, out, err = run(program, ["--print", "JOHN DOE", "1950-03-10", "1950-03-09"])
+    want = "quorvan: the day to read must not be before the birth date, 1950-03-10: 1950-03-09\n"
+    check((status, out, err) == (2, "", want), "status %d, stdout %r, stderr %r" % (status, out, err))
+
+
+@only_for("talmeris")
+def case_refused_start_over(program):
+    """A month before the birth month, and the 29 February of a common year
+    without what the screen tells the keyboard to do."""
+    for arguments, want in [
+            (["1950-03-10", "1950-02"], "the month to chart must not be before the birth month, 1950-03: 1950-02"),
+            (["1951-02-29", "2026-12"], "IN THE YEAR  1951  FEBRUARY DID NOT HAVE  29  DAYS.")]:
+        status, out, err = run(program, ["--print", "JOHN DOE"] + arguments)
+        check((status, out, err) == (2, "", "talmeris: %s\n" % want),
+              "%r: status %d, stdout %r, stderr %r" % (arguments, status, out, err))
+
+
+def case_write_errors(program):
+    """A full disk or a closed stdout: the reason on stderr and status 1,
+    for --print, --help and --version alike."""
+    name = kind(program)
+    reading = worked_example(program)[0]
+    for arguments, what in [(reading, "the reading"), (["--help"], "the help"), (["--version"], "the version")]:
+        for redirect, reason in [(">/dev/full", "No space left on device"), (">&-", "Bad file descriptor")]:
+            done = subprocess.run(["sh", "-c", '"$0" "$@" ' + redirect, program] + arguments,
+                                  stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, env=environment(), timeout=30)
+            want = "%s: cannot write %s: %s\n" % (name, what, reason)
+            check((done.returncode, done.stderr.decode()) == (1, want),
+                  "%r %s: status %d, stderr %r, want %r" % (arguments[:1], redirect, done.returncode, done.stderr, want))
+
+
+def case_closed_reader(program):
+    """A reader that closed its end before the page came: SIGPIPE ends the
+    program as it ends any other; with SIGPIPE ignored, status 1. Neither
+    says a word."""
+    import signal
+    for ignored, want in [(False, -signal.SIGPIPE), (True, 1)]:
+        reader, writer = os.pipe()
+        os.close(reader)
+        preexec = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignored else None
+        done = subprocess.run([program] + worked_example(program)[0], stdin=subprocess.DEVNULL, stdout=writer,
+                              stderr=subprocess.PIPE, env=environment(), timeout=30, preexec_fn=preexec)
+        os.close(writer)
+        check((done.returncode, done.stderr) == (want, b""),
+              "SIGPIPE %s: status %d, stderr %r" % ("ignored" if ignored else "default", done.returncode, done.stderr))
 
 
 def case_today(program):
@@ -217,6 +279,10 @@ CASES = {
     "refused-day": case_refused_day,
     "refused-birth-day": case_refused_birth_day,
     "refused-forms": case_refused_forms,
+    "refused-before-birth": case_refused_before_birth,
+    "refused-start-over": case_refused_start_over,
+    "write-errors": case_write_errors,
+    "closed-reader": case_closed_reader,
     "today": case_today,
 }
 

@@ -638,21 +638,25 @@ def foreign_keys_case(term):
 
 
 def command_line_case(term):
-    """--help and --version answer on stdout with status 0, a bad argument
-    with one line on stderr, the usage and status 2; in a terminal none of
-    them touches it: its modes stay and nothing but the text is written."""
+    """--help and --version answer on stdout with status 0, whatever comes
+    with them; a bad argument gets one line on stderr, the hint to --help and
+    status 2; in a terminal none of them touches it: its modes stay and
+    nothing but the text is written."""
     def case(tmux, program, headless, settings):
         name = program.kind
         period = "DAY" if name == "quorvan" else "MONTH"
         usage = "usage: %s [--help | --version]\n       %s --print [--color=WHEN] NAME BORN [%s]\n" % (
             name, name, period)
+        hint = "Try '%s --help' for more information.\n" % name
         version = settings[0][len("Version "):]
         for arguments, status, out, err in [
                 (["--help"], 0, None, ""),
                 (["-h"], 0, None, ""),
                 (["--version"], 0, "%s %s\n" % (name, version), ""),
-                (["--bad"], 2, "", '%s: unexpected argument "--bad"\n%s' % (name, usage)),
-                (["--help", "x"], 2, "", '%s: unexpected argument "x"\n%s' % (name, usage))]:
+                (["--help", "--version"], 0, None, ""),
+                (["--print", "AL", "--version"], 0, "%s %s\n" % (name, version), ""),
+                (["--bad"], 2, "", '%s: unknown option "--bad"\n%s' % (name, hint)),
+                (["x"], 2, "", '%s: unexpected argument "x"\n%s' % (name, hint))]:
             result = subprocess.run([program.path] + arguments, capture_output=True, text=True, timeout=10,
                                     stdin=subprocess.DEVNULL)
             check(result.returncode == status, "%s: status %d, want %d" % (arguments, result.returncode, status))

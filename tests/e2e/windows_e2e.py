@@ -368,7 +368,7 @@ def case_print(build):
     print_e2e.check_colour_page(coloured.stdout, page)
     name = build.program.kind
     refusal = (["2026-02-30"], "FEBRUARY DOES NOT HAVE 30 DAYS !") if name == "quorvan" else \
-        (["2026-13"], 'the month "2026-13" is not of the form YYYY-MM')
+        (["2026-13"], 'the month "2026-13" names month 13; months are 01 to 12')
     refused = run("--print", "JOHN DOE", "1950-03-10", *refusal[0])
     check((refused.returncode, refused.stdout, refused.stderr) == (2, "", "%s: %s\n" % (name, refusal[1])),
           "refused: %d %r %r" % (refused.returncode, refused.stdout, refused.stderr))

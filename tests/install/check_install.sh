@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the build tree into an empty prefix and checks that the tree holds
-# the two programs, runnable, their manual pages and the licence, and nothing
+# the two programs, runnable, their manual pages, the licence, the desktop
+# entries, metainfo and icons (tests/install/check_desktop.sh), and nothing
 # else.
-# Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR MANDIR DOCDIR [CONFIG]
+# Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR BINDIR MANDIR DOCDIR DATADIR VERSION [CONFIG]
 set -u
 cmake=$1
 build=$2
@@ -10,7 +11,9 @@ source=$3
 bindir=$4
 mandir=$5
 docdir=$6
-config=${7:-}
+datadir=$7
+version=$8
+config=${9:-}
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/suite-install.XXXXXX") || exit 1
 trap 'rm -rf "$prefix"' EXIT
@@ -50,8 +53,17 @@ done
 
 cmp -s "$prefix/$docdir/LICENSE" "$source/LICENSE" || fail "$docdir/LICENSE is not the licence"
 
+sh "$source/tests/install/check_desktop.sh" "$prefix/$datadir" "$prefix/$bindir" "$version" || failed=1
+
+id=org.example.biorhythm_suite
+icons=$(for size in 16 22 24 32 48 64 128 256 512; do
+    echo "$datadir/icons/hicolor/${size}x$size/apps/$id.png"
+done)
 expected=$(printf '%s\n' "$bindir/talmeris" "$bindir/quorvan" \
-    "$mandir/man6/talmeris.6" "$mandir/man6/quorvan.6" "$docdir/LICENSE" | sort)
+    "$mandir/man6/talmeris.6" "$mandir/man6/quorvan.6" "$docdir/LICENSE" \
+    "$datadir/applications/$id.talmeris.desktop" "$datadir/applications/$id.quorvan.desktop" \
+    "$datadir/metainfo/$id.talmeris.metainfo.xml" "$datadir/metainfo/$id.quorvan.metainfo.xml" \
+    $icons "$datadir/icons/hicolor/scalable/apps/$id.svg" | sort)
 installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 if [ "$installed" != "$expected" ]; then
     fail "the install tree differs from the expected files"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the web edition's icon, three cycles on the PC's blue, as
-web/icon-192.png, web/icon-512.png and web/icon.svg. Python's standard
-library only; run again after changing the drawing.
+"""Draws the suite's icon, three cycles on the PC's blue: the web edition's
+web/icon-192.png, web/icon-512.png and web/icon.svg, and the desktop's in
+the hicolor theme's sizes, packaging/desktop/icons/NxN.png (the 512 and the
+scalable one are the web edition's). Python's standard library only; run
+again after changing the drawing.
 
 usage: tools/web/icons.py
 """
@@ -13,6 +15,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WEB = os.path.join(HERE, "..", "..", "web")
+DESKTOP_ICONS = os.path.join(HERE, "..", "..", "packaging", "desktop", "icons")
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 BACKGROUND = (0x00, 0x00, 0xaa)
 # The physical, emotional and intellectual cycles: 23, 28 and 33 days.
 CURVES = [((0x55, 0xff, 0x55), 23), ((0xff, 0x55, 0x55), 28), ((0x55, 0xff, 0xff), 33)]
@@ -60,8 +64,10 @@ def svg():
 def main():
     with open(os.path.join(WEB, "icon.svg"), "w") as f:
         f.write(svg())
-    for size in (192, 512):
-        path = os.path.join(WEB, "icon-%d.png" % size)
+    paths = [(os.path.join(WEB, "icon-%d.png" % size), size) for size in (192, 512)]
+    paths += [(os.path.join(DESKTOP_ICONS, "%dx%d.png" % (size, size)), size) for size in DESKTOP_SIZES]
+    os.makedirs(DESKTOP_ICONS, exist_ok=True)
+    for path, size in paths:
         with open(path, "wb") as f:
             f.write(png(size))
         print(os.path.normpath(path))
