@@ -35,15 +35,18 @@ const FIRST_WAIT_MARK = "the program waits for a key";
 // month=2026-12). The part after the '#' stays in the browser.
 const PERIOD_FIELDS = { quorvan: "day", talmeris: "month" };
 
+// The program the address names, or "" for none: only the programs' own
+// names count, never a name every object inherits ("#constructor").
 function programInAddress(hash) {
-  return hash.slice(1).split("?")[0];
+  const name = hash.slice(1).split("?")[0];
+  return Object.hasOwn(PROGRAMS, name) ? name : "";
 }
 
 // The answers in the address as the module reads them (name, birth date, day
 // or month), or null for none.
 function answersInAddress(hash) {
   const at = hash.indexOf("?");
-  if (at < 0) return null;
+  if (at < 0 || !programInAddress(hash)) return null;
   const fields = new URLSearchParams(hash.slice(at + 1));
   const period = PERIOD_FIELDS[programInAddress(hash)];
   return [fields.get("name") || "", fields.get("born") || "", fields.get(period) || ""];
@@ -59,7 +62,7 @@ function addressWithAnswers(name, answers) {
 const chosenAtLoad = programInAddress(location.hash);
 const scriptLoads = {};
 const compiledModules = {};
-if (chosenAtLoad in PROGRAMS) loadScript(PROGRAMS[chosenAtLoad].script);
+if (chosenAtLoad) loadScript(PROGRAMS[chosenAtLoad].script);
 
 const byId = (id) => document.getElementById(id);
 const screen = byId("screen");
@@ -841,8 +844,8 @@ function compiledModule(name) {
 // Every run is a fresh instance of the program's module; choosing a program
 // while one runs ends that run. `ahead`: the answers the address gives it.
 async function start(name, ahead = null) {
+  if (!Object.hasOwn(PROGRAMS, name)) return;
   const program = PROGRAMS[name];
-  if (!program) return;
   const run = pageForRun();
   page.program = name;
   page.ahead = ahead;
@@ -894,11 +897,40 @@ for (const button of document.querySelectorAll("button[data-program]")) {
   button.addEventListener("click", () => start(button.dataset.program));
 }
 againButton.addEventListener("click", () => start(page.program));
+// The page shows what the address names: a program's name starts it afresh
+// (with the answers it gives), anything else shows the start page. The run
+// on screen ends first, so that no key reaches a run the address no longer
+// names.
 window.addEventListener("hashchange", () => {
   const name = programInAddress(location.hash);
-  const ahead = answersInAddress(location.hash);
-  if (name in PROGRAMS && (name !== page.program || ahead)) start(name, ahead);
+  if (name) start(name, answersInAddress(location.hash));
+  else showStartPage();
 });
+
+// The start page again: the run on screen ends without a word, and its
+// module, cut off from the page, waits for good.
+function showStartPage() {
+  page.run = null;
+  page.module = null;
+  page.running = false;
+  page.ending = null;
+  page.keys = [];
+  page.pasted = [];
+  page.held = [];
+  page.keyWaiter = null;
+  armCtrl(false);
+  askBreak(false);
+  cursor.hidden = true;
+  document.body.classList.remove("started", "running");
+  againButton.hidden = true;
+  statusLine.textContent = "Choose a program.";
+  typing.setAttribute("aria-label", "Type here");
+  answerSoFar.textContent = "";
+  if (document.activeElement === typing) typing.blur();
+  fillPeriods();
+  fitScreen();
+  registerOffline();
+}
 
 // --- the start page's forms: the answers into the address --------------------------
 
@@ -945,7 +977,7 @@ function registerOffline() {
 window.suitePage = page;
 // A program named in the address starts before anything is laid out, so
 // that the start page, which it hides, is never laid out at all.
-if (chosenAtLoad in PROGRAMS) {
+if (chosenAtLoad) {
   start(chosenAtLoad, answersInAddress(location.hash));
 } else {
   fillPeriods();

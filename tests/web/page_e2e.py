@@ -644,6 +644,125 @@ def case_address_refused(driver, settings):
     check('"1950-3-10" is not of the form YYYY-MM-DD' in status, "the status line: %r" % status)
 
 
+def page_errors(browser):
+    """The page's uncaught exceptions and unhandled rejections so far (the
+    browser reports both as thrown exceptions), read from its events."""
+    browser.evaluate("0")  # every event before this answer is in
+    return [event["params"]["exceptionDetails"].get("exception", {}).get("description")
+            or event["params"]["exceptionDetails"].get("text")
+            for event in browser.events if event.get("method") == "Runtime.exceptionThrown"]
+
+
+START_PAGE_SHOWN = """getComputedStyle(document.getElementById('intro')).display !== 'none'
+    && !suitePage.running && document.getElementById('status').textContent === 'Choose a program.'"""
+
+
+def change_address(browser, hash_part):
+    """The address changed within the page, as a link or the user's edit does."""
+    browser.evaluate("location.hash = %r, 0" % hash_part)
+
+
+def check_start_page(driver, what):
+    """The start page is shown, and a key typed now reaches no run."""
+    browser = driver.browser
+    wait_until(lambda: browser.evaluate(START_PAGE_SHOWN), "the start page after " + what)
+    bells = browser.evaluate("suitePage.bells")
+    browser.key("x", "KeyX", text="x", key_code=ord("X"))
+    check(browser.evaluate("suitePage.keys.length === 0 && suitePage.held.length === 0"),
+          "a key typed at the start page was kept for a run, after " + what)
+    check(browser.evaluate("suitePage.bells") == bells, "a bell at the start page after " + what)
+
+
+def restart_model(driver, program):
+    """The keys the model gets from here are those of a fresh run of program."""
+    driver.program = program
+    driver.keys = []
+
+
+def case_address_changes(driver, settings):
+    """Each change of the address shows what it names, and the run that was
+    on screen ends first, so that no key reaches it: a bare program name
+    starts that program afresh (after a reading given in the address, the
+    next name typed is the new person's whole name), '#' and an unknown name
+    show the start page, answers start the program with them, and another
+    program's name starts that one."""
+    browser = driver.browser
+    kind = driver.program.kind
+    own = driver.program
+    other = QUORVAN if own is TALMERIS else TALMERIS
+    query, typed = AHEAD[kind]
+    browser.navigate(driver.site.url("index.html#%s?%s" % (kind, query)))
+    driver.type_model(typed)
+    driver.wait_for_model()
+
+    def fresh_run(program, what):
+        restart_model(driver, program)
+        driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+        driver.answer("JOHN DOE")
+        driver.wait_for_model()
+        check(driver.snapshot().bells == 0, "bells in the fresh run after %s: %d" % (what, driver.snapshot().bells))
+
+    change_address(browser, "#" + kind)
+    fresh_run(own, "#" + kind)
+    for hash_part in ("#", "#nosuchprogram"):
+        change_address(browser, hash_part)
+        check_start_page(driver, hash_part)
+        change_address(browser, "#" + kind)
+        fresh_run(own, hash_part + " then #" + kind)
+    change_address(browser, "#%s?%s" % (kind, query))
+    restart_model(driver, own)
+    driver.type_model(typed)
+    driver.wait_for_model()
+    check(driver.snapshot().bells == 0, "bells after the answers in the address")
+    change_address(browser, "#" + other.kind)
+    fresh_run(other, "#" + other.kind)
+    check(page_errors(browser) == [], "the page threw: %s" % page_errors(browser))
+
+
+# Names every JavaScript object has, which must name no program.
+HOSTILE_NAMES = ["constructor", "__proto__", "toString", "valueOf", "hasOwnProperty"]
+
+
+def case_hostile_addresses(driver, settings):
+    """An address naming what every object inherits (#constructor,
+    #__proto__...) shows the start page, on load and while a program runs,
+    without an exception or an unhandled rejection and without asking the
+    server for anything but the site's files; the program named next starts
+    as usual."""
+    browser = driver.browser
+    asked = []
+
+    class Recording(QuietHandler):
+        def do_GET(self):
+            asked.append(self.path)
+            super().do_GET()
+
+    with SiteServer(driver.served, Recording) as server:
+        driver.site = server
+        for name in HOSTILE_NAMES:
+            driver.blank()
+            browser.navigate(server.url("index.html#" + name))
+            wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the page")
+            check_start_page(driver, "loading #" + name)
+            change_address(browser, "#" + driver.program.kind)
+            restart_model(driver, driver.program)
+            driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+            driver.type("ann")
+            change_address(browser, "#" + name)
+            check_start_page(driver, "#%s while %s ran" % (name, driver.program.kind))
+            change_address(browser, "#%s?name=AL&born=1950-03-10" % name)
+            check_start_page(driver, "#%s with answers" % name)
+            change_address(browser, "#" + driver.program.kind)
+            restart_model(driver, driver.program)
+            driver.answer("JOHN DOE")
+            driver.wait_for_model()
+            errors = page_errors(browser)
+            check(errors == [], "#%s: the page threw %s" % (name, errors))
+    site_files = set(os.listdir(driver.served)) | {""}
+    strays = sorted({path for path in asked if path.lstrip("/").split("?")[0].split("#")[0] not in site_files})
+    check(not strays, "asked the server for what the site lacks: %s" % strays)
+
+
 def ax_texts(browser):
     """The texts a screen reader reads: the accessibility tree's StaticText
     nodes (their InlineTextBox children are layout's words)."""
@@ -913,6 +1032,8 @@ CASES = {
     "form-phone": case_form_phone,
     "address": case_address,
     "address-refused": case_address_refused,
+    "address-changes": case_address_changes,
+    "hostile-addresses": case_hostile_addresses,
 }
 
 
