@@ -23,6 +23,9 @@ find_program(SUITE_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SUITE_NODE};--no-experimental-fetch)
 
 set(SUITE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+# Each program's glue (NAME.js) and module (NAME.wasm) as linked; the site
+# gets them under names that carry their digest (web/CMakeLists.txt).
+set(SUITE_WEB_PROGRAMS ${CMAKE_BINARY_DIR}/programs)
 # binaryen's optimiser, which emscripten itself runs (Debian's binaryen).
 find_program(SUITE_WASM_OPT wasm-opt REQUIRED)
 
@@ -80,7 +83,7 @@ set(SUITE_CATCHING_FUNCTIONS ${PROJECT_SOURCE_DIR}/tools/web/catching_functions.
 
 function(suite_web_program target factory library)
   # SUITE_WEB_FACTORY: for the build steps that run the module (web/).
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_SITE}
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_WEB_PROGRAMS}
                         SUITE_WEB_FACTORY ${factory})
   set(catching ${CMAKE_CURRENT_BINARY_DIR}/${target}_catching.txt)
   add_custom_command(TARGET ${target} PRE_LINK
@@ -104,9 +107,9 @@ function(suite_web_program target factory library)
   # emscripten optimises the module before Asyncify instruments it: a second
   # round after it takes another 200 bytes of the instrumented code.
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${SUITE_MINIFY} ${SUITE_WEB_SITE}/${target}.js ${SUITE_WEB_SITE}/${target}.js
-    COMMAND ${SUITE_WASM_OPT} -Oz --converge --mvp-features ${SUITE_WEB_SITE}/${target}.wasm
-            -o ${SUITE_WEB_SITE}/${target}.wasm
+    COMMAND ${SUITE_MINIFY} ${SUITE_WEB_PROGRAMS}/${target}.js ${SUITE_WEB_PROGRAMS}/${target}.js
+    COMMAND ${SUITE_WASM_OPT} -Oz --converge --mvp-features ${SUITE_WEB_PROGRAMS}/${target}.wasm
+            -o ${SUITE_WEB_PROGRAMS}/${target}.wasm
     COMMENT "Minifying ${target}.js, optimising ${target}.wasm again"
     VERBATIM)
 endfunction()

@@ -11,9 +11,11 @@ const BELL_SECONDS = 0.12;
 const FLASH_MS = 120;
 const BLINK_HALF_MS = 228.5;  // the cursor's on and off halves (suite.css)
 const KEYS_PER_TURN = 64;  // pasted keys handed over per turn of the event loop
+// Each program's glue and module are the files of this page's build
+// (window.suiteFiles, from the page's first script).
 const PROGRAMS = {
-  talmeris: { script: "talmeris.js", factory: "createTalmeris" },
-  quorvan: { script: "quorvan.js", factory: "createQuorvan" },
+  talmeris: { script: suiteFiles["talmeris.js"], module: suiteFiles["talmeris.wasm"], factory: "createTalmeris" },
+  quorvan: { script: suiteFiles["quorvan.js"], module: suiteFiles["quorvan.wasm"], factory: "createQuorvan" },
 };
 // What the page needs of the programs' modules before one has started,
 // which the build writes in here from the modules (tools/web/page_data.js):
@@ -826,7 +828,7 @@ function loadScript(source) {
 // starts that for the program in the address) and instantiated for each run.
 function compiledModule(name) {
   if (!compiledModules[name]) {
-    const file = name + ".wasm";
+    const file = PROGRAMS[name].module;
     const early = window.suiteEarly;
     const streamed = early && early.name === name && early.module ? early.module
       : WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(file)) : Promise.reject();
@@ -967,11 +969,15 @@ function fillPeriods() {
 
 // The service worker keeps the site for visits without the network; it is
 // registered once the first screen is up, so that it never slows the start.
+// The page it replaced is gone by then: the worker may drop the builds that
+// no open page shows.
 let offlineRegistered = false;
 function registerOffline() {
   if (offlineRegistered || !("serviceWorker" in navigator)) return;
   offlineRegistered = true;
   navigator.serviceWorker.register("sw.js").catch(() => {});
+  const worker = navigator.serviceWorker.controller;
+  if (worker) worker.postMessage("drop unused builds");
 }
 
 window.suitePage = page;

@@ -13,6 +13,7 @@ Usage: page_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
 
 import hashlib
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -847,6 +848,15 @@ def case_before_module(driver, settings):
         check(driver.snapshot().bells == 0, "bells: %d" % driver.snapshot().bells)
 
 
+BUILD_CACHES = "caches.keys().then((names) => names.filter((name) => name.startsWith('biorhythm-suite-build-')))"
+
+
+def new_worker(worker, build):
+    """The service worker's text for another build."""
+    check('const SITE_DIGEST = "' in worker, "the worker names no build")
+    return re.sub(r'const SITE_DIGEST = "[^"]*"', 'const SITE_DIGEST = "%s"' % build, worker)
+
+
 def case_offline(driver, settings):
     """After one visit a reload without the network shows the title screen;
     a new build's worker replaces what was kept on the next visit."""
@@ -870,10 +880,11 @@ def case_offline(driver, settings):
     with open(os.path.join(site, "sw.js")) as f:
         worker = f.read()
     with open(os.path.join(site, "sw.js"), "w") as f:
-        f.write(worker.replace('"biorhythm-suite-', '"biorhythm-suite-new-'))
+        f.write(new_worker(worker, "new"))
+    kept_before = browser.evaluate(BUILD_CACHES)
     browser.send("Page.reload")
-    wait_until(lambda: browser.evaluate("caches.keys()") == [browser.evaluate("caches.keys()")[0]]
-               and "new" in browser.evaluate("caches.keys()")[0], "the new build's cache alone", seconds=20)
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1 and browser.evaluate(BUILD_CACHES) != kept_before,
+               "the new build's cache alone", seconds=20)
     browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                  uploadThroughput=-1)
     browser.send("Page.reload")
@@ -881,83 +892,199 @@ def case_offline(driver, settings):
     check(browser.evaluate("document.title").startswith("New build: "), "the old page came back")
 
 
-# Build B: the page, its style and script, the icon, the programs' scripts
-# and modules changed, and all still working. A custom section is a part of
-# a WebAssembly module that nothing runs.
+# Build B beside build A: every file named by its digest is new, and each
+# program's glue and module differ in an import (the clock's, renamed in
+# both), so that B's glue cannot start A's module nor A's glue B's. The page
+# and the style carry marks; a custom section is a part of a WebAssembly
+# module that nothing runs.
+CLOCK_IMPORT = re.compile(r"([{,])([A-Za-z_$]{1,2}):\(\)=>performance\.now\(\)")
+RENAMED_IMPORT = "$"
 WASM_MARK = b"\x00\x07\x05buildB"
-TEXT_MARKS = {".html": "<!-- build B -->\n", ".css": "\n:root { --build: B; }\n",
-              ".js": "\n;window.suiteBuilds = (window.suiteBuilds || 0) + 1;\n",
-              ".webmanifest": None, ".svg": "\n<!-- build B -->\n"}
+NAMED_FILE = re.compile(r"^([\w-]+)\.([0-9a-f]{10})(\.\w+)$")
+
+
+def renamed_wasm_import(data, field, new_field):
+    """The module with its import a.FIELD renamed (a name of one byte)."""
+    def leb(at):
+        value = shift = 0
+        while True:
+            byte = data[at]
+            at += 1
+            value |= (byte & 0x7F) << shift
+            shift += 7
+            if byte < 0x80:
+                return value, at
+    at = 8
+    while at < len(data):
+        section, body = data[at], at + 1
+        size, body = leb(body)
+        if section == 2:
+            count, at = leb(body)
+            for _ in range(count):
+                length, at = leb(at)
+                module = data[at:at + length]
+                at += length
+                length, at = leb(at)
+                if module == b"a" and data[at:at + length] == field and len(new_field) == length:
+                    return data[:at] + new_field + data[at + length:]
+                at += length
+                kind = data[at]
+                at += 1
+                if kind == 0:
+                    _, at = leb(at)
+                elif kind == 2:
+                    flags = data[at]
+                    _, at = leb(at + 1)
+                    if flags & 1:
+                        _, at = leb(at)
+                else:
+                    raise TestFailure("an import of kind %d in the fixture's module" % kind)
+            break
+        at = body + size
+    raise TestFailure("no import a.%s in the module" % field.decode())
 
 
 def make_build_b(site):
-    """Changes every file of the served site as a new build would."""
-    for name in os.listdir(site):
-        path = os.path.join(site, name)
-        extension = os.path.splitext(name)[1]
-        if name == "sw.js":
-            with open(path) as f:
-                worker = f.read()
-            with open(path, "w") as f:
-                f.write(worker.replace('"biorhythm-suite-', '"biorhythm-suite-b-'))
-        elif extension == ".wasm":
-            with open(path, "ab") as f:
-                f.write(WASM_MARK)
-        elif TEXT_MARKS.get(extension):
-            with open(path, "a") as f:
-                f.write(TEXT_MARKS[extension])
-
-
-# The digest of each file as the page gets it (through the service worker).
-PAGE_DIGESTS = r"""Promise.all(%s.map((file) => fetch(file).then((response) => response.arrayBuffer())
-    .then((bytes) => crypto.subtle.digest("SHA-256", bytes))
-    .then((digest) => [file, Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("")])))"""
-
-
-def check_all_from(browser, site, files, what):
-    with_digests = dict(browser.evaluate(PAGE_DIGESTS % list(files)))
-    for name in files:
+    """Deploys build B over build A: A's named files go, B's come under their
+    own names, and the page and the worker name them. Returns B's names."""
+    names = {}
+    changed = {}
+    programs = {}
+    for name in sorted(os.listdir(site)):
+        found = NAMED_FILE.match(name)
+        if not found:
+            continue
         with open(os.path.join(site, name), "rb") as f:
-            expected = hashlib.sha256(f.read()).hexdigest()
-        check(with_digests[name] == expected, "%s: %s is not build B's" % (what, name))
-    # What the page itself ran: B's page, style, script and program.
-    ran = browser.evaluate("""[Array.from(document.childNodes).some((node) => node.nodeType === Node.COMMENT_NODE
-                                                                 && node.data.includes("build B")),
-        getComputedStyle(document.documentElement).getPropertyValue("--build").trim(),
-        window.suiteBuilds]""")
-    check(ran == [True, "B", 2], "%s: the page ran %r, not build B's page, style, script and program" % (what, ran))
+            data = f.read()
+        group, extension = found.group(1), found.group(3)
+        if extension == ".js" and group != "suite":
+            text = data.decode()
+            clock = CLOCK_IMPORT.search(text)
+            check(clock, "%s: no import of the clock to rename" % name)
+            programs[group] = clock.group(2)
+            data = CLOCK_IMPORT.sub(lambda m: m.group(1) + RENAMED_IMPORT + ":()=>performance.now()", text).encode()
+        elif extension == ".js":
+            data += b"\n;window.suiteBuilds = (window.suiteBuilds || 0) + 1;\n"
+        elif extension == ".css":
+            data += b"\n:root { --build: B; }\n"
+        changed[name] = (group, extension, data)
+    for name, (group, extension, data) in changed.items():
+        if extension == ".wasm":
+            data = renamed_wasm_import(data, programs[group].encode(), RENAMED_IMPORT.encode()) + WASM_MARK
+        changed[name] = (group, extension, data)
+    digests = {}
+    for name, (group, extension, data) in changed.items():
+        digests.setdefault(group, hashlib.sha256())
+        digests[group].update(data)
+    for name, (group, extension, data) in changed.items():
+        names[name] = "%s.%s%s" % (group, digests[group].hexdigest()[:10], extension)
+        os.remove(os.path.join(site, name))
+        with open(os.path.join(site, names[name]), "wb") as f:
+            f.write(data)
+    for name, renamed in (("index.html", lambda text: text.replace("<title>", "<!-- build B --><title>")),
+                          ("sw.js", lambda text: new_worker(text, "b"))):
+        with open(os.path.join(site, name)) as f:
+            text = renamed(f.read())
+        for old, new in names.items():
+            text = text.replace(old, new)
+        with open(os.path.join(site, name), "w") as f:
+            f.write(text)
+    return sorted(names.values())
+
+
+# The files of this build that the page asked for, by their names.
+FILES_ASKED = """performance.getEntriesByType("resource").map((entry) => new URL(entry.name).pathname.slice(1))
+    .filter((name) => /\\.[0-9a-f]{10}\\./.test(name))"""
+
+
+def check_one_build(driver, names, what):
+    """The page, its style, script and program are all of the build whose
+    files are `names`, and the program runs: it takes a name."""
+    browser = driver.browser
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    driver.keys = []
+    driver.answer("ann lee")
+    driver.wait_for_text(*driver.program.after_name)
+    asked = browser.evaluate(FILES_ASKED)
+    program = [name for name in asked if name.startswith(driver.program.kind + ".")]
+    check(len(program) >= 2 and set(asked) <= set(names),
+          "%s: the page asked for %s, not only the files %s" % (what, sorted(set(asked)), names))
+    build_b = names[0] not in driver.build_a
+    ran = browser.evaluate("""[Array.from(document.childNodes).concat(Array.from(document.head.childNodes))
+        .some((node) => node.nodeType === Node.COMMENT_NODE && node.data.includes("build B")),
+        getComputedStyle(document.documentElement).getPropertyValue("--build").trim(), window.suiteBuilds || 0]""")
+    check(ran == ([True, "B", 1] if build_b else [False, "", 0]),
+          "%s: the page ran %r, not build %s's page, style and script" % (what, ran, "B" if build_b else "A"))
+
+
+def site_files(site):
+    return sorted(name for name in os.listdir(site) if NAMED_FILE.match(name))
 
 
 def case_update(driver, settings):
-    """A new build is never mixed with the one before, even when the
-    browser's HTTP cache holds the old files as fresh: after two reloads
-    every file comes from the new build, online and then offline, and the
-    program runs."""
+    """An update never pairs the files of two builds. Build B, whose glue
+    and modules differ from build A's in an import, is deployed after a
+    visit to A, with its program's module sent late and then failing: the
+    visit runs A whole, and B is not kept. Once B's module comes, the next
+    visit runs B whole, then only B is kept, and B runs offline. The files
+    are a day old, which the browser's HTTP cache takes as fresh."""
     browser = driver.browser
     site = driver.served
-    # Files a day old: the HTTP cache takes them as fresh for hours.
-    day_ago = time.time() - 86400
-    for name in os.listdir(site):
-        os.utime(os.path.join(site, name), (day_ago, day_ago))
-    driver.start()
-    wait_until(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
-               "the service worker's control", seconds=20)
-    make_build_b(site)
-    files = [name for name in sorted(os.listdir(site)) if name != "sw.js"]
-    for _ in range(2):
+    module_fails = threading.Event()
+    module_fails.set()
+
+    class LateModule(QuietHandler):
+        def do_GET(self):
+            if self.path.endswith(".wasm") and self.path.lstrip("/") in driver.build_b and module_fails.is_set():
+                driver.failed_modules += 1
+                time.sleep(4)
+                self.send_error(503)
+                return
+            super().do_GET()
+
+    def make_day_old():
+        day_ago = time.time() - 86400
+        for name in os.listdir(site):
+            os.utime(os.path.join(site, name), (day_ago, day_ago))
+
+    make_day_old()
+    driver.build_a = site_files(site)
+    driver.build_b = []
+    driver.failed_modules = 0
+    with SiteServer(site, LateModule) as server:
+        driver.site = server
+        driver.start()
+        wait_until(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
+                   "the service worker's control", seconds=20)
+        wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1, "build A's cache", seconds=20)
+        build_a_cache = browser.evaluate(BUILD_CACHES)
+        driver.build_b = make_build_b(site)
+        make_day_old()
         browser.send("Page.reload")
-        driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
-    wait_until(lambda: browser.evaluate("caches.keys()") == [browser.evaluate("caches.keys()")[0]]
-               and "-b-" in browser.evaluate("caches.keys()")[0], "build B's cache alone", seconds=20)
-    check_all_from(browser, site, files, "online")
-    browser.send("Network.enable")
-    browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
-                 uploadThroughput=-1)
-    browser.send("Page.reload")
-    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
-    check_all_from(browser, site, files, "offline")
-    driver.answer("ann lee")
-    driver.wait_for_text(*driver.program.after_name)
+        check_one_build(driver, driver.build_a, "B's module failing")
+        # Every install of B begun in that visit has given up once its
+        # module failed: none for a while.
+        idle_since = []
+
+        def installs_ended():
+            idle = browser.evaluate("navigator.serviceWorker.getRegistration()"
+                                    ".then((r) => !r.installing && !r.waiting)")
+            idle_since[:] = (idle_since or [time.monotonic()]) if idle else []
+            return idle and time.monotonic() - idle_since[0] > 1.5
+        wait_until(installs_ended, "the end of B's installs", seconds=30)
+        check(driver.failed_modules, "B's module was never asked for")
+        check(browser.evaluate(BUILD_CACHES) == build_a_cache, "kept after B failed: %s"
+              % browser.evaluate(BUILD_CACHES))
+        module_fails.clear()
+        browser.send("Page.reload")
+        check_one_build(driver, driver.build_b, "the next visit")
+        wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1
+                   and browser.evaluate(BUILD_CACHES) != build_a_cache, "build B's cache alone", seconds=20)
+        browser.send("Network.enable")
+        browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+        browser.send("Page.reload")
+        check_one_build(driver, driver.build_b, "offline")
 
 
 def ax_nodes(browser, role):
