@@ -897,14 +897,18 @@ def case_offline(driver, settings):
 # both), so that B's glue cannot start A's module nor A's glue B's. The page
 # and the style carry marks; a custom section is a part of a WebAssembly
 # module that nothing runs.
-CLOCK_IMPORT = re.compile(r"([{,])([A-Za-z_$]{1,2}):\(\)=>performance\.now\(\)")
-RENAMED_IMPORT = "$"
+CLOCK_IMPORT = re.compile(r"([{,])([A-Za-z_$][\w$]*):\(\)=>performance\.now\(\)")
 WASM_MARK = b"\x00\x07\x05buildB"
+
+
+def other_name(name):
+    """Another name of the same length for an import."""
+    return "$" * len(name)
 NAMED_FILE = re.compile(r"^([\w-]+)\.([0-9a-f]{10})(\.\w+)$")
 
 
 def renamed_wasm_import(data, field, new_field):
-    """The module with its import a.FIELD renamed (a name of one byte)."""
+    """The module with its import FIELD renamed to NEW_FIELD, of its length."""
     def leb(at):
         value = shift = 0
         while True:
@@ -922,10 +926,9 @@ def renamed_wasm_import(data, field, new_field):
             count, at = leb(body)
             for _ in range(count):
                 length, at = leb(at)
-                module = data[at:at + length]
-                at += length
+                at += length  # the import's module
                 length, at = leb(at)
-                if module == b"a" and data[at:at + length] == field and len(new_field) == length:
+                if data[at:at + length] == field and len(new_field) == length:
                     return data[:at] + new_field + data[at + length:]
                 at += length
                 kind = data[at]
@@ -941,7 +944,7 @@ def renamed_wasm_import(data, field, new_field):
                     raise TestFailure("an import of kind %d in the fixture's module" % kind)
             break
         at = body + size
-    raise TestFailure("no import a.%s in the module" % field.decode())
+    raise TestFailure("no import %s in the module" % field.decode())
 
 
 def make_build_b(site):
@@ -962,7 +965,8 @@ def make_build_b(site):
             clock = CLOCK_IMPORT.search(text)
             check(clock, "%s: no import of the clock to rename" % name)
             programs[group] = clock.group(2)
-            data = CLOCK_IMPORT.sub(lambda m: m.group(1) + RENAMED_IMPORT + ":()=>performance.now()", text).encode()
+            data = CLOCK_IMPORT.sub(lambda m: m.group(1) + other_name(m.group(2)) + ":()=>performance.now()",
+                                    text).encode()
         elif extension == ".js":
             data += b"\n;window.suiteBuilds = (window.suiteBuilds || 0) + 1;\n"
         elif extension == ".css":
@@ -970,7 +974,7 @@ def make_build_b(site):
         changed[name] = (group, extension, data)
     for name, (group, extension, data) in changed.items():
         if extension == ".wasm":
-            data = renamed_wasm_import(data, programs[group].encode(), RENAMED_IMPORT.encode()) + WASM_MARK
+            data = renamed_wasm_import(data, programs[group].encode(), other_name(programs[group]).encode()) + WASM_MARK
         changed[name] = (group, extension, data)
     digests = {}
     for name, (group, extension, data) in changed.items():
