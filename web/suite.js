@@ -470,18 +470,24 @@ const page = {
   },
 };
 
+// The calls a program's module makes on its page (terminals/web/), each with
+// what it answers for a run that no longer has the page: nothing, no key
+// (-1), or a wait that never ends. The build's stand-in page
+// (tools/web/page_data.js) is made from this table too, and checks it
+// against the calls in the modules' glue.
+const PAGE_CALLS = {
+  show: "nothing", takeKey: "no key", keyQueued: "never", nextTurn: "never", discardKeys: "nothing",
+  beep: "nothing", ended: "nothing", aheadField: "nothing", aheadProblem: "nothing", aheadRefused: "nothing",
+};
+const ANSWERS_WITHOUT_PAGE = { nothing: () => undefined, "no key": () => -1, never: () => new Promise(() => {}) };
+
 // What one run's module sees as its page: once another run has started, an
 // earlier one (still drawing, or waiting for a key that never comes) no
 // longer reaches the screen.
 function pageForRun() {
   const run = {};
-  for (const name of ["show", "takeKey", "keyQueued", "nextTurn", "discardKeys", "beep", "ended",
-                      "aheadField", "aheadProblem", "aheadRefused"]) {
-    run[name] = (...args) => {
-      if (page.run === run) return page[name](...args);
-      if (name === "takeKey") return -1;
-      return name === "keyQueued" || name === "nextTurn" ? new Promise(() => {}) : undefined;
-    };
+  for (const [name, without] of Object.entries(PAGE_CALLS)) {
+    run[name] = (...args) => (page.run === run ? page[name](...args) : ANSWERS_WITHOUT_PAGE[without]());
   }
   return run;
 }
