@@ -1091,6 +1091,34 @@ def case_update(driver, settings):
         check_one_build(driver, driver.build_b, "offline")
 
 
+def case_open_page_keeps_build(driver, settings):
+    """A page left open keeps its build: with build B deployed and visited
+    in another tab, build A's page still starts its other program, from
+    A's kept files the server no longer has, whole; once no page shows A,
+    only B is kept."""
+    browser = driver.browser
+    site = driver.served
+    driver.start()
+    wait_until(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
+               "the service worker's control", seconds=20)
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1, "build A's cache", seconds=20)
+    build_a = site_files(site)
+    build_b = make_build_b(site)
+    other_tab = browser.send("Target.createTarget", url=driver.site.url("index.html#" + driver.program.kind),
+                             browser=True)["targetId"]
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 2, "build B kept beside A", seconds=20)
+    other = QUORVAN if driver.program is TALMERIS else TALMERIS
+    browser.click(*centre_of(browser, "#bar button[data-program='%s']" % other.kind))
+    driver.program = other
+    driver.build_a = build_a
+    check_one_build(driver, build_a, "A's page, its other program")
+    check(len(browser.evaluate(BUILD_CACHES)) == 2, "build A dropped while its page is open")
+    browser.send("Target.closeTarget", targetId=other_tab, browser=True)
+    browser.send("Page.reload")
+    check_one_build(driver, build_b, "A's page reloaded")
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1, "build B's cache alone", seconds=20)
+
+
 def ax_nodes(browser, role):
     """The accessibility tree's nodes of a role, as (name, description)."""
     nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
@@ -1141,6 +1169,7 @@ def case_screen_reader_answers(driver, settings):
 case_start_page.only_for = "quorvan"
 case_offline.only_for = "talmeris"
 case_update.only_for = "talmeris"
+case_open_page_keeps_build.only_for = "talmeris"
 
 CASES = {
     "phone": case_phone,
@@ -1160,6 +1189,7 @@ CASES = {
     "before-module": case_before_module,
     "offline": case_offline,
     "update": case_update,
+    "open-page-keeps-build": case_open_page_keeps_build,
     "form-phone": case_form_phone,
     "address": case_address,
     "address-refused": case_address_refused,
