@@ -11,9 +11,11 @@ const BELL_SECONDS = 0.12;
 const FLASH_MS = 120;
 const BLINK_HALF_MS = 228.5;  // the cursor's on and off halves (suite.css)
 const KEYS_PER_TURN = 64;  // pasted keys handed over per turn of the event loop
+// Each program's glue and module are the files of this page's build
+// (window.suiteFiles, from the page's first script).
 const PROGRAMS = {
-  talmeris: { script: "talmeris.js", factory: "createTalmeris" },
-  quorvan: { script: "quorvan.js", factory: "createQuorvan" },
+  talmeris: { script: suiteFiles["talmeris.js"], module: suiteFiles["talmeris.wasm"], factory: "createTalmeris" },
+  quorvan: { script: suiteFiles["quorvan.js"], module: suiteFiles["quorvan.wasm"], factory: "createQuorvan" },
 };
 // What the page needs of the programs' modules before one has started,
 // which the build writes in here from the modules (tools/web/page_data.js):
@@ -35,15 +37,18 @@ const FIRST_WAIT_MARK = "the program waits for a key";
 // month=2026-12). The part after the '#' stays in the browser.
 const PERIOD_FIELDS = { quorvan: "day", talmeris: "month" };
 
+// The program the address names, or "" for none: only the programs' own
+// names count, never a name every object inherits ("#constructor").
 function programInAddress(hash) {
-  return hash.slice(1).split("?")[0];
+  const name = hash.slice(1).split("?")[0];
+  return Object.hasOwn(PROGRAMS, name) ? name : "";
 }
 
 // The answers in the address as the module reads them (name, birth date, day
 // or month), or null for none.
 function answersInAddress(hash) {
   const at = hash.indexOf("?");
-  if (at < 0) return null;
+  if (at < 0 || !programInAddress(hash)) return null;
   const fields = new URLSearchParams(hash.slice(at + 1));
   const period = PERIOD_FIELDS[programInAddress(hash)];
   return [fields.get("name") || "", fields.get("born") || "", fields.get(period) || ""];
@@ -59,7 +64,7 @@ function addressWithAnswers(name, answers) {
 const chosenAtLoad = programInAddress(location.hash);
 const scriptLoads = {};
 const compiledModules = {};
-if (chosenAtLoad in PROGRAMS) loadScript(PROGRAMS[chosenAtLoad].script);
+if (chosenAtLoad) loadScript(PROGRAMS[chosenAtLoad].script);
 
 const byId = (id) => document.getElementById(id);
 const screen = byId("screen");
@@ -592,18 +597,24 @@ const page = {
   },
 };
 
+// The calls a program's module makes on its page (terminals/web/), each with
+// what it answers for a run that no longer has the page: nothing, no key
+// (-1), or a wait that never ends. The build's stand-in page
+// (tools/web/page_data.js) is made from this table too, and checks it
+// against the calls in the modules' glue.
+const PAGE_CALLS = {
+  show: "nothing", takeKey: "no key", keyQueued: "never", nextTurn: "never", discardKeys: "nothing",
+  beep: "nothing", ended: "nothing", aheadField: "nothing", aheadProblem: "nothing", aheadRefused: "nothing",
+};
+const ANSWERS_WITHOUT_PAGE = { nothing: () => undefined, "no key": () => -1, never: () => new Promise(() => {}) };
+
 // What one run's module sees as its page: once another run has started, an
 // earlier one (still drawing, or waiting for a key that never comes) no
 // longer reaches the screen.
 function pageForRun() {
   const run = {};
-  for (const name of ["show", "takeKey", "keyQueued", "nextTurn", "discardKeys", "beep", "ended",
-                      "aheadField", "aheadProblem", "aheadRefused"]) {
-    run[name] = (...args) => {
-      if (page.run === run) return page[name](...args);
-      if (name === "takeKey") return -1;
-      return name === "keyQueued" || name === "nextTurn" ? new Promise(() => {}) : undefined;
-    };
+  for (const [name, without] of Object.entries(PAGE_CALLS)) {
+    run[name] = (...args) => (page.run === run ? page[name](...args) : ANSWERS_WITHOUT_PAGE[without]());
   }
   return run;
 }
@@ -965,7 +976,7 @@ function loadScript(source) {
 // starts that for the program in the address) and instantiated for each run.
 function compiledModule(name) {
   if (!compiledModules[name]) {
-    const file = name + ".wasm";
+    const file = PROGRAMS[name].module;
     const early = window.suiteEarly;
     const streamed = early && early.name === name && early.module ? early.module
       : WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(file)) : Promise.reject();
@@ -983,8 +994,8 @@ function compiledModule(name) {
 // Every run is a fresh instance of the program's module; choosing a program
 // while one runs ends that run. `ahead`: the answers the address gives it.
 async function start(name, ahead = null) {
+  if (!Object.hasOwn(PROGRAMS, name)) return;
   const program = PROGRAMS[name];
-  if (!program) return;
   const run = pageForRun();
   page.program = name;
   page.ahead = ahead;
@@ -1036,11 +1047,40 @@ for (const button of document.querySelectorAll("button[data-program]")) {
   button.addEventListener("click", () => start(button.dataset.program));
 }
 againButton.addEventListener("click", () => start(page.program));
+// The page shows what the address names: a program's name starts it afresh
+// (with the answers it gives), anything else shows the start page. The run
+// on screen ends first, so that no key reaches a run the address no longer
+// names.
 window.addEventListener("hashchange", () => {
   const name = programInAddress(location.hash);
-  const ahead = answersInAddress(location.hash);
-  if (name in PROGRAMS && (name !== page.program || ahead)) start(name, ahead);
+  if (name) start(name, answersInAddress(location.hash));
+  else showStartPage();
 });
+
+// The start page again: the run on screen ends without a word, and its
+// module, cut off from the page, waits for good.
+function showStartPage() {
+  page.run = null;
+  page.module = null;
+  page.running = false;
+  page.ending = null;
+  page.keys = [];
+  page.pasted = [];
+  page.held = [];
+  page.keyWaiter = null;
+  armCtrl(false);
+  askBreak(false);
+  cursor.hidden = true;
+  document.body.classList.remove("started", "running");
+  againButton.hidden = true;
+  statusLine.textContent = "Choose a program.";
+  typing.setAttribute("aria-label", "Type here");
+  answerSoFar.textContent = "";
+  if (document.activeElement === typing) typing.blur();
+  fillPeriods();
+  fitScreen();
+  registerOffline();
+}
 
 // --- the start page's forms: the answers into the address --------------------------
 
@@ -1077,17 +1117,21 @@ function fillPeriods() {
 
 // The service worker keeps the site for visits without the network; it is
 // registered once the first screen is up, so that it never slows the start.
+// The page it replaced is gone by then: the worker may drop the builds that
+// no open page shows.
 let offlineRegistered = false;
 function registerOffline() {
   if (offlineRegistered || !("serviceWorker" in navigator)) return;
   offlineRegistered = true;
   navigator.serviceWorker.register("sw.js").catch(() => {});
+  const worker = navigator.serviceWorker.controller;
+  if (worker) worker.postMessage("drop unused builds");
 }
 
 window.suitePage = page;
 // A program named in the address starts before anything is laid out, so
 // that the start page, which it hides, is never laid out at all.
-if (chosenAtLoad in PROGRAMS) {
+if (chosenAtLoad) {
   start(chosenAtLoad, answersInAddress(location.hash));
 } else {
   fillPeriods();

@@ -13,6 +13,7 @@ Usage: page_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
 
 import hashlib
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -881,6 +882,125 @@ def case_address_refused(driver, settings):
     check('"1950-3-10" is not of the form YYYY-MM-DD' in status, "the status line: %r" % status)
 
 
+def page_errors(browser):
+    """The page's uncaught exceptions and unhandled rejections so far (the
+    browser reports both as thrown exceptions), read from its events."""
+    browser.evaluate("0")  # every event before this answer is in
+    return [event["params"]["exceptionDetails"].get("exception", {}).get("description")
+            or event["params"]["exceptionDetails"].get("text")
+            for event in browser.events if event.get("method") == "Runtime.exceptionThrown"]
+
+
+START_PAGE_SHOWN = """getComputedStyle(document.getElementById('intro')).display !== 'none'
+    && !suitePage.running && document.getElementById('status').textContent === 'Choose a program.'"""
+
+
+def change_address(browser, hash_part):
+    """The address changed within the page, as a link or the user's edit does."""
+    browser.evaluate("location.hash = %r, 0" % hash_part)
+
+
+def check_start_page(driver, what):
+    """The start page is shown, and a key typed now reaches no run."""
+    browser = driver.browser
+    wait_until(lambda: browser.evaluate(START_PAGE_SHOWN), "the start page after " + what)
+    bells = browser.evaluate("suitePage.bells")
+    browser.key("x", "KeyX", text="x", key_code=ord("X"))
+    check(browser.evaluate("suitePage.keys.length === 0 && suitePage.held.length === 0"),
+          "a key typed at the start page was kept for a run, after " + what)
+    check(browser.evaluate("suitePage.bells") == bells, "a bell at the start page after " + what)
+
+
+def restart_model(driver, program):
+    """The keys the model gets from here are those of a fresh run of program."""
+    driver.program = program
+    driver.keys = []
+
+
+def case_address_changes(driver, settings):
+    """Each change of the address shows what it names, and the run that was
+    on screen ends first, so that no key reaches it: a bare program name
+    starts that program afresh (after a reading given in the address, the
+    next name typed is the new person's whole name), '#' and an unknown name
+    show the start page, answers start the program with them, and another
+    program's name starts that one."""
+    browser = driver.browser
+    kind = driver.program.kind
+    own = driver.program
+    other = QUORVAN if own is TALMERIS else TALMERIS
+    query, typed = AHEAD[kind]
+    browser.navigate(driver.site.url("index.html#%s?%s" % (kind, query)))
+    driver.type_model(typed)
+    driver.wait_for_model()
+
+    def fresh_run(program, what):
+        restart_model(driver, program)
+        driver.wait_for_text(program.name_prompt_row, program.name_prompt)
+        driver.answer("JOHN DOE")
+        driver.wait_for_model()
+        check(driver.snapshot().bells == 0, "bells in the fresh run after %s: %d" % (what, driver.snapshot().bells))
+
+    change_address(browser, "#" + kind)
+    fresh_run(own, "#" + kind)
+    for hash_part in ("#", "#nosuchprogram"):
+        change_address(browser, hash_part)
+        check_start_page(driver, hash_part)
+        change_address(browser, "#" + kind)
+        fresh_run(own, hash_part + " then #" + kind)
+    change_address(browser, "#%s?%s" % (kind, query))
+    restart_model(driver, own)
+    driver.type_model(typed)
+    driver.wait_for_model()
+    check(driver.snapshot().bells == 0, "bells after the answers in the address")
+    change_address(browser, "#" + other.kind)
+    fresh_run(other, "#" + other.kind)
+    check(page_errors(browser) == [], "the page threw: %s" % page_errors(browser))
+
+
+# Names every JavaScript object has, which must name no program.
+HOSTILE_NAMES = ["constructor", "__proto__", "toString", "valueOf", "hasOwnProperty"]
+
+
+def case_hostile_addresses(driver, settings):
+    """An address naming what every object inherits (#constructor,
+    #__proto__...) shows the start page, on load and while a program runs,
+    without an exception or an unhandled rejection and without asking the
+    server for anything but the site's files; the program named next starts
+    as usual."""
+    browser = driver.browser
+    asked = []
+
+    class Recording(QuietHandler):
+        def do_GET(self):
+            asked.append(self.path)
+            super().do_GET()
+
+    with SiteServer(driver.served, Recording) as server:
+        driver.site = server
+        for name in HOSTILE_NAMES:
+            driver.blank()
+            browser.navigate(server.url("index.html#" + name))
+            wait_until(lambda: browser.evaluate("document.readyState") == "complete", "the page")
+            check_start_page(driver, "loading #" + name)
+            change_address(browser, "#" + driver.program.kind)
+            restart_model(driver, driver.program)
+            driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+            driver.type("ann")
+            change_address(browser, "#" + name)
+            check_start_page(driver, "#%s while %s ran" % (name, driver.program.kind))
+            change_address(browser, "#%s?name=AL&born=1950-03-10" % name)
+            check_start_page(driver, "#%s with answers" % name)
+            change_address(browser, "#" + driver.program.kind)
+            restart_model(driver, driver.program)
+            driver.answer("JOHN DOE")
+            driver.wait_for_model()
+            errors = page_errors(browser)
+            check(errors == [], "#%s: the page threw %s" % (name, errors))
+    site_files = set(os.listdir(driver.served)) | {""}
+    strays = sorted({path for path in asked if path.lstrip("/").split("?")[0].split("#")[0] not in site_files})
+    check(not strays, "asked the server for what the site lacks: %s" % strays)
+
+
 def ax_texts(browser):
     """The texts a screen reader reads: the accessibility tree's StaticText
     nodes (their InlineTextBox children are layout's words)."""
@@ -1073,6 +1193,15 @@ def case_before_module(driver, settings):
         check(driver.snapshot().bells == 0, "bells: %d" % driver.snapshot().bells)
 
 
+BUILD_CACHES = "caches.keys().then((names) => names.filter((name) => name.startsWith('biorhythm-suite-build-')))"
+
+
+def new_worker(worker, build):
+    """The service worker's text for another build."""
+    check('const SITE_DIGEST = "' in worker, "the worker names no build")
+    return re.sub(r'const SITE_DIGEST = "[^"]*"', 'const SITE_DIGEST = "%s"' % build, worker)
+
+
 def case_offline(driver, settings):
     """After one visit a reload without the network shows the title screen;
     a new build's worker replaces what was kept on the next visit."""
@@ -1096,10 +1225,11 @@ def case_offline(driver, settings):
     with open(os.path.join(site, "sw.js")) as f:
         worker = f.read()
     with open(os.path.join(site, "sw.js"), "w") as f:
-        f.write(worker.replace('"biorhythm-suite-', '"biorhythm-suite-new-'))
+        f.write(new_worker(worker, "new"))
+    kept_before = browser.evaluate(BUILD_CACHES)
     browser.send("Page.reload")
-    wait_until(lambda: browser.evaluate("caches.keys()") == [browser.evaluate("caches.keys()")[0]]
-               and "new" in browser.evaluate("caches.keys()")[0], "the new build's cache alone", seconds=20)
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1 and browser.evaluate(BUILD_CACHES) != kept_before,
+               "the new build's cache alone", seconds=20)
     browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                  uploadThroughput=-1)
     browser.send("Page.reload")
@@ -1107,83 +1237,231 @@ def case_offline(driver, settings):
     check(browser.evaluate("document.title").startswith("New build: "), "the old page came back")
 
 
-# Build B: the page, its style and script, the icon, the programs' scripts
-# and modules changed, and all still working. A custom section is a part of
-# a WebAssembly module that nothing runs.
+# Build B beside build A: every file named by its digest is new, and each
+# program's glue and module differ in an import (the clock's, renamed in
+# both), so that B's glue cannot start A's module nor A's glue B's. The page
+# and the style carry marks; a custom section is a part of a WebAssembly
+# module that nothing runs.
+CLOCK_IMPORT = re.compile(r"([{,])([A-Za-z_$][\w$]*):\(\)=>performance\.now\(\)")
 WASM_MARK = b"\x00\x07\x05buildB"
-TEXT_MARKS = {".html": "<!-- build B -->\n", ".css": "\n:root { --build: B; }\n",
-              ".js": "\n;window.suiteBuilds = (window.suiteBuilds || 0) + 1;\n",
-              ".webmanifest": None, ".svg": "\n<!-- build B -->\n"}
+
+
+def other_name(name):
+    """Another name of the same length for an import."""
+    return "$" * len(name)
+NAMED_FILE = re.compile(r"^([\w-]+)\.([0-9a-f]{10})(\.\w+)$")
+
+
+def renamed_wasm_import(data, field, new_field):
+    """The module with its import FIELD renamed to NEW_FIELD, of its length."""
+    def leb(at):
+        value = shift = 0
+        while True:
+            byte = data[at]
+            at += 1
+            value |= (byte & 0x7F) << shift
+            shift += 7
+            if byte < 0x80:
+                return value, at
+    at = 8
+    while at < len(data):
+        section, body = data[at], at + 1
+        size, body = leb(body)
+        if section == 2:
+            count, at = leb(body)
+            for _ in range(count):
+                length, at = leb(at)
+                at += length  # the import's module
+                length, at = leb(at)
+                if data[at:at + length] == field and len(new_field) == length:
+                    return data[:at] + new_field + data[at + length:]
+                at += length
+                kind = data[at]
+                at += 1
+                if kind == 0:
+                    _, at = leb(at)
+                elif kind == 2:
+                    flags = data[at]
+                    _, at = leb(at + 1)
+                    if flags & 1:
+                        _, at = leb(at)
+                else:
+                    raise TestFailure("an import of kind %d in the fixture's module" % kind)
+            break
+        at = body + size
+    raise TestFailure("no import %s in the module" % field.decode())
 
 
 def make_build_b(site):
-    """Changes every file of the served site as a new build would."""
-    for name in os.listdir(site):
-        path = os.path.join(site, name)
-        extension = os.path.splitext(name)[1]
-        if name == "sw.js":
-            with open(path) as f:
-                worker = f.read()
-            with open(path, "w") as f:
-                f.write(worker.replace('"biorhythm-suite-', '"biorhythm-suite-b-'))
-        elif extension == ".wasm":
-            with open(path, "ab") as f:
-                f.write(WASM_MARK)
-        elif TEXT_MARKS.get(extension):
-            with open(path, "a") as f:
-                f.write(TEXT_MARKS[extension])
-
-
-# The digest of each file as the page gets it (through the service worker).
-PAGE_DIGESTS = r"""Promise.all(%s.map((file) => fetch(file).then((response) => response.arrayBuffer())
-    .then((bytes) => crypto.subtle.digest("SHA-256", bytes))
-    .then((digest) => [file, Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("")])))"""
-
-
-def check_all_from(browser, site, files, what):
-    with_digests = dict(browser.evaluate(PAGE_DIGESTS % list(files)))
-    for name in files:
+    """Deploys build B over build A: A's named files go, B's come under their
+    own names, and the page and the worker name them. Returns B's names."""
+    names = {}
+    changed = {}
+    programs = {}
+    for name in sorted(os.listdir(site)):
+        found = NAMED_FILE.match(name)
+        if not found:
+            continue
         with open(os.path.join(site, name), "rb") as f:
-            expected = hashlib.sha256(f.read()).hexdigest()
-        check(with_digests[name] == expected, "%s: %s is not build B's" % (what, name))
-    # What the page itself ran: B's page, style, script and program.
-    ran = browser.evaluate("""[Array.from(document.childNodes).some((node) => node.nodeType === Node.COMMENT_NODE
-                                                                 && node.data.includes("build B")),
-        getComputedStyle(document.documentElement).getPropertyValue("--build").trim(),
-        window.suiteBuilds]""")
-    check(ran == [True, "B", 2], "%s: the page ran %r, not build B's page, style, script and program" % (what, ran))
+            data = f.read()
+        group, extension = found.group(1), found.group(3)
+        if extension == ".js" and group != "suite":
+            text = data.decode()
+            clock = CLOCK_IMPORT.search(text)
+            check(clock, "%s: no import of the clock to rename" % name)
+            programs[group] = clock.group(2)
+            data = CLOCK_IMPORT.sub(lambda m: m.group(1) + other_name(m.group(2)) + ":()=>performance.now()",
+                                    text).encode()
+        elif extension == ".js":
+            data += b"\n;window.suiteBuilds = (window.suiteBuilds || 0) + 1;\n"
+        elif extension == ".css":
+            data += b"\n:root { --build: B; }\n"
+        changed[name] = (group, extension, data)
+    for name, (group, extension, data) in changed.items():
+        if extension == ".wasm":
+            data = renamed_wasm_import(data, programs[group].encode(), other_name(programs[group]).encode()) + WASM_MARK
+        changed[name] = (group, extension, data)
+    digests = {}
+    for name, (group, extension, data) in changed.items():
+        digests.setdefault(group, hashlib.sha256())
+        digests[group].update(data)
+    for name, (group, extension, data) in changed.items():
+        names[name] = "%s.%s%s" % (group, digests[group].hexdigest()[:10], extension)
+        os.remove(os.path.join(site, name))
+        with open(os.path.join(site, names[name]), "wb") as f:
+            f.write(data)
+    for name, renamed in (("index.html", lambda text: text.replace("<title>", "<!-- build B --><title>")),
+                          ("sw.js", lambda text: new_worker(text, "b"))):
+        with open(os.path.join(site, name)) as f:
+            text = renamed(f.read())
+        for old, new in names.items():
+            text = text.replace(old, new)
+        with open(os.path.join(site, name), "w") as f:
+            f.write(text)
+    return sorted(names.values())
+
+
+# The files of this build that the page asked for, by their names.
+FILES_ASKED = """performance.getEntriesByType("resource").map((entry) => new URL(entry.name).pathname.slice(1))
+    .filter((name) => /\\.[0-9a-f]{10}\\./.test(name))"""
+
+
+def check_one_build(driver, names, what):
+    """The page, its style, script and program are all of the build whose
+    files are `names`, and the program runs: it takes a name."""
+    browser = driver.browser
+    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
+    driver.keys = []
+    driver.answer("ann lee")
+    driver.wait_for_text(*driver.program.after_name)
+    asked = browser.evaluate(FILES_ASKED)
+    program = [name for name in asked if name.startswith(driver.program.kind + ".")]
+    check(len(program) >= 2 and set(asked) <= set(names),
+          "%s: the page asked for %s, not only the files %s" % (what, sorted(set(asked)), names))
+    build_b = names[0] not in driver.build_a
+    ran = browser.evaluate("""[Array.from(document.childNodes).concat(Array.from(document.head.childNodes))
+        .some((node) => node.nodeType === Node.COMMENT_NODE && node.data.includes("build B")),
+        getComputedStyle(document.documentElement).getPropertyValue("--build").trim(), window.suiteBuilds || 0]""")
+    check(ran == ([True, "B", 1] if build_b else [False, "", 0]),
+          "%s: the page ran %r, not build %s's page, style and script" % (what, ran, "B" if build_b else "A"))
+
+
+def site_files(site):
+    return sorted(name for name in os.listdir(site) if NAMED_FILE.match(name))
 
 
 def case_update(driver, settings):
-    """A new build is never mixed with the one before, even when the
-    browser's HTTP cache holds the old files as fresh: after two reloads
-    every file comes from the new build, online and then offline, and the
-    program runs."""
+    """An update never pairs the files of two builds. Build B, whose glue
+    and modules differ from build A's in an import, is deployed after a
+    visit to A, with its program's module sent late and then failing: the
+    visit runs A whole, and B is not kept. Once B's module comes, the next
+    visit runs B whole, then only B is kept, and B runs offline. The files
+    are a day old, which the browser's HTTP cache takes as fresh."""
     browser = driver.browser
     site = driver.served
-    # Files a day old: the HTTP cache takes them as fresh for hours.
-    day_ago = time.time() - 86400
-    for name in os.listdir(site):
-        os.utime(os.path.join(site, name), (day_ago, day_ago))
+    module_fails = threading.Event()
+    module_fails.set()
+
+    class LateModule(QuietHandler):
+        def do_GET(self):
+            if self.path.endswith(".wasm") and self.path.lstrip("/") in driver.build_b and module_fails.is_set():
+                driver.failed_modules += 1
+                time.sleep(4)
+                self.send_error(503)
+                return
+            super().do_GET()
+
+    def make_day_old():
+        day_ago = time.time() - 86400
+        for name in os.listdir(site):
+            os.utime(os.path.join(site, name), (day_ago, day_ago))
+
+    make_day_old()
+    driver.build_a = site_files(site)
+    driver.build_b = []
+    driver.failed_modules = 0
+    with SiteServer(site, LateModule) as server:
+        driver.site = server
+        driver.start()
+        wait_until(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
+                   "the service worker's control", seconds=20)
+        wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1, "build A's cache", seconds=20)
+        build_a_cache = browser.evaluate(BUILD_CACHES)
+        driver.build_b = make_build_b(site)
+        make_day_old()
+        browser.send("Page.reload")
+        check_one_build(driver, driver.build_a, "B's module failing")
+        # Every install of B begun in that visit has given up once its
+        # module failed: none for a while.
+        idle_since = []
+
+        def installs_ended():
+            idle = browser.evaluate("navigator.serviceWorker.getRegistration()"
+                                    ".then((r) => !r.installing && !r.waiting)")
+            idle_since[:] = (idle_since or [time.monotonic()]) if idle else []
+            return idle and time.monotonic() - idle_since[0] > 1.5
+        wait_until(installs_ended, "the end of B's installs", seconds=30)
+        check(driver.failed_modules, "B's module was never asked for")
+        check(browser.evaluate(BUILD_CACHES) == build_a_cache, "kept after B failed: %s"
+              % browser.evaluate(BUILD_CACHES))
+        module_fails.clear()
+        browser.send("Page.reload")
+        check_one_build(driver, driver.build_b, "the next visit")
+        wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1
+                   and browser.evaluate(BUILD_CACHES) != build_a_cache, "build B's cache alone", seconds=20)
+        browser.send("Network.enable")
+        browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+        browser.send("Page.reload")
+        check_one_build(driver, driver.build_b, "offline")
+
+
+def case_open_page_keeps_build(driver, settings):
+    """A page left open keeps its build: with build B deployed and visited
+    in another tab, build A's page still starts its other program, from
+    A's kept files the server no longer has, whole; once no page shows A,
+    only B is kept."""
+    browser = driver.browser
+    site = driver.served
     driver.start()
     wait_until(lambda: browser.evaluate("!!navigator.serviceWorker.controller"),
                "the service worker's control", seconds=20)
-    make_build_b(site)
-    files = [name for name in sorted(os.listdir(site)) if name != "sw.js"]
-    for _ in range(2):
-        browser.send("Page.reload")
-        driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
-    wait_until(lambda: browser.evaluate("caches.keys()") == [browser.evaluate("caches.keys()")[0]]
-               and "-b-" in browser.evaluate("caches.keys()")[0], "build B's cache alone", seconds=20)
-    check_all_from(browser, site, files, "online")
-    browser.send("Network.enable")
-    browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
-                 uploadThroughput=-1)
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1, "build A's cache", seconds=20)
+    build_a = site_files(site)
+    build_b = make_build_b(site)
+    other_tab = browser.send("Target.createTarget", url=driver.site.url("index.html#" + driver.program.kind),
+                             browser=True)["targetId"]
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 2, "build B kept beside A", seconds=20)
+    other = QUORVAN if driver.program is TALMERIS else TALMERIS
+    browser.click(*centre_of(browser, "#bar button[data-program='%s']" % other.kind))
+    driver.program = other
+    driver.build_a = build_a
+    check_one_build(driver, build_a, "A's page, its other program")
+    check(len(browser.evaluate(BUILD_CACHES)) == 2, "build A dropped while its page is open")
+    browser.send("Target.closeTarget", targetId=other_tab, browser=True)
     browser.send("Page.reload")
-    driver.wait_for_text(driver.program.name_prompt_row, driver.program.name_prompt)
-    check_all_from(browser, site, files, "offline")
-    driver.answer("ann lee")
-    driver.wait_for_text(*driver.program.after_name)
+    check_one_build(driver, build_b, "A's page reloaded")
+    wait_until(lambda: len(browser.evaluate(BUILD_CACHES)) == 1, "build B's cache alone", seconds=20)
 
 
 def ax_nodes(browser, role):
@@ -1238,6 +1516,7 @@ case_start_targets.only_for = "quorvan"
 case_offline.only_for = "talmeris"
 case_chart_table.only_for = "talmeris"
 case_update.only_for = "talmeris"
+case_open_page_keeps_build.only_for = "talmeris"
 
 CASES = {
     "phone": case_phone,
@@ -1261,9 +1540,12 @@ CASES = {
     "before-module": case_before_module,
     "offline": case_offline,
     "update": case_update,
+    "open-page-keeps-build": case_open_page_keeps_build,
     "form-phone": case_form_phone,
     "address": case_address,
     "address-refused": case_address_refused,
+    "address-changes": case_address_changes,
+    "hostile-addresses": case_hostile_addresses,
 }
 
 

@@ -12,6 +12,7 @@ Usage: web_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
        web_e2e.py list
 """
 
+import glob
 import os
 import random
 import sys
@@ -558,8 +559,8 @@ def prepare(arguments):
     kind = arguments[2]
     if kind not in PROGRAMS:
         raise UsageError("not quorvan or talmeris: %s" % kind)
-    if not os.path.isfile(os.path.join(site, kind + ".wasm")):
-        raise UsageError("no %s.wasm in %s" % (kind, site))
+    if not glob.glob(os.path.join(site, kind + ".*.wasm")):
+        raise UsageError("no %s.*.wasm in %s" % (kind, site))
     settings = ("Version " + arguments[4], "Last Updated  " + arguments[5], arguments[6])
     return ("%s %s" % (kind, arguments[7]),
             (site, PROGRAMS[kind], os.path.abspath(arguments[3]), arguments[7], settings))

@@ -31,7 +31,9 @@ from one local server that gzips what it sends, as a web host does.
 import functools
 import gzip
 import http.server
+import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -162,15 +164,27 @@ def size_of(folder, name):
     return len(data), len(gzip.compress(data, compresslevel=9))
 
 
-def files_of(page):
-    return FLOOR_FILES if page == "floor" else PAGE_FILES + [page + ".js", page + ".wasm"]
+def site_names(folder):
+    """The site's name of each file named in the source (suite.js), from the
+    page's table: a build names them by their digests (tools/web/name_site.py);
+    one before that has none."""
+    with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+        found = re.search(r"window\.suiteFiles\s*=\s*(\{[^}]*\})", f.read())
+    return json.loads(found.group(1)) if found else {}
 
 
-def parts_of(page):
+def files_of(folder, page):
+    if page == "floor":
+        return FLOOR_FILES
+    names = site_names(folder)
+    return [names.get(name, name) for name in PAGE_FILES + [page + ".js", page + ".wasm"]]
+
+
+def parts_of(folder, page):
     """Each part a first visit downloads, by kind: the floor has no style or script."""
     if page == "floor":
         return {"page": "floor.html", "glue": "floor.js", "module": "floor.wasm"}
-    return dict(zip(PARTS, files_of(page)))
+    return dict(zip(PARTS, files_of(folder, page)))
 
 
 def byte_table(folder, pages):
@@ -181,7 +195,7 @@ def byte_table(folder, pages):
     for part in PARTS:
         figures = []
         for page in pages:
-            name = parts_of(page).get(part)
+            name = parts_of(folder, page).get(part)
             if name is None:
                 figures.append("-")
                 continue

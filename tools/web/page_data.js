@@ -12,10 +12,16 @@
 //   modules' key table: the page leaves them to the browser while it keeps
 //   the other keys typed before the module has started.
 //
-// usage: node page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...
+//
+// The stand-in page is made from the page's own table of the calls a module
+// makes on it (PAGE_CALLS in SCRIPT, with what each answers where no key
+// comes), and the table is checked against the calls in each module's glue:
+// a call the table lacks, or one no module makes, fails the build.
+//
+// usage: node page_data.js SCRIPT OUTPUT PROGRAMS NAME=FACTORY...
 // SCRIPT holds the lines `const FIRST_SCREENS = {};` and
 // `const KEYS_NEVER_THE_PROGRAMS_ALONE = [];`, which OUTPUT has filled in
-// from the programs named, whose NAME.js and NAME.wasm are in SITE.
+// from the programs named, whose NAME.js and NAME.wasm are in PROGRAMS.
 "use strict";
 
 const fs = require("fs");
@@ -27,37 +33,59 @@ const COLUMNS = 80;
 const SCREENS_LINE = "const FIRST_SCREENS = {};";
 const KEYS_LINE = "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];";
 const TIMEOUT_MS = 10000;
+const CALLS_TABLE = /^const PAGE_CALLS = (\{[^}]*\});$/m;
+const ANSWERS_WITHOUT_PAGE = { nothing: () => undefined, "no key": () => -1, never: () => new Promise(() => {}) };
+
+// The page's table of its calls, read from the page's script.
+function pageCalls(text) {
+  const table = CALLS_TABLE.exec(text);
+  if (!table) throw new Error("the page's script lacks its table `const PAGE_CALLS = {...};`");
+  const calls = vm.runInNewContext("(" + table[1] + ")");
+  for (const [call, answer] of Object.entries(calls)) {
+    if (!(answer in ANSWERS_WITHOUT_PAGE)) throw new Error("PAGE_CALLS." + call + ": no answer " + answer);
+  }
+  return calls;
+}
+
+// The page's calls that a module's glue makes: Module.page.NAME(...).
+function callsInGlue(glue) {
+  return new Set(Array.from(glue.matchAll(/\.page\.(\w+)\(/g), (found) => found[1]));
+}
 
 // The module's screen at its first wait (every present, the last one kept),
 // and its names of the keys never the program's alone.
-function firstScreen(site, name, factory) {
+function firstScreen(site, name, factory, calls) {
   const glue = path.join(site, name + ".js");
+  const glueText = fs.readFileSync(glue, "utf8");
+  const made = callsInGlue(glueText);
+  for (const call of made) {
+    if (!(call in calls)) throw new Error(name + " calls page." + call + ", which the page's PAGE_CALLS lacks");
+  }
   const context = vm.createContext({ TextDecoder, TextEncoder, WebAssembly, Date, console, setTimeout, clearTimeout });
   context.window = context;
-  vm.runInContext(fs.readFileSync(glue, "utf8"), context, { filename: glue });
+  vm.runInContext(glueText, context, { filename: glue });
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(name + " never waited for a key")), TIMEOUT_MS);
     const fail = (what) => { clearTimeout(timer); reject(new Error(name + ": " + what)); };
     let shown = null;
     let memory = null;
     let keys = null;
-    const page = {
+    // A page that hands no key: the page's answers without a page, but for these.
+    const own = {
       show(bytes, row, column, shape) { shown = { bytes: Uint8Array.from(bytes), cursor: [row, column, shape] }; },
       keyQueued() {
         clearTimeout(timer);
-        if (shown) resolve({ ...shown, keys });
+        if (shown) resolve({ ...shown, keys, made });
         else fail("waited for a key without showing a screen");
         return new Promise(() => {});  // and waits for good
       },
-      takeKey: () => -1,
       nextTurn: () => new Promise((next) => setImmediate(next)),
-      beep() {},
-      discardKeys() {},
       aheadField: () => "",
       aheadProblem(problem) { fail("refused answers it was not given: " + problem); },
-      aheadRefused() {},
       ended(kind, status, message) { fail("ended before it waited (" + [kind, status, message] + ")"); },
     };
+    const page = {};
+    for (const [call, answer] of Object.entries(calls)) page[call] = own[call] || ANSWERS_WITHOUT_PAGE[answer];
     context[factory]({
       page,
       instantiateWasm(imports, receive) {
@@ -101,23 +129,28 @@ function packed({ bytes, cursor }) {
 
 async function main([script, output, site, ...programs]) {
   if (!script || !output || !site || !programs.length) {
-    throw new Error("usage: page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...");
+    throw new Error("usage: page_data.js SCRIPT OUTPUT PROGRAMS NAME=FACTORY...");
   }
   let text = fs.readFileSync(script, "utf8");
   for (const line of [SCREENS_LINE, KEYS_LINE]) {
     if (text.split(line).length !== 2) throw new Error(script + " lacks one line " + line);
   }
+  const calls = pageCalls(text);
+  const made = new Set();
   const screens = {};
   let keys = null;
   for (const program of programs) {
     const [name, factory] = program.split("=");
-    const shown = await firstScreen(site, name, factory);
+    const shown = await firstScreen(site, name, factory, calls);
+    shown.made.forEach((call) => made.add(call));
     screens[name] = packed(shown);
     if (!shown.keys || !shown.keys.length || (keys && String(keys) !== String(shown.keys))) {
       throw new Error(name + ": its keys never the program's alone are " + shown.keys + ", not " + keys);
     }
     keys = shown.keys;
   }
+  const unmade = Object.keys(calls).filter((call) => !made.has(call));
+  if (unmade.length) throw new Error("the page's PAGE_CALLS lists " + unmade + ", which no module calls");
   // Characters past ASCII as escapes: the script's bytes do not depend on
   // how it is decoded.
   const written = (value) => JSON.stringify(value).replace(/[\u007f-\uffff]/g,
