@@ -102,8 +102,8 @@ set(SUITE_CATCHING_FUNCTIONS ${PROJECT_SOURCE_DIR}/tools/web/catching_functions.
 set(SUITE_DESTRUCTORS_CHECK ${PROJECT_SOURCE_DIR}/tools/web/destructors.py)
 # The programs' code, whose destructors the check reads: its namespaces, and
 # the folders of its headers.
-set(SUITE_CODE_NAMESPACES console:: core:: monthchart:: singleday:: terminals::)
-set(SUITE_CODE_FOLDERS core console monthchart singleday terminals/web)
+set(SUITE_CODE_NAMESPACES console:: core:: dialogs:: monthchart:: singleday:: terminals::)
+set(SUITE_CODE_FOLDERS core console dialogs monthchart singleday terminals/web)
 list(TRANSFORM SUITE_CODE_FOLDERS PREPEND ${PROJECT_SOURCE_DIR}/)
 
 function(suite_web_program target factory library)
