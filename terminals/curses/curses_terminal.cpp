@@ -280,8 +280,13 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     // Before any output, so that an ending signal from here on finds what
     // it needs to undo it. A terminal entry whose bytes do not fit the room
     // the signal handler has is refused rather than restored in part.
-    const CursorBytes cursor = cursorBytes(
-        terminalTypeName(), entryCursorStyles(), defaultForegroundOf(std::getenv("COLORFGBG")));
+    const std::string type = terminalTypeName();
+    const TerminalIdentity identity{type,
+                                    defaultForegroundOf(std::getenv("COLORFGBG")),
+                                    isXtermItself(std::getenv("XTERM_VERSION"),
+                                                  std::getenv("VTE_VERSION"),
+                                                  std::getenv("KONSOLE_VERSION"))};
+    const CursorBytes cursor = cursorBytes(identity, entryCursorStyles());
     try {
         for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
         prepareEmergencyOutput(undoOutputModes(cursor));

@@ -15,7 +15,7 @@ struct KnownTerminal {
     TerminalFeatures features;
 };
 
-constexpr TerminalFeatures kStyles{true, false};
+constexpr TerminalFeatures kStyles{true, false, false};
 
 // The emulators known to take DECSCUSR, by the TERM names they set or
 // their users set for them. GNOME Terminal, xfce4-terminal, konsole,
@@ -27,7 +27,7 @@ constexpr std::array kKnownTerminals{
     KnownTerminal{"mlterm", kStyles},
     // 9.21 and later; the cursor is drawn in the default foreground
     // (black on its default white) unless cursorColor is set.
-    KnownTerminal{"rxvt-unicode", {true, true}},
+    KnownTerminal{"rxvt-unicode", {true, true, true}},
     KnownTerminal{"st", kStyles},
     KnownTerminal{"stterm", kStyles},
     KnownTerminal{"vte", kStyles},
@@ -48,6 +48,7 @@ bool namesTerminal(std::string_view terminalName, std::string_view entry) {
 // Each style a number: 0 is the terminal's configured shape.
 std::string cursorStyle(int number) { return "\033[" + std::to_string(number) + " q"; }
 constexpr int kConfiguredStyle = 0;
+constexpr int kSteadyBlockStyle = 2;
 
 // OSC 12 with a palette number, ended by ST: a BEL as its end would count
 // as a bell to whoever listens for one.
@@ -80,6 +81,10 @@ std::optional<int> defaultForegroundOf(const char* colorFgBg) {
     return number;
 }
 
+bool isXtermItself(const char* xtermVersion, const char* vteVersion, const char* konsoleVersion) {
+    return xtermVersion != nullptr && vteVersion == nullptr && konsoleVersion == nullptr;
+}
+
 bool isCursorStyleSequence(std::string_view bytes) {
     constexpr std::string_view kStart = "\033[";
     constexpr std::string_view kEnd = " q";
@@ -94,11 +99,12 @@ bool isCursorStyleSequence(std::string_view bytes) {
     return true;
 }
 
-CursorBytes cursorBytes(std::string_view terminalName, const EntryCursorStyles& entry,
-                        std::optional<int> defaultForeground) {
+CursorBytes cursorBytes(const TerminalIdentity& terminal, const EntryCursorStyles& entry) {
     using console::CursorShape;
     using native::cursorStyleNumber;
-    const TerminalFeatures features = knownFeatures(terminalName);
+    TerminalFeatures features = knownFeatures(terminal.name);
+    if (terminal.xterm) features.zeroIsBlinkingBlock = true;
+    const int givenBack = features.zeroIsBlinkingBlock ? kSteadyBlockStyle : kConfiguredStyle;
     CursorBytes bytes;
     const bool entryHasStyles =
         !entry.underline.empty() && !entry.halfBlock.empty() && !entry.reset.empty();
@@ -108,17 +114,17 @@ CursorBytes cursorBytes(std::string_view terminalName, const EntryCursorStyles& 
         // Se is mostly a fixed style (xterm's and st's a steady block),
         // not the one the user chose.
         bytes.styleReset =
-            isCursorStyleSequence(entry.reset) ? cursorStyle(kConfiguredStyle) : entry.reset;
+            isCursorStyleSequence(entry.reset) ? cursorStyle(givenBack) : entry.reset;
     } else if (features.cursorStyles) {
         bytes.underline = cursorStyle(cursorStyleNumber(CursorShape::Underline));
         bytes.halfBlock = cursorStyle(cursorStyleNumber(CursorShape::HalfBlock));
-        bytes.styleReset = cursorStyle(kConfiguredStyle);
+        bytes.styleReset = cursorStyle(givenBack);
     }
     // The default foreground names the colour the cursor is drawn in and
     // given back in; only a black one hides it on the page.
-    if (features.cursorInDefaultForeground && defaultForeground == kBlack) {
+    if (features.cursorInDefaultForeground && terminal.defaultForeground == kBlack) {
         bytes.colour = cursorColour(kTypedAnswerWhite);
-        bytes.colourReset = cursorColour(*defaultForeground);
+        bytes.colourReset = cursorColour(kBlack);
     }
     return bytes;
 }

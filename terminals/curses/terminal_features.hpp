@@ -18,6 +18,9 @@ struct TerminalFeatures {
     // DECSCUSR (ESC [ n SP q): underline, block and bar, and 0 for the
     // user's configured shape.
     bool cursorStyles = false;
+    // DECSCUSR 0 is a blinking block here, as on DEC's terminals, not the
+    // configured shape; the emulator's own default is a steady block (2).
+    bool zeroIsBlinkingBlock = false;
     // The cursor is drawn in the emulator's default foreground unless it is
     // given a colour (OSC 12, which takes a palette number too); there is
     // no sequence that gives the user's colour back (OSC 112).
@@ -45,6 +48,17 @@ struct EntryCursorStyles {
 // palette colour.
 std::optional<int> defaultForegroundOf(const char* colorFgBg);
 
+// The terminal the program runs on, as its environment names it.
+struct TerminalIdentity {
+    std::string_view name;                 // TERM
+    std::optional<int> defaultForeground;  // defaultForegroundOf(COLORFGBG)
+    // xterm itself, which sets XTERM_VERSION for its child, rather than one
+    // of the emulators that set TERM=xterm-256color too (VTE's and
+    // konsole's set variables of their own, also when started from xterm).
+    bool xterm = false;
+};
+bool isXtermItself(const char* xtermVersion, const char* vteVersion, const char* konsoleVersion);
+
 // The bytes for the cursor, each empty where nothing is sent. Without the
 // shapes' bytes the shapes differ by visibility alone (cnorm, cvvis).
 struct CursorBytes {
@@ -58,11 +72,12 @@ struct CursorBytes {
 
 // Ss and Se where the entry has both, else DECSCUSR where the table knows
 // the terminal takes it. Either way a shape changed by DECSCUSR is given
-// back as the user configured it (ESC [ 0 SP q), not as Se's fixed style;
-// an Se of another kind is kept. The colour is set only where the terminal
-// would draw the cursor in a black foreground on the page's black cells.
-CursorBytes cursorBytes(std::string_view terminalName, const EntryCursorStyles& entry,
-                        std::optional<int> defaultForeground);
+// back as the user configured it (ESC [ 0 SP q), not as Se's fixed style,
+// except where 0 is a blinking block: there the emulator's default steady
+// block comes back (xterm's Se). An Se of another kind is kept. The colour
+// is set only where the terminal would draw the cursor in a black
+// foreground on the page's black cells.
+CursorBytes cursorBytes(const TerminalIdentity& terminal, const EntryCursorStyles& entry);
 
 // Whether the bytes are one DECSCUSR sequence, ESC [ digits SP q.
 bool isCursorStyleSequence(std::string_view bytes);

@@ -48,23 +48,27 @@ START_SECONDS = 20.0  # an emulator's window and its shell; kitty takes about ha
 class Emulator:
     """How to start one emulator at 80x25 with a window class of our own, the
     TERM it sets, how the model's colours look under that TERM, and the
-    cursor bytes it gets: DECSCUSR everywhere here (from Ss or by name), and
-    the cursor colour (OSC 12) where the emulator would draw the cursor in
-    its default black on the page's black."""
+    cursor bytes it gets: DECSCUSR everywhere here (from Ss or by name),
+    the style that gives the user's shape back at the end (0, or a steady
+    block where 0 is a blinking block), and the cursor colour (OSC 12) where
+    the emulator would draw the cursor in its default black on the page's
+    black."""
 
-    def __init__(self, name, command, search, term, look, cursor_colour=None):
+    def __init__(self, name, command, search, term, look, given_back=b"\x1b[0 q", cursor_colour=None):
         self.name = name
         self.command = command  # (class, argv to run) -> the emulator's command line
         self.search = search  # xdotool's option that finds the window by our class
         self.term = term
         self.look = look
+        self.given_back = given_back
         self.cursor_colour = cursor_colour  # (OSC 12 while running, OSC 12 at the end)
 
 
 EMULATORS = {
-    # TERM=xterm has 8 colours: the bright ones are bold.
+    # TERM=xterm has 8 colours: the bright ones are bold. xterm sets
+    # XTERM_VERSION, and takes DECSCUSR 0 for a blinking block.
     "xterm": Emulator("xterm", lambda c, argv: ["xterm", "-class", c, "-geometry", "80x25+0+0", "-e"] + argv,
-                      "--class", "xterm", look_8_colours),
+                      "--class", "xterm", look_8_colours, given_back=b"\x1b[2 q"),
     "st": Emulator("st", lambda c, argv: ["st", "-c", c, "-g", "80x25+0+0", "-e"] + argv,
                    "--class", "st-256color", look_16_colours),
     # No Ss in xterm-kitty: the shapes come from the table of known terminals.
@@ -74,7 +78,7 @@ EMULATORS = {
                       "--class", "xterm-kitty", look_16_colours),
     # Black on white by default, and a cursor drawn in that black.
     "urxvt": Emulator("urxvt", lambda c, argv: ["urxvt", "-name", c, "-geometry", "80x25+0+0", "-e"] + argv,
-                      "--classname", "rxvt-unicode-256color", look_16_colours,
+                      "--classname", "rxvt-unicode-256color", look_16_colours, given_back=b"\x1b[2 q",
                       cursor_colour=(b"\x1b]12;15\x1b\\", b"\x1b]12;0\x1b\\")),
 }
 
@@ -477,13 +481,14 @@ def check_cursor_bytes(pane):
     the emulator draws the cursor in its default black, and nowhere else."""
     output = pane.output()
     styles = CURSOR_STYLE.findall(output)
-    check(set(styles) <= {b"\x1b[3 q", b"\x1b[1 q", b"\x1b[0 q"}, "cursor styles sent: %r" % sorted(set(styles)))
-    check(styles and styles[-1] == b"\x1b[0 q", "the last cursor style is %r, not the user's own" % styles[-1:])
+    given_back = pane.emulator.given_back
+    check(set(styles) <= {b"\x1b[3 q", b"\x1b[1 q", given_back}, "cursor styles sent: %r" % sorted(set(styles)))
+    check(styles and styles[-1] == given_back, "the last cursor style is %r, not %r" % (styles[-1:], given_back))
     colours = CURSOR_COLOUR.findall(output)
     if pane.emulator.cursor_colour:
         set_colour, reset = pane.emulator.cursor_colour
         check(colours[:1] == [set_colour] and colours[-1:] == [reset], "cursor colours sent: %r" % colours)
-        check(output.rindex(reset) > output.rindex(b"\x1b[0 q"), "the cursor colour is given back before the shape")
+        check(output.rindex(reset) > output.rindex(given_back), "the cursor colour is given back before the shape")
     else:
         check(not colours, "cursor colours sent to %s: %r" % (pane.emulator.name, colours))
 

@@ -532,6 +532,10 @@ def cursor_shapes_case(term, styled):
     end. Elsewhere the normal and the very visible cursor, and no cursor
     style at all."""
     def case(tmux, program, headless, settings):
+        # Run from xterm itself, the program would give back xterm's steady
+        # block instead; an emulator of its own names itself beside it.
+        for name in ("XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION"):
+            os.environ.pop(name, None)
         with TmuxPane(tmux, program.path, term, name="%s-shapes" % program.kind) as pane:
             driver = Driver(pane, program, headless)
             written_before = 0

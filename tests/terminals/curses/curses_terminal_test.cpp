@@ -79,13 +79,23 @@ void tellParent(const Steps& steps, char step) {
     [[maybe_unused]] const ssize_t written = write(steps.child, &step, 1);
 }
 
-// The terminal a child runs on: its TERM and COLORFGBG (unset when null),
-// and where the parent keeps what the child wrote, if anywhere.
+// The terminal a child runs on: its TERM, COLORFGBG and XTERM_VERSION
+// (unset when null; VTE's and konsole's variables are unset), and where the
+// parent keeps what the child wrote, if anywhere.
 struct ChildTerminal {
     const char* term = "xterm-256color";
     const char* colorFgBg = nullptr;
     std::string* output = nullptr;
+    const char* xtermVersion = nullptr;
 };
+
+void setOrUnset(const char* name, const char* value) {
+    if (value != nullptr) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
 
 // Runs the step in a child process on the pseudo-terminal as its
 // controlling terminal and stdin/stdout. Meanwhile the parent reads what
@@ -107,11 +117,10 @@ std::optional<int> statusOnTerminal(const PseudoTerminal& ends,
         dup2(terminal, STDIN_FILENO);
         dup2(terminal, STDOUT_FILENO);
         setenv("TERM", settings.term, 1);
-        if (settings.colorFgBg != nullptr) {
-            setenv("COLORFGBG", settings.colorFgBg, 1);
-        } else {
-            unsetenv("COLORFGBG");
-        }
+        setOrUnset("COLORFGBG", settings.colorFgBg);
+        setOrUnset("XTERM_VERSION", settings.xtermVersion);
+        unsetenv("VTE_VERSION");
+        unsetenv("KONSOLE_VERSION");
         unsetenv("LINES");
         unsetenv("COLUMNS");
         step(steps);
@@ -324,6 +333,7 @@ ScreenImage imageWithCursor(CursorShape shape) {
 const std::string kUnderline = "\033[3 q";
 const std::string kBlock = "\033[1 q";
 const std::string kConfiguredShape = "\033[0 q";
+const std::string kSteadyBlock = "\033[2 q";
 const std::string kWhite = "\033]12;15\033\\";
 const std::string kBlack = "\033]12;0\033\\";
 
@@ -332,6 +342,7 @@ const std::string kBlack = "\033]12;0\033\\";
 struct CursorCase {
     const char* term;
     const char* colorFgBg;
+    const char* xtermVersion;
     std::string underline;
     std::string block;
     std::string reset;
@@ -342,20 +353,28 @@ struct CursorCase {
 const CursorCase kCursorCases[] = {
     // Ss and Se in the entry; Se's steady (VTE: blinking) block is not the
     // user's shape.
-    {"xterm-256color", nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
-    {"xterm", nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
-    {"st-256color", nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
-    {"vte-256color", nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
-    {"tmux-256color", nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
+    {"xterm-256color", nullptr, nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
+    {"st-256color", nullptr, nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
+    {"vte-256color", nullptr, nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
+    {"tmux-256color", nullptr, nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
+    // xterm itself takes 0 for a blinking block: Se, its default.
+    {"xterm", nullptr, "XTerm(379)", kUnderline, kBlock, kSteadyBlock, "", ""},
     // No Ss in the entry: DECSCUSR from the table of known terminals.
-    {"xterm-kitty", nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
-    {"mlterm", nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
-    {"rxvt-unicode-256color", "0;default;15", kUnderline, kBlock, kConfiguredShape, kWhite, kBlack},
-    {"rxvt-unicode-256color", "15;default;0", kUnderline, kBlock, kConfiguredShape, "", ""},
+    {"xterm-kitty", nullptr, nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
+    {"mlterm", nullptr, nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
+    {"rxvt-unicode-256color",
+     "0;default;15",
+     nullptr,
+     kUnderline,
+     kBlock,
+     kSteadyBlock,
+     kWhite,
+     kBlack},
+    {"rxvt-unicode-256color", "15;default;0", nullptr, kUnderline, kBlock, kSteadyBlock, "", ""},
     // Not known to take DECSCUSR: cnorm and cvvis alone.
-    {"linux", "0;default;15", "", "", "", "", ""},
-    {"vt100", nullptr, "", "", "", "", ""},
-    {"screen", nullptr, "", "", "", "", ""},
+    {"linux", "0;default;15", nullptr, "", "", "", "", ""},
+    {"vt100", nullptr, nullptr, "", "", "", "", ""},
+    {"screen", nullptr, "XTerm(379)", "", "", "", "", ""},
 };
 
 // The cases' sequences in the order given, the empty ones left out.
@@ -382,9 +401,10 @@ std::string describe(const std::vector<std::string>& sequences) {
 // terminal). Each gives the user's cursor back after the last shape.
 TEST(CursesCursor, EachTerminalTypeGetsItsShapesAndItsUsersCursorBack) {
     for (const CursorCase& c : kCursorCases) {
-        SCOPED_TRACE(std::string(c.term) + " COLORFGBG=" + (c.colorFgBg ? c.colorFgBg : "unset"));
+        SCOPED_TRACE(std::string(c.term) + " COLORFGBG=" + (c.colorFgBg ? c.colorFgBg : "unset") +
+                     " XTERM_VERSION=" + (c.xtermVersion ? c.xtermVersion : "unset"));
         std::string output;
-        ChildTerminal settings{c.term, c.colorFgBg, &output};
+        ChildTerminal settings{c.term, c.colorFgBg, &output, c.xtermVersion};
         auto status = statusWithTerminal(
             [](CursesTerminal& terminal, const Steps&) {
                 terminal.present(imageWithCursor(CursorShape::Underline));

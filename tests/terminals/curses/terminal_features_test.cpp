@@ -9,8 +9,8 @@ namespace terminals::curses {
 namespace {
 
 constexpr TerminalFeatures kNone{};
-constexpr TerminalFeatures kStyles{true, false};
-constexpr TerminalFeatures kStylesDrawnInForeground{true, true};
+constexpr TerminalFeatures kStyles{true, false, false};
+constexpr TerminalFeatures kRxvtUnicode{true, true, true};
 
 struct FeaturesCase {
     const char* term;
@@ -25,8 +25,8 @@ const FeaturesCase kFeaturesCases[] = {
     {"kitty", kStyles},
     {"mlterm", kStyles},
     {"mlterm-256color", kStyles},
-    {"rxvt-unicode", kStylesDrawnInForeground},
-    {"rxvt-unicode-256color", kStylesDrawnInForeground},
+    {"rxvt-unicode", kRxvtUnicode},
+    {"rxvt-unicode-256color", kRxvtUnicode},
     {"st-256color", kStyles},
     {"stterm-256color", kStyles},
     {"vte-256color", kStyles},
@@ -56,7 +56,17 @@ TEST(TerminalFeatures, AreKnownByTheTerminalTypesName) {
         const TerminalFeatures features = knownFeatures(c.term);
         EXPECT_EQ(features.cursorStyles, c.expected.cursorStyles);
         EXPECT_EQ(features.cursorInDefaultForeground, c.expected.cursorInDefaultForeground);
+        EXPECT_EQ(features.zeroIsBlinkingBlock, c.expected.zeroIsBlinkingBlock);
     }
+}
+
+// xterm names itself in XTERM_VERSION; an emulator started from an xterm
+// inherits it, beside a variable of its own.
+TEST(TerminalFeatures, XtermItselfIsToldFromEmulatorsThatTakeItsName) {
+    EXPECT_TRUE(isXtermItself("XTerm(379)", nullptr, nullptr));
+    EXPECT_FALSE(isXtermItself(nullptr, nullptr, nullptr));
+    EXPECT_FALSE(isXtermItself("XTerm(379)", "7006", nullptr));    // a VTE terminal
+    EXPECT_FALSE(isXtermItself("XTerm(379)", nullptr, "221203"));  // konsole
 }
 
 TEST(TerminalFeatures, TheDefaultForegroundIsReadFromColorFgBg) {
@@ -101,82 +111,75 @@ const EntryCursorStyles kOnlySs{"\033[3 q", "\033[1 q", ""};
 const std::string kDecscusrUnderline = "\033[3 q";
 const std::string kDecscusrBlock = "\033[1 q";
 const std::string kConfiguredShape = "\033[0 q";
+const std::string kSteadyBlock = "\033[2 q";
 const std::string kWhiteCursor = "\033]12;15\033\\";
 const std::string kBlackCursor = "\033]12;0\033\\";
 
 struct BytesCase {
     const char* name;
-    const char* term;
+    TerminalIdentity terminal;
     EntryCursorStyles entry;
-    std::optional<int> defaultForeground;
     CursorBytes expected;
 };
 
 const BytesCase kBytesCases[] = {
-    {"xterm: Ss, and the configured shape instead of Se's block",
-     "xterm-256color",
+    {"an emulator as xterm: Ss, and the configured shape instead of Se's block",
+     {"xterm-256color", std::nullopt, false},
      kXtermEntry,
-     std::nullopt,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
+    {"xterm itself, where 0 blinks: Se's steady block, xterm's default",
+     {"xterm", 0, true},
+     kXtermEntry,
+     {kDecscusrUnderline, kDecscusrBlock, kSteadyBlock, "", ""}},
     {"VTE: Se's blinking block too",
-     "vte-256color",
+     {"vte-256color", std::nullopt, false},
      kVteEntry,
-     std::nullopt,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
     {"an Se of another kind is kept",
-     "xterm-256color",
+     {"xterm-256color", std::nullopt, true},
      kOtherResetEntry,
-     std::nullopt,
      {kDecscusrUnderline, kDecscusrBlock, "\033]50;CursorShape=0\007", "", ""}},
     {"an entry of an unknown terminal with Ss and Se",
-     "someterm",
+     {"someterm", std::nullopt, false},
      kXtermEntry,
-     std::nullopt,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
     {"kitty: no Ss in its entry, DECSCUSR from the table",
-     "xterm-kitty",
+     {"xterm-kitty", std::nullopt, false},
      kNoEntryStyles,
-     std::nullopt,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
     {"mlterm",
-     "mlterm",
+     {"mlterm", std::nullopt, false},
      kNoEntryStyles,
-     std::nullopt,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
     {"Ss without Se counts as none",
-     "mlterm",
+     {"mlterm", std::nullopt, false},
      kOnlySs,
-     std::nullopt,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
-    {"rxvt-unicode in its default black on white: a white cursor",
-     "rxvt-unicode-256color",
+    {"rxvt-unicode in its default black on white: a white cursor, and its steady block back",
+     {"rxvt-unicode-256color", 0, false},
      kNoEntryStyles,
-     0,
-     {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, kWhiteCursor, kBlackCursor}},
+     {kDecscusrUnderline, kDecscusrBlock, kSteadyBlock, kWhiteCursor, kBlackCursor}},
     {"rxvt-unicode in white on black: its cursor shows",
-     "rxvt-unicode-256color",
+     {"rxvt-unicode-256color", 15, false},
      kNoEntryStyles,
-     15,
-     {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
-    {"rxvt-unicode without COLORFGBG: nothing to give back",
-     "rxvt-unicode",
+     {kDecscusrUnderline, kDecscusrBlock, kSteadyBlock, "", ""}},
+    {"rxvt-unicode without COLORFGBG: no colour to give back",
+     {"rxvt-unicode", std::nullopt, false},
      kNoEntryStyles,
-     std::nullopt,
-     {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
+     {kDecscusrUnderline, kDecscusrBlock, kSteadyBlock, "", ""}},
     {"xterm's black foreground: xterm keeps its cursor visible",
-     "xterm",
+     {"xterm", 0, false},
      kXtermEntry,
-     0,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
-    {"linux: cnorm and cvvis", "linux", kNoEntryStyles, 0, {}},
-    {"vt100", "vt100", kNoEntryStyles, std::nullopt, {}},
-    {"screen", "screen", kOnlySs, std::nullopt, {}},
+    {"linux: cnorm and cvvis", {"linux", 0, false}, kNoEntryStyles, {}},
+    {"vt100", {"vt100", std::nullopt, false}, kNoEntryStyles, {}},
+    {"screen, even from an xterm", {"screen", std::nullopt, true}, kOnlySs, {}},
 };
 
 TEST(TerminalFeatures, CursorBytesFollowTheEntryAndTheTable) {
     for (const BytesCase& c : kBytesCases) {
         SCOPED_TRACE(c.name);
-        const CursorBytes bytes = cursorBytes(c.term, c.entry, c.defaultForeground);
+        const CursorBytes bytes = cursorBytes(c.terminal, c.entry);
         EXPECT_EQ(bytes.underline, c.expected.underline);
         EXPECT_EQ(bytes.halfBlock, c.expected.halfBlock);
         EXPECT_EQ(bytes.styleReset, c.expected.styleReset);
