@@ -15,19 +15,22 @@ struct KnownTerminal {
     TerminalFeatures features;
 };
 
-constexpr TerminalFeatures kStyles{true, false, false};
+constexpr TerminalFeatures kStyles{.cursorStyles = true};
+constexpr TerminalFeatures kStylesZeroBlinks{.cursorStyles = true, .zeroIsBlinkingBlock = true};
 
 // The emulators known to take DECSCUSR, by the TERM names they set or
 // their users set for them. GNOME Terminal, xfce4-terminal, konsole,
 // kitty's xterm-kitty and Windows Terminal mostly announce themselves as
 // xterm.
 constexpr std::array kKnownTerminals{
-    KnownTerminal{"xterm", kStyles},
+    KnownTerminal{"xterm", kStyles},  // xterm itself: isXtermItself
     KnownTerminal{"kitty", kStyles},
-    KnownTerminal{"mlterm", kStyles},
+    KnownTerminal{"mlterm", kStylesZeroBlinks},
     // 9.21 and later; the cursor is drawn in the default foreground
     // (black on its default white) unless cursorColor is set.
-    KnownTerminal{"rxvt-unicode", {true, true, true}},
+    KnownTerminal{
+        "rxvt-unicode",
+        {.cursorStyles = true, .zeroIsBlinkingBlock = true, .cursorInDefaultForeground = true}},
     KnownTerminal{"st", kStyles},
     KnownTerminal{"stterm", kStyles},
     KnownTerminal{"vte", kStyles},

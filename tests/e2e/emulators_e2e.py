@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""quorvan and talmeris in real terminal emulators (xterm, st, kitty,
+"""quorvan and talmeris in real terminal emulators (xterm, st, kitty, mlterm,
 rxvt-unicode) under Xvfb, each with the TERM it sets itself, driven by real
 X key events (xdotool), which each emulator encodes as its users' keyboards
 do. The program runs inside `script`, whose recording of everything the
@@ -76,6 +76,9 @@ EMULATORS = {
                                                 "-o", "initial_window_height=25c", "-o", "remember_window_size=no",
                                                 "-o", "placement_strategy=top-left"] + argv,
                       "--class", "xterm-kitty", look_16_colours),
+    # TERM=mlterm has 8 colours; no Ss in its entry; 0 blinks.
+    "mlterm": Emulator("mlterm", lambda c, argv: ["mlterm", "-T", c, "--geometry", "80x25+0+0", "-e"] + argv,
+                       "--name", "mlterm", look_8_colours, given_back=b"\x1b[2 q"),
     # Black on white by default, and a cursor drawn in that black.
     "urxvt": Emulator("urxvt", lambda c, argv: ["urxvt", "-name", c, "-geometry", "80x25+0+0", "-e"] + argv,
                       "--classname", "rxvt-unicode-256color", look_16_colours, given_back=b"\x1b[2 q",

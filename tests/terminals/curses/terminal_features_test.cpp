@@ -9,8 +9,10 @@ namespace terminals::curses {
 namespace {
 
 constexpr TerminalFeatures kNone{};
-constexpr TerminalFeatures kStyles{true, false, false};
-constexpr TerminalFeatures kRxvtUnicode{true, true, true};
+constexpr TerminalFeatures kStyles{.cursorStyles = true};
+constexpr TerminalFeatures kRxvtUnicode{
+    .cursorStyles = true, .zeroIsBlinkingBlock = true, .cursorInDefaultForeground = true};
+constexpr TerminalFeatures kMlterm{.cursorStyles = true, .zeroIsBlinkingBlock = true};
 
 struct FeaturesCase {
     const char* term;
@@ -23,8 +25,8 @@ const FeaturesCase kFeaturesCases[] = {
     {"xterm-256color", kStyles},
     {"xterm-kitty", kStyles},
     {"kitty", kStyles},
-    {"mlterm", kStyles},
-    {"mlterm-256color", kStyles},
+    {"mlterm", kMlterm},
+    {"mlterm-256color", kMlterm},
     {"rxvt-unicode", kRxvtUnicode},
     {"rxvt-unicode-256color", kRxvtUnicode},
     {"st-256color", kStyles},
@@ -147,12 +149,12 @@ const BytesCase kBytesCases[] = {
      {"xterm-kitty", std::nullopt, false},
      kNoEntryStyles,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
-    {"mlterm",
+    {"mlterm, where 0 blinks too",
      {"mlterm", std::nullopt, false},
      kNoEntryStyles,
-     {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
+     {kDecscusrUnderline, kDecscusrBlock, kSteadyBlock, "", ""}},
     {"Ss without Se counts as none",
-     {"mlterm", std::nullopt, false},
+     {"xterm-kitty", std::nullopt, false},
      kOnlySs,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
     {"rxvt-unicode in its default black on white: a white cursor, and its steady block back",
