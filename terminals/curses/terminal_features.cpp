@@ -16,16 +16,16 @@ struct KnownTerminal {
 };
 
 constexpr TerminalFeatures kStyles{.cursorStyles = true};
-constexpr TerminalFeatures kStylesZeroBlinks{.cursorStyles = true, .zeroIsBlinkingBlock = true};
 
 // The emulators known to take DECSCUSR, by the TERM names they set or
 // their users set for them. GNOME Terminal, xfce4-terminal, konsole,
 // kitty's xterm-kitty and Windows Terminal mostly announce themselves as
-// xterm.
+// xterm. mlterm takes DECSCUSR but draws the underline and the bar in its
+// default foreground, black on the page's black: its cnorm and cvvis (a
+// block both) at least show.
 constexpr std::array kKnownTerminals{
     KnownTerminal{"xterm", kStyles},  // xterm itself: isXtermItself
     KnownTerminal{"kitty", kStyles},
-    KnownTerminal{"mlterm", kStylesZeroBlinks},
     // 9.21 and later; the cursor is drawn in the default foreground
     // (black on its default white) unless cursorColor is set.
     KnownTerminal{

@@ -20,7 +20,7 @@ struct TerminalFeatures {
     bool cursorStyles = false;
     // DECSCUSR 0 is a blinking block here, as on DEC's terminals, not the
     // configured shape; the emulator's own default is a steady block (2).
-    // Seen in xterm 379, mlterm 3.9 and rxvt-unicode 9.30.
+    // Seen in xterm 379 and rxvt-unicode 9.30.
     bool zeroIsBlinkingBlock = false;
     // The cursor is drawn in the emulator's default foreground unless it is
     // given a colour (OSC 12, which takes a palette number too); there is

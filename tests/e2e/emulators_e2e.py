@@ -55,6 +55,7 @@ class Emulator:
     black."""
 
     def __init__(self, name, command, search, term, look, given_back=b"\x1b[0 q", cursor_colour=None):
+        """given_back None: no cursor styles at all, the shapes by visibility."""
         self.name = name
         self.command = command  # (class, argv to run) -> the emulator's command line
         self.search = search  # xdotool's option that finds the window by our class
@@ -76,9 +77,10 @@ EMULATORS = {
                                                 "-o", "initial_window_height=25c", "-o", "remember_window_size=no",
                                                 "-o", "placement_strategy=top-left"] + argv,
                       "--class", "xterm-kitty", look_16_colours),
-    # TERM=mlterm has 8 colours; no Ss in its entry; 0 blinks.
+    # TERM=mlterm has 8 colours. Its underline cursor would be black on the
+    # page's black: no cursor styles, cnorm and cvvis (a block both).
     "mlterm": Emulator("mlterm", lambda c, argv: ["mlterm", "-T", c, "--geometry", "80x25+0+0", "-e"] + argv,
-                       "--name", "mlterm", look_8_colours, given_back=b"\x1b[2 q"),
+                       "--name", "mlterm", look_8_colours, given_back=None),
     # Black on white by default, and a cursor drawn in that black.
     "urxvt": Emulator("urxvt", lambda c, argv: ["urxvt", "-name", c, "-geometry", "80x25+0+0", "-e"] + argv,
                       "--classname", "rxvt-unicode-256color", look_16_colours, given_back=b"\x1b[2 q",
@@ -373,13 +375,15 @@ def fix_the_name(driver):
     an underline while overwriting, a block once Ins is pressed."""
     pane, program = driver.pane, driver.program
     row, first = program.name_prompt_row, program.answer_column
-    wait_for_style(pane, b"\x1b[3 q", 0, "at the name prompt")
+    styled = pane.emulator.given_back is not None
+    if styled:
+        wait_for_style(pane, b"\x1b[3 q", 0, "at the name prompt")
     for keys, line in NAME_FIXES:
         before = len(pane.output())
         driver.enter_keys(keys)
         wait_for(lambda: pane.text(row)[first - 1:].rstrip() == line.rstrip(),
                  "%r after %s" % (line, keys), lambda: repr(pane.text(row)))
-        if "IC" in keys:
+        if "IC" in keys and styled:
             wait_for_style(pane, b"\x1b[1 q", before, "after Ins")
         driver.waited = True
     driver.wait_for_model()
@@ -485,6 +489,10 @@ def check_cursor_bytes(pane):
     output = pane.output()
     styles = CURSOR_STYLE.findall(output)
     given_back = pane.emulator.given_back
+    if given_back is None:
+        check(not styles, "cursor styles sent to %s: %r" % (pane.emulator.name, sorted(set(styles))))
+        check(not CURSOR_COLOUR.findall(output), "a cursor colour sent to %s" % pane.emulator.name)
+        return
     check(set(styles) <= {b"\x1b[3 q", b"\x1b[1 q", given_back}, "cursor styles sent: %r" % sorted(set(styles)))
     check(styles and styles[-1] == given_back, "the last cursor style is %r, not %r" % (styles[-1:], given_back))
     colours = CURSOR_COLOUR.findall(output)

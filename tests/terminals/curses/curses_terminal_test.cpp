@@ -361,7 +361,6 @@ const CursorCase kCursorCases[] = {
     {"xterm", nullptr, "XTerm(379)", kUnderline, kBlock, kSteadyBlock, "", ""},
     // No Ss in the entry: DECSCUSR from the table of known terminals.
     {"xterm-kitty", nullptr, nullptr, kUnderline, kBlock, kConfiguredShape, "", ""},
-    {"mlterm", nullptr, nullptr, kUnderline, kBlock, kSteadyBlock, "", ""},
     {"rxvt-unicode-256color",
      "0;default;15",
      nullptr,
@@ -374,6 +373,7 @@ const CursorCase kCursorCases[] = {
     // Not known to take DECSCUSR: cnorm and cvvis alone.
     {"linux", "0;default;15", nullptr, "", "", "", "", ""},
     {"vt100", nullptr, nullptr, "", "", "", "", ""},
+    {"mlterm", nullptr, nullptr, "", "", "", "", ""},  // its underline would not show
     {"screen", nullptr, "XTerm(379)", "", "", "", "", ""},
 };
 

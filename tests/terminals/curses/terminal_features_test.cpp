@@ -12,7 +12,6 @@ constexpr TerminalFeatures kNone{};
 constexpr TerminalFeatures kStyles{.cursorStyles = true};
 constexpr TerminalFeatures kRxvtUnicode{
     .cursorStyles = true, .zeroIsBlinkingBlock = true, .cursorInDefaultForeground = true};
-constexpr TerminalFeatures kMlterm{.cursorStyles = true, .zeroIsBlinkingBlock = true};
 
 struct FeaturesCase {
     const char* term;
@@ -25,8 +24,6 @@ const FeaturesCase kFeaturesCases[] = {
     {"xterm-256color", kStyles},
     {"xterm-kitty", kStyles},
     {"kitty", kStyles},
-    {"mlterm", kMlterm},
-    {"mlterm-256color", kMlterm},
     {"rxvt-unicode", kRxvtUnicode},
     {"rxvt-unicode-256color", kRxvtUnicode},
     {"st-256color", kStyles},
@@ -43,7 +40,8 @@ const FeaturesCase kFeaturesCases[] = {
     {"vt100", kNone},
     {"dumb", kNone},
     {"screen-256color", kNone},
-    {"rxvt", kNone},  // rxvt before rxvt-unicode
+    {"rxvt", kNone},    // rxvt before rxvt-unicode
+    {"mlterm", kNone},  // its underline cursor is black on the page's black
     {"", kNone},
     // A table name only counts whole, or before a '-'.
     {"xterms", kNone},
@@ -149,10 +147,6 @@ const BytesCase kBytesCases[] = {
      {"xterm-kitty", std::nullopt, false},
      kNoEntryStyles,
      {kDecscusrUnderline, kDecscusrBlock, kConfiguredShape, "", ""}},
-    {"mlterm, where 0 blinks too",
-     {"mlterm", std::nullopt, false},
-     kNoEntryStyles,
-     {kDecscusrUnderline, kDecscusrBlock, kSteadyBlock, "", ""}},
     {"Ss without Se counts as none",
      {"xterm-kitty", std::nullopt, false},
      kOnlySs,
