@@ -220,9 +220,14 @@ class EmulatorPane:
         with open(self.path("run.sh"), "w") as f:
             f.write(_RUN.format(exports=exports, prompt=PROMPT).replace('"$0"', shlex.quote(self.program)))
         command = self.emulator.command(self.window_class, ["sh", self.path("wrapper.sh"), self.dir])
+        # What an emulator that runs these tests would hand on, and the
+        # program would take for this one's.
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION", "COLORFGBG")}
         try:
             self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=open(self.path("emulator.err"), "wb"), start_new_session=True)
+                                            stderr=open(self.path("emulator.err"), "wb"), start_new_session=True,
+                                            env=environment)
         except OSError as error:
             raise TestFailure("%s cannot start: %s" % (self.emulator.name, error))
         self._wait_for_start()
