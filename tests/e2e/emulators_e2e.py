@@ -33,7 +33,7 @@ import time
 
 import pyte
 
-from programs_e2e import PROGRAMS, QUORVAN, TALMERIS, Driver, check_prompt, wait_for, wait_for_bells
+from programs_e2e import PROGRAMS, TALMERIS, Driver, check_prompt, wait_for, wait_for_bells
 from tmux_pane import (COLUMNS, PROMPT, ROWS, WAIT_SECONDS, Cell, TestFailure, check, check_ended,
                        check_no_stderr, look_8_colours, look_16_colours, row_text,
                        screen_of, wait_until)
@@ -246,7 +246,7 @@ class EmulatorPane:
         except TestFailure as failure:
             raise TestFailure("%s cannot start: %s; %s" % (self.emulator.name, failure,
                                                          self.read("emulator.err")[-500:]))
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True, timeout=WAIT_SECONDS)
+        self._xdotool("windowfocus", "--sync", self.window)
         term = self.has("term").decode().strip()
         check(term == self.emulator.term, "%s sets TERM=%s, want %s" % (self.emulator.name, term, self.emulator.term))
         size = self.has("size").decode().split()
@@ -437,7 +437,9 @@ def chart_stopped_by_esc(driver):
     driver.keys = typed + ["27"]  # the Esc met by the first day's poll: the frame alone
     frame, _ = driver.model()
     grid = pane.view()
-    differing = sorted({c for r in range(ROWS) for c in range(COLUMNS) if whole.cells[r][c] != frame.cells[r][c]})
+    # A day drawn puts its marks in its column: characters where the frame has blanks.
+    differing = sorted({c for r in range(ROWS) for c in range(COLUMNS)
+                        if whole.cells[r][c][0] != frame.cells[r][c][0]})
     check(differing, "the whole chart and the empty frame look alike")
     drawn = []
     for column in differing:
@@ -553,7 +555,7 @@ def main(arguments):
         try:
             seen = run(build, emulator, program)
             print("PASS %s %s (%.1f s): %s" % (emulator.name, program.kind, time.monotonic() - started, seen))
-        except TestFailure as failure:
+        except (TestFailure, subprocess.SubprocessError, OSError) as failure:
             failed += 1
             print("FAIL %s %s (%.1f s): %s" % (emulator.name, program.kind, time.monotonic() - started, failure))
         sys.stdout.flush()
