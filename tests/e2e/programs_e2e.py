@@ -523,14 +523,15 @@ def case_editor_keys(tmux, program, headless, settings):
 CURSOR_STYLE_SEQUENCE = re.compile(rb"\x1b\[[0-9]* q")
 
 
-def cursor_shapes_case(term, styled):
+def cursor_shapes_case(term, styled, end="Enter"):
     """The editing cursor's two shapes as sent for Ins and for a movement
     that ends insert mode. On a terminal that takes cursor styles (from
     its entry's Ss and Se, or known to take them by its name): an underline
     for overwrite, a block for insert, and the user's configured shape
     (ESC [ 0 SP q, not Se's steady block) after the last of them at the
-    end. Elsewhere the normal and the very visible cursor, and no cursor
-    style at all."""
+    end, the quiet one (Enter on the empty name) or Ctrl+C's (end="C-c").
+    Elsewhere the normal and the very visible cursor, and no cursor style
+    at all."""
     def case(tmux, program, headless, settings):
         # Run from xterm itself, the program would give back xterm's steady
         # block instead; an emulator of its own names itself beside it.
@@ -550,7 +551,7 @@ def cursor_shapes_case(term, styled):
                          "%r for the %s cursor after %s" % (sequence, shape, keys or "the start"),
                          lambda: "%r" % pane.read("output.bin")[written_before:])
                 written_before = len(pane.read("output.bin"))
-            driver.press("Enter")  # an empty name: the quiet end
+            driver.press(end)  # Enter on the empty name: the quiet end
             check_ended(pane, 0)
             output = pane.read("output.bin")
             styles = CURSOR_STYLE_SEQUENCE.findall(output)
@@ -1576,6 +1577,7 @@ CASES = {
     "cursor-shapes-xterm": cursor_shapes_case("xterm-256color", styled=True),
     # No Ss in kitty's entry: taken by its name.
     "cursor-shapes-kitty": cursor_shapes_case("xterm-kitty", styled=True),
+    "cursor-shapes-kitty-break": cursor_shapes_case("xterm-kitty", styled=True, end="C-c"),
     "cursor-shapes-screen": cursor_shapes_case("screen", styled=False),
     "foreign-keys-tmux": foreign_keys_case("tmux-256color"),
     "foreign-keys-xterm": foreign_keys_case("xterm-256color"),
