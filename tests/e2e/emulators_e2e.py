@@ -236,16 +236,15 @@ class EmulatorPane:
     def _wait_for_start(self):
         def started():
             if self.process.poll() is not None:
-                raise TestFailure("%s ended at once (status %s): %s" % (
-                    self.emulator.name, self.process.returncode, self.read("emulator.err")[-500:]))
+                raise TestFailure("it ended at once (status %s)" % self.process.returncode)
             found = subprocess.run(["xdotool", "search", self.emulator.search, self.window_class],
                                    capture_output=True, text=True).stdout.split()
             return found[0] if found and self.has("size") else None
         try:
             self.window = wait_until(started, "the %s window" % self.emulator.name, START_SECONDS)
         except TestFailure as failure:
-            raise TestFailure("%s cannot start: %s; %s" % (self.emulator.name, failure,
-                                                         self.read("emulator.err")[-500:]))
+            raise TestFailure("%s cannot start: %s; its stderr: %r" % (self.emulator.name, failure,
+                                                                     self.read("emulator.err")[-500:]))
         self._xdotool("windowfocus", "--sync", self.window)
         term = self.has("term").decode().strip()
         check(term == self.emulator.term, "%s sets TERM=%s, want %s" % (self.emulator.name, term, self.emulator.term))
