@@ -188,7 +188,7 @@ exec script -q -f -c 'sh run.sh' output.bin
 """
 _RUN = """\
 stty -g > stty-before
-{exports}"$0" 2> stderr.txt
+{exports}{program} 2> stderr.txt
 echo $? > status
 stty -g > stty-after
 printf '%s' '{prompt}'
@@ -218,7 +218,15 @@ class EmulatorPane:
             f.write(_WRAPPER)
         exports = "".join("%s=%s " % (name, shlex.quote(value)) for name, value in sorted(self.environment.items()))
         with open(self.path("run.sh"), "w") as f:
-            f.write(_RUN.format(exports=exports, prompt=PROMPT).replace('"$0"', shlex.quote(self.program)))
+            f.write(_RUN.format(exports=exports, program=shlex.quote(self.program), prompt=PROMPT))
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(*sys.exc_info())
+            raise
+        return self
+
+    def _start(self):
         command = self.emulator.command(self.window_class, ["sh", self.path("wrapper.sh"), self.dir])
         # What an emulator that runs these tests would hand on, and the
         # program would take for this one's.
@@ -231,7 +239,6 @@ class EmulatorPane:
         except OSError as error:
             raise TestFailure("%s cannot start: %s" % (self.emulator.name, error))
         self._wait_for_start()
-        return self
 
     def _wait_for_start(self):
         def started():
