@@ -56,22 +56,6 @@ bool isCapability(const char* string) {
     return string != nullptr && string != reinterpret_cast<char*>(-1);
 }
 
-// putp goes through stdout's own buffer, not curses' output: flushed at
-// once, it stays in order with what curses sends.
-void sendCapability(const char* string) {
-    if (string == nullptr) return;
-    putp(string);
-    std::fflush(stdout);
-}
-
-// Ss and Se, where the terminal has both.
-CursorStyles lookUpCursorStyles() {
-    const char* set = tigetstr("Ss");
-    const char* reset = tigetstr("Se");
-    if (!isCapability(set) || !isCapability(reset)) return {};
-    return {set, reset};
-}
-
 std::string terminalTypeName() {
     const char* type = std::getenv("TERM");
     return type != nullptr ? type : "";
@@ -92,6 +76,18 @@ std::string capability(const char* value) {
     return bytes;
 }
 
+// Ss expanded for the two shapes, and Se, where the entry has both.
+EntryCursorStyles entryCursorStyles() {
+    const char* set = tigetstr("Ss");
+    const char* reset = tigetstr("Se");
+    if (!isCapability(set) || !isCapability(reset)) return {};
+    const auto style = [set](CursorShape shape) {
+        return capability(
+            tparm(const_cast<char*>(set), cursorStyleNumber(shape), 0, 0, 0, 0, 0, 0, 0, 0));
+    };
+    return {style(CursorShape::Underline), style(CursorShape::HalfBlock), capability(reset)};
+}
+
 std::string cursorTo(int row, int column) {
     return capability(tparm(cursor_address, row, column, 0, 0, 0, 0, 0, 0, 0));
 }
@@ -100,12 +96,14 @@ std::string cursorTo(int row, int column) {
 // the line feed scrolls, so the shell gets a fresh line.
 std::string belowRowMove(int row) { return cursorTo(row - 1, 0) + "\n"; }
 
+// What gives the user's own cursor back: its shape and its colour.
+std::string userCursor(const CursorBytes& cursor) { return cursor.styleReset + cursor.colourReset; }
+
 // What an ending signal writes before the cursor move: endwin's undoing of
-// attributes, cursor visibility and keypad mode, and the terminal's own
-// cursor style.
-std::string undoOutputModes(const CursorStyles& cursorStyles) {
+// attributes, cursor visibility and keypad mode, and the user's own cursor.
+std::string undoOutputModes(const CursorBytes& cursor) {
     return kCancelSequence + capability(exit_attribute_mode) + capability(cursor_normal) +
-           capability(keypad_local) + capability(cursorStyles.reset);
+           capability(keypad_local) + userCursor(cursor);
 }
 
 // The size the terminal reports now; 0 where it reports none.
@@ -154,6 +152,8 @@ void tellCursesTheSize(WindowSize window) {
     if (usable.height != LINES || usable.width != COLS) resize_term(usable.height, usable.width);
 }
 
+// Through stdout's own buffer, as putp writes, flushed at once: it stays in
+// order with what curses sends.
 void writeToTerminal(const std::string& bytes) {
     std::fputs(bytes.c_str(), stdout);
     std::fflush(stdout);
@@ -280,10 +280,16 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     // Before any output, so that an ending signal from here on finds what
     // it needs to undo it. A terminal entry whose bytes do not fit the room
     // the signal handler has is refused rather than restored in part.
-    const CursorStyles cursorStyles = lookUpCursorStyles();
+    const std::string type = terminalTypeName();
+    const TerminalIdentity identity{type,
+                                    defaultForegroundOf(std::getenv("COLORFGBG")),
+                                    isXtermItself(std::getenv("XTERM_VERSION"),
+                                                  std::getenv("VTE_VERSION"),
+                                                  std::getenv("KONSOLE_VERSION"))};
+    const CursorBytes cursor = cursorBytes(identity, entryCursorStyles());
     try {
         for (int row = 1; row <= kRows; ++row) prepareEndCursorMove(row, belowRowMove(row));
-        prepareEmergencyOutput(undoOutputModes(cursorStyles));
+        prepareEmergencyOutput(undoOutputModes(cursor));
     } catch (const std::length_error& tooLong) {
         return {std::nullopt, "terminal type \"" + terminalTypeName() + "\": " + tooLong.what()};
     }
@@ -301,11 +307,12 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
     start.keySequences = entryKeySequences();
     const int cursorBefore = curs_set(0);
     if (cursorBefore != ERR) restore.add([cursorBefore] { curs_set(cursorBefore); });
-    start.cursorStyles = cursorStyles;
-    // The terminal's own style comes back before the visibility.
-    if (cursorStyles.reset != nullptr) {
-        restore.add([cursorStyles] { sendCapability(cursorStyles.reset); });
+    start.cursor = cursor;
+    // The user's own cursor comes back before the visibility.
+    if (!userCursor(cursor).empty()) {
+        restore.add([cursor] { writeToTerminal(userCursor(cursor)); });
     }
+    writeToTerminal(cursor.colour);
     def_prog_mode();  // the modes a continue after a stop puts back
     return {std::move(start), {}};
 }
@@ -313,7 +320,7 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
 // startCurses has hidden the cursor.
 CursesTerminal::CursesTerminal(CursesStart start)
     : colours_(start.colours),
-      cursorStyles_(start.cursorStyles),
+      cursor_(std::move(start.cursor)),
       keys_(std::move(start.keySequences), start.escapeDelay),
       window_(start.window),
       shellModes_(start.shellModes),
@@ -389,20 +396,13 @@ void CursesTerminal::placeCursor(const ScreenImage& image) {
 // visibility, which many terminals show alike.
 void CursesTerminal::showCursor(CursorShape shape) {
     if (cursorShown_ == shape) return;
-    if (shape == CursorShape::Hidden || cursorStyles_.set == nullptr) {
+    const std::string& style =
+        shape == CursorShape::HalfBlock ? cursor_.halfBlock : cursor_.underline;
+    if (shape == CursorShape::Hidden || style.empty()) {
         curs_set(cursorVisibility(shape));
     } else {
         curs_set(1);
-        sendCapability(tparm(const_cast<char*>(cursorStyles_.set),
-                             terminals::shared::cursorStyleNumber(shape),
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0));
+        writeToTerminal(style);
     }
     cursorShown_ = shape;
 }
@@ -524,7 +524,7 @@ void CursesTerminal::leaveForStop() {
     std::fflush(stdout);
     curs_set(1);
     keypad(stdscr, FALSE);
-    sendCapability(cursorStyles_.reset);
+    writeToTerminal(userCursor(cursor_));
     writeToTerminal(move);
     if (shellModes_) tcsetattr(STDOUT_FILENO, TCSANOW, &*shellModes_);
     terminalRestored();  // the shell's while stopped: an ending signal only ends
@@ -539,6 +539,7 @@ void CursesTerminal::comeBackAfterStop() {
     resetAttributes();
     curs_set(1);
     curs_set(0);
+    writeToTerminal(cursor_.colour);
     cursorShown_ = CursorShape::Hidden;
     applyWindowSize();
     repaintAll();

@@ -16,6 +16,7 @@
 #include "console/terminal.hpp"
 #include "terminals/curses/colour_mapping.hpp"
 #include "terminals/curses/key_reader.hpp"
+#include "terminals/curses/terminal_features.hpp"
 #include "terminals/shared/page_state.hpp"
 #include "terminals/shared/restore_steps.hpp"
 #include "terminals/shared/window_size.hpp"
@@ -31,17 +32,10 @@ using console::Terminal;
 using shared::RestoreSteps;
 using shared::WindowSize;
 
-// The terminal's cursor-style capabilities (terminfo's Ss and Se, which
-// xterm, tmux and most emulators have): both set, or neither.
-struct CursorStyles {
-    const char* set = nullptr;    // Ss: the style numbered by its parameter
-    const char* reset = nullptr;  // Se: the terminal's own style
-};
-
 // What curses found out about the terminal at start-up.
 struct CursesStart {
     ColourSupport colours;
-    CursorStyles cursorStyles;
+    CursorBytes cursor;  // the cursor's shapes and colour, and the user's own back
     std::vector<KeySequence> keySequences;  // the keys of the terminal's entry
     WindowSize window;                      // as the terminal reports it
     std::optional<termios> shellModes;      // the modes before the start, for a stop
@@ -128,7 +122,7 @@ private:
     void showEnlargeNotice();
 
     ColourSupport colours_;
-    CursorStyles cursorStyles_;
+    CursorBytes cursor_;
     KeyReader keys_;
     WindowSize window_;
     std::optional<termios> shellModes_;

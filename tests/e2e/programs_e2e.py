@@ -505,15 +505,17 @@ def terminfo_string(term, capability, *parameters):
     return result.stdout if result.returncode == 0 else None
 
 
-# The cursor styles (terminfo's Ss, DECSCUSR's numbers) of the two shapes.
-CURSOR_STYLES = {"block": 1, "underline": 3}
+# The cursor styles (DECSCUSR's numbers) of the two shapes, and the user's
+# configured shape, which the end gives back.
+CURSOR_STYLES = {"block": 1, "underline": 3, "configured": 0}
 
 
-def cursor_shape_sequence(term, shape):
-    """What the program sends for the shape: the cursor style where the
-    entry has Ss and Se, otherwise the very visible or the normal cursor."""
-    if terminfo_string(term, "Ss", 1) and terminfo_string(term, "Se"):
-        return terminfo_string(term, "Ss", CURSOR_STYLES[shape])
+def cursor_shape_sequence(term, shape, styled=True):
+    """What the program sends for the shape: the cursor style (DECSCUSR) on
+    a terminal that takes it, otherwise the very visible or the normal
+    cursor of the entry."""
+    if styled:
+        return b"\x1b[%d q" % CURSOR_STYLES[shape]
     return terminfo_string(term, "cvvis" if shape == "block" else "cnorm")
 
 
@@ -553,16 +555,22 @@ def case_editor_keys(tmux, program, headless, settings):
 CURSOR_STYLE_SEQUENCE = re.compile(rb"\x1b\[[0-9]* q")
 
 
-def cursor_shapes_case(term):
+def cursor_shapes_case(term, styled, end="Enter"):
     """The editing cursor's two shapes as sent for Ins and for a movement
-    that ends insert mode. Where the entry has Ss and Se: an underline for
-    overwrite, a block for insert, and Se, the terminal's own style, after
-    the last of them at the end. Elsewhere the normal and the very visible
-    cursor, and no cursor style at all."""
+    that ends insert mode. On a terminal that takes cursor styles (from
+    its entry's Ss and Se, or known to take them by its name): an underline
+    for overwrite, a block for insert, and the user's configured shape
+    (ESC [ 0 SP q, not Se's steady block) after the last of them at the
+    end, the quiet one (Enter on the empty name) or Ctrl+C's (end="C-c").
+    Elsewhere the normal and the very visible cursor, and no cursor style
+    at all."""
     def case(tmux, program, headless, settings):
+        # Run from xterm itself, the program would give back xterm's steady
+        # block instead; an emulator of its own names itself beside it.
+        for name in ("XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION"):
+            os.environ.pop(name, None)
         with TmuxPane(tmux, program.path, term, name="%s-shapes" % program.kind) as pane:
             driver = Driver(pane, program, headless)
-            styled = terminfo_string(term, "Ss", 1) is not None and terminfo_string(term, "Se") is not None
             written_before = 0
             for keys, shape in [([], "underline"), (["IC"], "block"), (["Left"], "underline"),
                                 (["IC"], "block"), (["Escape"], "underline")]:
@@ -570,18 +578,18 @@ def cursor_shapes_case(term):
                     driver.press(*keys)
                 else:
                     driver.start()
-                sequence = cursor_shape_sequence(term, shape)
+                sequence = cursor_shape_sequence(term, shape, styled)
                 wait_for(lambda: sequence in pane.read("output.bin")[written_before:],
                          "%r for the %s cursor after %s" % (sequence, shape, keys or "the start"),
                          lambda: "%r" % pane.read("output.bin")[written_before:])
                 written_before = len(pane.read("output.bin"))
-            driver.press("Enter")  # an empty name: the quiet end
+            driver.press(end)  # Enter on the empty name: the quiet end
             check_ended(pane, 0)
             output = pane.read("output.bin")
             styles = CURSOR_STYLE_SEQUENCE.findall(output)
             if styled:
-                reset = terminfo_string(term, "Se")
-                check(styles and styles[-1] == reset, "the styles sent end in %r, not Se %r" % (styles[-1:], reset))
+                reset = cursor_shape_sequence(term, "configured")
+                check(styles and styles[-1] == reset, "the styles sent end in %r, not %r" % (styles[-1:], reset))
             else:
                 check(not styles, "cursor styles sent to %s, which has none: %r" % (term, styles))
             check(pane.bells() == 0, "bells: %d" % pane.bells())
@@ -1675,9 +1683,12 @@ CASES = {
     "odd-keys-xterm": odd_keys_case("xterm-256color"),
     "odd-keys-screen": odd_keys_case("screen"),
     "random-keys": case_random_keys,
-    "cursor-shapes-tmux": cursor_shapes_case("tmux-256color"),
-    "cursor-shapes-xterm": cursor_shapes_case("xterm-256color"),
-    "cursor-shapes-screen": cursor_shapes_case("screen"),
+    "cursor-shapes-tmux": cursor_shapes_case("tmux-256color", styled=True),
+    "cursor-shapes-xterm": cursor_shapes_case("xterm-256color", styled=True),
+    # No Ss in kitty's entry: taken by its name.
+    "cursor-shapes-kitty": cursor_shapes_case("xterm-kitty", styled=True),
+    "cursor-shapes-kitty-break": cursor_shapes_case("xterm-kitty", styled=True, end="C-c"),
+    "cursor-shapes-screen": cursor_shapes_case("screen", styled=False),
     "foreign-keys-tmux": foreign_keys_case("tmux-256color"),
     "foreign-keys-xterm": foreign_keys_case("xterm-256color"),
     "foreign-keys-screen": foreign_keys_case("screen"),
