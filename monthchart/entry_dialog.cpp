@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "console/dialog.hpp"
 #include "console/number_format.hpp"
@@ -14,8 +13,10 @@ namespace monthchart {
 
 namespace {
 
+using console::AnswerRule;
 using console::isWholeNumber;
 using console::isWholeNumberIn;
+using console::Refusal;
 using console::TextScreen;
 
 constexpr std::string_view kNamePrompt = "ENTER FIRST & LAST NAME or (ENTER/RETURN) .... : ";
@@ -39,52 +40,49 @@ constexpr std::string_view kStartOverAgain =
     "  PLEASE START OVER AGAIN !  WHEN READY HIT (ENTER) KEY";
 
 // A refusal the screen shows by its beep alone.
-void refuse(TextScreen& screen, const std::string& answer, std::string rule) {
+void refuse(TextScreen& screen, const Refusal& refusal) {
     screen.beep();
-    screen.reportRefusal({answer, std::move(rule), {}});
+    screen.reportRefusal(refusal);
 }
 
-std::string wholeText(double value) { return std::to_string(static_cast<long long>(value)); }
-
 float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
-    const std::string rule = "the birth year must be a whole number from " +
-                             wholeText(core::kEarliestBirthYear) + " to " +
-                             wholeText(core::kLatestBirthYear);
     for (;;) {
         line.enter(kBirthYearLine);
         const std::string answer = console::readAnswer(screen, kBirthYearPrompt);
+        const Refusal refusal{.rule = AnswerRule::BirthYearWholeInRange,
+                              .answer = answer,
+                              .low = core::kEarliestBirthYear,
+                              .high = core::kLatestBirthYear};
         if (answer.empty()) {
-            refuse(screen, answer, rule);
+            refuse(screen, refusal);
             continue;
         }
         console::setRefusalColour(screen);
         const double year = console::textToNumber(answer);
         if (!isWholeNumberIn(year, core::kEarliestBirthYear, core::kLatestBirthYear)) {
-            refuse(screen, answer, rule);
+            refuse(screen, refusal);
             continue;
         }
         return static_cast<float>(year);
     }
 }
 
-// The month number; the entry becomes the month's full name. `subject`
-// names the month in a refusal's rule.
+// The month number; the entry becomes the month's full name. `rule` is the
+// check a refusal reports.
 int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthLine,
-             std::string_view prompt, std::string_view subject, std::string& monthName) {
-    const std::string rule =
-        std::string(subject) + " must be named by its first three letters, JAN to DEC";
+             std::string_view prompt, AnswerRule rule, std::string& monthName) {
     for (;;) {
         line.enter(monthLine);
         const std::string answer = console::readAnswer(screen, prompt);
         if (answer.size() < 3) {
-            refuse(screen, answer, rule);
+            refuse(screen, {.rule = rule, .answer = answer});
             continue;
         }
         console::setRefusalColour(screen);
         std::string entry = console::leftText(answer, 3);
         const int month = core::monthFromEntry(entry);
         if (month == core::kNoMonth) {
-            refuse(screen, answer, rule);
+            refuse(screen, {.rule = rule, .answer = answer});
             continue;
         }
         monthName = entry;
@@ -94,17 +92,23 @@ int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthL
 
 // A refusal with a message: the beep, then the message's text and the month
 // name that ends its line (printed apart, each by the fit rule).
-void refuseWithMessage(TextScreen& screen, const std::string& answer, std::string rule,
-                       std::string_view message, std::string_view monthName = {}) {
+void refuseWithMessage(TextScreen& screen, Refusal refusal, std::string_view message,
+                       std::string_view monthName = {}) {
     screen.beep();
     screen.printText(message);
     screen.printLine(monthName);
-    screen.reportRefusal({answer, std::move(rule), std::string(message) + std::string(monthName)});
+    const std::string printed = std::string(message) + std::string(monthName);
+    refusal.message = printed;
+    screen.reportRefusal(refusal);
 }
 
-std::string dayRule(const BirthData& birth, int days) {
-    return "the birth day must be a day of " + birth.birthMonthName + ", 1 to " +
-           std::to_string(days);
+// The birth day over the days of its month.
+Refusal dayOfMonthRefusal(const std::string& answer, const BirthData& birth, int days) {
+    return {.rule = AnswerRule::BirthDayInMonth,
+            .answer = answer,
+            .low = 1,
+            .high = days,
+            .monthName = core::monthName(wholeNumber(birth.birthMonth))};
 }
 
 // 29 February of a year that is not a leap year: the message, then ENTER.
@@ -124,10 +128,10 @@ void refuseImpossibleBirthDate(TextScreen& screen, const std::string& answer,
     screen.printText(std::string(" DAYS.") + std::string(kStartOverAgain));
     const std::string message =
         "  IN THE YEAR " + year + " " + birth.birthMonthName + " DID NOT HAVE " + days + " DAYS.";
-    screen.reportRefusal({answer,
-                          "29 " + birth.birthMonthName +
-                              " is a birth day only in a leap year (a year divisible by 4)",
-                          message});
+    screen.reportRefusal({.rule = AnswerRule::BirthDayInLeapYear,
+                          .answer = answer,
+                          .monthName = core::monthName(wholeNumber(birth.birthMonth)),
+                          .message = message});
     screen.waitForEnter();
 }
 
@@ -136,15 +140,16 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
     for (;;) {
         line.enter(kBirthDayLine);
         const std::string answer = console::readAnswer(screen, kBirthDayPrompt);
-        const std::string rule = "the birth day must be a whole number from 1 to 31";
+        const Refusal refusal{
+            .rule = AnswerRule::BirthDayWholeInRange, .answer = answer, .low = 1, .high = 31};
         if (answer.empty()) {
-            refuse(screen, answer, rule);
+            refuse(screen, refusal);
             continue;
         }
         console::setRefusalColour(screen);
         const double day = console::textToNumber(answer);
         if (!isWholeNumber(day)) {
-            refuse(screen, answer, rule);
+            refuse(screen, refusal);
             continue;
         }
         // Every day over 31 fails the same check as 32, so the day is cut
@@ -155,17 +160,21 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
             case core::BirthDayCheck::Passed:
                 birth.birthDay = static_cast<float>(day);
                 return BirthDateOutcome::Accepted;
-            case core::BirthDayCheck::BelowOne: refuse(screen, answer, rule); break;
+            case core::BirthDayCheck::BelowOne: refuse(screen, refusal); break;
             case core::BirthDayCheck::OverFebruary:
-                refuseWithMessage(
-                    screen, answer, dayRule(birth, 29), kAtMost29Days, birth.birthMonthName);
+                refuseWithMessage(screen,
+                                  dayOfMonthRefusal(answer, birth, 29),
+                                  kAtMost29Days,
+                                  birth.birthMonthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
-                refuseWithMessage(
-                    screen, answer, dayRule(birth, 30), kAtMost30Days, birth.birthMonthName);
+                refuseWithMessage(screen,
+                                  dayOfMonthRefusal(answer, birth, 30),
+                                  kAtMost30Days,
+                                  birth.birthMonthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                refuseWithMessage(screen, answer, rule, kAtMost31Days);
+                refuseWithMessage(screen, refusal, kAtMost31Days);
                 break;
             case core::BirthDayCheck::NoLeapDay:
                 line.enter(kImpossibleBirthDateLine);
@@ -176,21 +185,23 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
 }
 
 float askTargetYear(TextScreen& screen, console::ProgramLine& line, double birthYear) {
-    const std::string rule =
-        "the year to chart must be a whole number from " + wholeText(birthYear) + " to " +
-        wholeText(birthYear + core::kYearsAfterBirthYear) + " (the birth year to " +
-        std::to_string(core::kYearsAfterBirthYear) + " years on)";
     for (;;) {
         line.enter(kTargetYearLine);
         const std::string answer = console::readAnswer(screen, kTargetYearPrompt);
+        // The birth year is a whole number: the dialog took no other.
+        const int earliest = static_cast<int>(birthYear);
+        const Refusal refusal{.rule = AnswerRule::YearToChartWholeInRange,
+                              .answer = answer,
+                              .low = earliest,
+                              .high = earliest + core::kYearsAfterBirthYear};
         if (answer.empty()) {
-            refuse(screen, answer, rule);
+            refuse(screen, refusal);
             continue;
         }
         console::setRefusalColour(screen);
         const double year = console::textToNumber(answer);
         if (!isWholeNumberIn(year, birthYear, birthYear + core::kYearsAfterBirthYear)) {
-            refuse(screen, answer, rule);
+            refuse(screen, refusal);
             continue;
         }
         return static_cast<float>(year);
@@ -204,17 +215,18 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
         line.enter(kNameLine);
         std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() <= kLongestName) return name;
-        refuse(screen,
-               name,
-               "the name has " + std::to_string(name.size()) + " characters, at most " +
-                   std::to_string(kLongestName) + " are taken");
+        refuse(screen, {.rule = AnswerRule::NameLength, .answer = name, .high = int{kLongestName}});
     }
 }
 
 BirthDateOutcome askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& birth) {
     birth.birthYear = askBirthYear(screen, line);
-    birth.birthMonth = static_cast<float>(askMonth(
-        screen, line, kBirthMonthLine, kBirthMonthPrompt, "the birth month", birth.birthMonthName));
+    birth.birthMonth = static_cast<float>(askMonth(screen,
+                                                   line,
+                                                   kBirthMonthLine,
+                                                   kBirthMonthPrompt,
+                                                   AnswerRule::BirthMonthNamed,
+                                                   birth.birthMonthName));
     return askBirthDay(screen, line, birth);
 }
 
@@ -226,18 +238,16 @@ PeriodOutcome askPeriod(TextScreen& screen, console::ProgramLine& line, const Bi
                                                      line,
                                                      kTargetMonthLine,
                                                      kTargetMonthPrompt,
-                                                     "the month to chart",
+                                                     AnswerRule::MonthToChartNamed,
                                                      target.targetMonthName));
     screen.printLine();
     line.enter(kPeriodCheckLine);
     if (target.targetYear == birth.birthYear && target.targetMonth < birth.birthMonth) {
         // Refused without a beep: the period is asked again from its year.
-        const std::string birthMonth =
-            console::isoDateText(wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth));
         screen.reportRefusal(
-            {console::isoDateText(wholeNumber(target.targetYear), wholeNumber(target.targetMonth)),
-             "the month to chart must not be before the birth month, " + birthMonth,
-             {}});
+            {.rule = AnswerRule::MonthToChartFromBirth,
+             .given = {wholeNumber(target.targetYear), wholeNumber(target.targetMonth)},
+             .earliest = {wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth)}});
         return PeriodOutcome::BeforeBirthMonth;
     }
     return PeriodOutcome::Accepted;

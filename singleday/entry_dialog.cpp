@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/dialog.hpp"
 #include "console/number_format.hpp"
@@ -15,6 +14,8 @@ namespace singleday {
 
 namespace {
 
+using console::AnswerRule;
+using console::Refusal;
 using console::TextScreen;
 
 constexpr std::string_view kNamePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
@@ -48,21 +49,17 @@ std::string askEntry(TextScreen& screen, std::string_view prompt) {
 
 // A refusal the screen shows by its beep alone, or by nothing (`beeps` false:
 // asked again in silence).
-void refuse(TextScreen& screen, const std::string& answer, std::string rule, bool beeps = true) {
+void refuse(TextScreen& screen, const Refusal& refusal, bool beeps = true) {
     if (beeps) screen.beep();
-    screen.reportRefusal({answer, std::move(rule), {}});
+    screen.reportRefusal(refusal);
 }
 
 // A refusal with a message on a line of its own after the beep.
-void refuseWithMessage(TextScreen& screen, const std::string& answer, std::string rule,
-                       const std::string& message) {
+void refuseWithMessage(TextScreen& screen, Refusal refusal, const std::string& message) {
     screen.beep();
     screen.printLine(message);
-    screen.reportRefusal({answer, std::move(rule), message});
-}
-
-std::string monthRule(std::string_view subject) {
-    return std::string(subject) + " must be named by its first three letters, JAN to DEC";
+    refusal.message = message;
+    screen.reportRefusal(refusal);
 }
 
 bool outside(double value, double lowest, double highest) {
@@ -75,30 +72,31 @@ struct MonthAnswer {
 };
 
 // Asks until the first three characters name a month; every refusal beeps.
-// `subject` names the month in a refusal's rule.
-MonthAnswer askMonth(TextScreen& screen, std::string_view prompt, std::string_view subject) {
+// `rule` is the check a refusal reports.
+MonthAnswer askMonth(TextScreen& screen, std::string_view prompt, AnswerRule rule) {
     for (;;) {
         std::string entry = askEntry(screen, prompt);
         const int month = entry.size() < 3 ? core::kNoMonth : core::monthFromEntry(entry);
         if (month != core::kNoMonth) return {month, entry};
-        refuse(screen, entry, monthRule(subject));
+        refuse(screen, {.rule = rule, .answer = entry});
     }
 }
 
 int askBirthYear(TextScreen& screen) {
-    const std::string rule = "the birth year must be from " +
-                             std::to_string(core::kEarliestBirthYear) + " to " +
-                             std::to_string(core::kLatestBirthYear);
     for (;;) {
         const std::string answer = askEntry(screen, kBirthYearPrompt);
+        const Refusal refusal{.rule = AnswerRule::BirthYearInRange,
+                              .answer = answer,
+                              .low = core::kEarliestBirthYear,
+                              .high = core::kLatestBirthYear};
         const double value = console::textToNumber(answer);
         if (outside(value, 0, kHighestBirthYearEntry)) {
-            refuse(screen, answer, rule, false);
+            refuse(screen, refusal, false);
             continue;
         }
         const int year = console::roundToWhole(value);
         if (year >= core::kEarliestBirthYear && year <= core::kLatestBirthYear) return year;
-        refuse(screen, answer, rule);
+        refuse(screen, refusal);
     }
 }
 
@@ -106,37 +104,41 @@ int askBirthYear(TextScreen& screen) {
 // that is not a leap year): the message is shown and the year is asked again.
 std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
     const std::string& monthName = birth.birthMonthName;
-    const std::string rule = "the birth day must be from 1 to 31";
-    const auto dayRule = [&](int days) {
-        return "the birth day must be a day of " + monthName + ", 1 to " + std::to_string(days);
-    };
     for (;;) {
         const std::string answer = askEntry(screen, kBirthDayPrompt);
+        const Refusal refusal{
+            .rule = AnswerRule::BirthDayInRange, .answer = answer, .low = 1, .high = 31};
+        // The day over the days of its month.
+        const auto dayOfMonth = [&](int days) {
+            return Refusal{.rule = AnswerRule::BirthDayInMonth,
+                           .answer = answer,
+                           .low = 1,
+                           .high = days,
+                           .monthName = core::monthName(birth.birthMonth)};
+        };
         const double value = console::textToNumber(answer);
         if (outside(value, 0, kHighestDayEntry)) {
-            refuse(screen, answer, rule, false);
+            refuse(screen, refusal, false);
             continue;
         }
         const int day = console::roundToWhole(value);
         switch (core::checkBirthDay({birth.birthYear, birth.birthMonth, day})) {
             case core::BirthDayCheck::Passed: return day;
-            case core::BirthDayCheck::BelowOne: refuse(screen, answer, rule); break;
+            case core::BirthDayCheck::BelowOne: refuse(screen, refusal); break;
             case core::BirthDayCheck::OverFebruary:
-                refuseWithMessage(
-                    screen, answer, dayRule(29), std::string(kAtMost29Days) + monthName);
+                refuseWithMessage(screen, dayOfMonth(29), std::string(kAtMost29Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
-                refuseWithMessage(
-                    screen, answer, dayRule(30), std::string(kAtMost30Days) + monthName);
+                refuseWithMessage(screen, dayOfMonth(30), std::string(kAtMost30Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                refuseWithMessage(screen, answer, rule, std::string(kAtMost31Days));
+                refuseWithMessage(screen, refusal, std::string(kAtMost31Days));
                 break;
             case core::BirthDayCheck::NoLeapDay:
                 refuseWithMessage(screen,
-                                  answer,
-                                  "29 " + monthName +
-                                      " is a birth day only in a leap year (a year divisible by 4)",
+                                  {.rule = AnswerRule::BirthDayInLeapYear,
+                                   .answer = answer,
+                                   .monthName = core::monthName(birth.birthMonth)},
                                   "   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
                                       monthName + " DID NOT HAVE" + console::numberText(day) +
                                       " DAYS.");
@@ -165,10 +167,6 @@ void drawDatePage(TextScreen& screen, const BirthData& birth) {
 }
 
 int askTargetYear(TextScreen& screen, int birthYear) {
-    const std::string rule = "the year to read must be from " + std::to_string(birthYear) + " to " +
-                             std::to_string(birthYear + core::kYearsAfterBirthYear) +
-                             " (the birth year to " + std::to_string(core::kYearsAfterBirthYear) +
-                             " years on)";
     for (;;) {
         const std::string answer = askEntry(screen, kTargetYearPrompt);
         const double value = console::textToNumber(answer);
@@ -177,7 +175,11 @@ int askTargetYear(TextScreen& screen, int birthYear) {
             const int yearsAfterBirth = year - birthYear;
             if (yearsAfterBirth >= 0 && yearsAfterBirth <= core::kYearsAfterBirthYear) return year;
         }
-        refuse(screen, answer, rule);
+        refuse(screen,
+               {.rule = AnswerRule::YearToReadInRange,
+                .answer = answer,
+                .low = birthYear,
+                .high = birthYear + core::kYearsAfterBirthYear});
     }
 }
 
@@ -191,16 +193,20 @@ DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
         const std::string entry = askEntry(screen, kTargetDayPrompt);
         const double value = console::textToNumber(entry);
         const int days = core::daysInMonth({year, month.number});
-        const std::string rule = "the day to read must be a day of " + month.name + " " +
-                                 std::to_string(year) + ", 1 to " + std::to_string(days);
+        const Refusal refusal{.rule = AnswerRule::DayToReadInMonth,
+                              .answer = entry,
+                              .low = 1,
+                              .high = days,
+                              .monthName = core::monthName(month.number),
+                              .given = {year, month.number}};
         if (outside(value, 0, kHighestDayEntry)) {
-            refuse(screen, entry, rule);
+            refuse(screen, refusal);
             continue;
         }
         const int day = console::roundToWhole(value);
         if (day >= 1 && day <= days) return {day, entry};
         refuseWithMessage(
-            screen, entry, rule, "   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
+            screen, refusal, "   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
     }
 }
 
@@ -212,9 +218,7 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
         const std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() > kLongestName) {
             refuse(screen,
-                   name,
-                   "the name has " + std::to_string(name.size()) + " characters, at most " +
-                       std::to_string(kLongestName) + " are taken");
+                   {.rule = AnswerRule::NameLength, .answer = name, .high = int{kLongestName}});
             continue;
         }
         if (!name.empty()) {
@@ -232,7 +236,7 @@ void askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& bir
         line.enter(kBirthYearLine);
         birth.birthYear = askBirthYear(screen);
         line.enter(kBirthMonthLine);
-        const MonthAnswer month = askMonth(screen, kBirthMonthPrompt, "the birth month");
+        const MonthAnswer month = askMonth(screen, kBirthMonthPrompt, AnswerRule::BirthMonthNamed);
         birth.birthMonth = month.number;
         birth.birthMonthName = month.name;
         line.enter(kBirthDayLine);
@@ -251,13 +255,14 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthDa
         line.enter(kTargetYearLine);
         const int year = askTargetYear(screen, birth.birthYear);
         line.enter(kTargetMonthLine);
-        const MonthAnswer month = askMonth(screen, kTargetMonthPrompt, "the month to read");
+        const MonthAnswer month =
+            askMonth(screen, kTargetMonthPrompt, AnswerRule::MonthToReadNamed);
         if (year == birth.birthYear && month.number < birth.birthMonth) {
             // A month before the birth: the page starts over.
             refuse(screen,
-                   console::isoDateText(year, month.number),
-                   "the month to read must not be before the birth month, " +
-                       console::isoDateText(birth.birthYear, birth.birthMonth));
+                   {.rule = AnswerRule::MonthToReadFromBirth,
+                    .given = {year, month.number},
+                    .earliest = {birth.birthYear, birth.birthMonth}});
             continue;
         }
         line.enter(kTargetDayLine);
@@ -266,9 +271,9 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthDa
             birth.birthDay > day.day) {
             // A day before the birth: the page starts over.
             refuse(screen,
-                   console::isoDateText(year, month.number, day.day),
-                   "the day to read must not be before the birth date, " +
-                       console::isoDateText(birth.birthYear, birth.birthMonth, birth.birthDay));
+                   {.rule = AnswerRule::DayToReadFromBirth,
+                    .given = {year, month.number, day.day},
+                    .earliest = {birth.birthYear, birth.birthMonth, birth.birthDay}});
             continue;
         }
         target = TargetDate{year, month.number, month.name, day.day, day.text};
