@@ -133,7 +133,11 @@ std::string ruleWords(const Refusal& refusal) {
 }
 
 std::string refusalLine(const Refusal& refusal) {
-    if (!refusal.message.empty()) return console::trimBlanks(refusal.message);
+    if (!refusal.message.empty()) {
+        std::string message;
+        for (const std::string_view piece : refusal.message) message += piece;
+        return console::trimBlanks(message);
+    }
     const std::string refused = rowOf(refusal.rule).refused == Refused::Date
                                     ? isoDateText(refusal.given)
                                     : shownAnswer(refusal.answer);

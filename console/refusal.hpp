@@ -7,6 +7,7 @@
 // answers cannot be typed again. The words live there and not here, so that
 // a terminal that never reports a refusal (the web page) carries none of them.
 
+#include <span>
 #include <string_view>
 
 namespace console {
@@ -53,8 +54,9 @@ struct Refusal {
     std::string_view monthName = {};  // the month the rule names, where it names one
     RuleDate given = {};              // the date asked for, as far as the answers tell it
     RuleDate earliest = {};           // the earliest date it may be, for the rules on dates
-    std::string_view message = {};    // the message printed, without its keyboard instructions;
-                                      // empty where the dialog prints none
+    // The message printed, in the pieces the dialog printed it in, without
+    // its keyboard instructions; none where the dialog prints none.
+    std::span<const std::string_view> message = {};
 };
 
 }  // namespace console

@@ -1,6 +1,8 @@
 #include "monthchart/entry_dialog.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "console/dialog.hpp"
@@ -16,7 +18,6 @@ namespace {
 using console::AnswerRule;
 using console::isWholeNumber;
 using console::isWholeNumberIn;
-using console::Refusal;
 using console::TextScreen;
 
 constexpr std::string_view kNamePrompt = "ENTER FIRST & LAST NAME or (ENTER/RETURN) .... : ";
@@ -36,31 +37,39 @@ static_assert(isPrompt(kNamePrompt) && isPrompt(kBirthYearPrompt) && isPrompt(kB
 constexpr std::string_view kAtMost29Days = "  THERE CAN BE NO MORE THAN 29 DAYS IN ";
 constexpr std::string_view kAtMost30Days = "  THEIR CAN BE NO MORE THAN 30 DAYS IN ";
 constexpr std::string_view kAtMost31Days = "  THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH";
-constexpr std::string_view kStartOverAgain =
-    "  PLEASE START OVER AGAIN !  WHEN READY HIT (ENTER) KEY";
+// The leap-day message's end and what the keyboard is to do, printed as one.
+constexpr std::string_view kDaysStartOverAgain =
+    " DAYS.  PLEASE START OVER AGAIN !  WHEN READY HIT (ENTER) KEY";
+constexpr std::string_view kLeapDayMessageEnd = kDaysStartOverAgain.substr(0, 6);
+static_assert(kLeapDayMessageEnd == " DAYS.");
 
-// A refusal the screen shows by its beep alone.
-void refuse(TextScreen& screen, const Refusal& refusal) {
+// A refusal the screen shows by its beep alone; `low` and `high` are the
+// range the rule keeps, where it has one.
+void refuse(TextScreen& screen, AnswerRule rule, std::string_view answer, int low = 0,
+            int high = 0) {
     screen.beep();
-    screen.reportRefusal(refusal);
+    screen.reportRefusal({.rule = rule, .answer = answer, .low = low, .high = high});
 }
 
 float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {
         line.enter(kBirthYearLine);
         const std::string answer = console::readAnswer(screen, kBirthYearPrompt);
-        const Refusal refusal{.rule = AnswerRule::BirthYearWholeInRange,
-                              .answer = answer,
-                              .low = core::kEarliestBirthYear,
-                              .high = core::kLatestBirthYear};
+        const auto refuseYear = [&] {
+            refuse(screen,
+                   AnswerRule::BirthYearWholeInRange,
+                   answer,
+                   core::kEarliestBirthYear,
+                   core::kLatestBirthYear);
+        };
         if (answer.empty()) {
-            refuse(screen, refusal);
+            refuseYear();
             continue;
         }
         console::setRefusalColour(screen);
         const double year = console::textToNumber(answer);
         if (!isWholeNumberIn(year, core::kEarliestBirthYear, core::kLatestBirthYear)) {
-            refuse(screen, refusal);
+            refuseYear();
             continue;
         }
         return static_cast<float>(year);
@@ -75,14 +84,14 @@ int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthL
         line.enter(monthLine);
         const std::string answer = console::readAnswer(screen, prompt);
         if (answer.size() < 3) {
-            refuse(screen, {.rule = rule, .answer = answer});
+            refuse(screen, rule, answer);
             continue;
         }
         console::setRefusalColour(screen);
         std::string entry = console::leftText(answer, 3);
         const int month = core::monthFromEntry(entry);
         if (month == core::kNoMonth) {
-            refuse(screen, {.rule = rule, .answer = answer});
+            refuse(screen, rule, answer);
             continue;
         }
         monthName = entry;
@@ -90,25 +99,21 @@ int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthL
     }
 }
 
-// A refusal with a message: the beep, then the message's text and the month
-// name that ends its line (printed apart, each by the fit rule).
-void refuseWithMessage(TextScreen& screen, Refusal refusal, std::string_view message,
-                       std::string_view monthName = {}) {
+// A refused birth day with a message: the beep, then the message's text and
+// the month name that ends its line (printed apart, each by the fit rule),
+// which the rule names too. The rule keeps the days 1 to `days`.
+void refuseWithMessage(TextScreen& screen, AnswerRule rule, std::string_view answer, int days,
+                       std::string_view message, std::string_view monthName = {}) {
     screen.beep();
     screen.printText(message);
     screen.printLine(monthName);
-    const std::string printed = std::string(message) + std::string(monthName);
-    refusal.message = printed;
-    screen.reportRefusal(refusal);
-}
-
-// The birth day over the days of its month.
-Refusal dayOfMonthRefusal(const std::string& answer, const BirthData& birth, int days) {
-    return {.rule = AnswerRule::BirthDayInMonth,
-            .answer = answer,
-            .low = 1,
-            .high = days,
-            .monthName = core::monthName(wholeNumber(birth.birthMonth))};
+    const std::string_view printed[] = {message, monthName};
+    screen.reportRefusal({.rule = rule,
+                          .answer = answer,
+                          .low = 1,
+                          .high = days,
+                          .monthName = monthName,
+                          .message = printed});
 }
 
 // 29 February of a year that is not a leap year: the message, then ENTER.
@@ -116,21 +121,22 @@ void refuseImpossibleBirthDate(TextScreen& screen, const std::string& answer,
                                const BirthData& birth, float day) {
     const std::string year = console::numberPrintForm(birth.birthYear);
     const std::string days = console::numberPrintForm(day);
+    const std::string_view message[] = {"  IN THE YEAR ",
+                                        year,
+                                        " ",
+                                        birth.birthMonthName,
+                                        " DID NOT HAVE ",
+                                        days,
+                                        kLeapDayMessageEnd};
     screen.beep();
-    // Printed piece by piece, each by the fit rule: the last one goes on to
-    // the next row. What follows "DAYS." is meant for the keyboard only.
-    screen.printText("  IN THE YEAR ");
-    screen.printText(year);
-    screen.printText(" ");
-    screen.printText(birth.birthMonthName);
-    screen.printText(" DID NOT HAVE ");
-    screen.printText(days);
-    screen.printText(std::string(" DAYS.") + std::string(kStartOverAgain));
-    const std::string message =
-        "  IN THE YEAR " + year + " " + birth.birthMonthName + " DID NOT HAVE " + days + " DAYS.";
+    // Printed piece by piece, each by the fit rule: the last one, with what
+    // follows for the keyboard only, goes on to the next row.
+    for (const std::string_view piece : std::span(message).first(std::size(message) - 1))
+        screen.printText(piece);
+    screen.printText(kDaysStartOverAgain);
     screen.reportRefusal({.rule = AnswerRule::BirthDayInLeapYear,
                           .answer = answer,
-                          .monthName = core::monthName(wholeNumber(birth.birthMonth)),
+                          .monthName = birth.birthMonthName,
                           .message = message});
     screen.waitForEnter();
 }
@@ -140,16 +146,17 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
     for (;;) {
         line.enter(kBirthDayLine);
         const std::string answer = console::readAnswer(screen, kBirthDayPrompt);
-        const Refusal refusal{
-            .rule = AnswerRule::BirthDayWholeInRange, .answer = answer, .low = 1, .high = 31};
+        const auto refuseDay = [&] {
+            refuse(screen, AnswerRule::BirthDayWholeInRange, answer, 1, 31);
+        };
         if (answer.empty()) {
-            refuse(screen, refusal);
+            refuseDay();
             continue;
         }
         console::setRefusalColour(screen);
         const double day = console::textToNumber(answer);
         if (!isWholeNumber(day)) {
-            refuse(screen, refusal);
+            refuseDay();
             continue;
         }
         // Every day over 31 fails the same check as 32, so the day is cut
@@ -160,21 +167,26 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
             case core::BirthDayCheck::Passed:
                 birth.birthDay = static_cast<float>(day);
                 return BirthDateOutcome::Accepted;
-            case core::BirthDayCheck::BelowOne: refuse(screen, refusal); break;
+            case core::BirthDayCheck::BelowOne: refuseDay(); break;
             case core::BirthDayCheck::OverFebruary:
                 refuseWithMessage(screen,
-                                  dayOfMonthRefusal(answer, birth, 29),
+                                  AnswerRule::BirthDayInMonth,
+                                  answer,
+                                  29,
                                   kAtMost29Days,
                                   birth.birthMonthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
                 refuseWithMessage(screen,
-                                  dayOfMonthRefusal(answer, birth, 30),
+                                  AnswerRule::BirthDayInMonth,
+                                  answer,
+                                  30,
                                   kAtMost30Days,
                                   birth.birthMonthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                refuseWithMessage(screen, refusal, kAtMost31Days);
+                refuseWithMessage(
+                    screen, AnswerRule::BirthDayWholeInRange, answer, 31, kAtMost31Days);
                 break;
             case core::BirthDayCheck::NoLeapDay:
                 line.enter(kImpossibleBirthDateLine);
@@ -188,20 +200,23 @@ float askTargetYear(TextScreen& screen, console::ProgramLine& line, double birth
     for (;;) {
         line.enter(kTargetYearLine);
         const std::string answer = console::readAnswer(screen, kTargetYearPrompt);
-        // The birth year is a whole number: the dialog took no other.
-        const int earliest = static_cast<int>(birthYear);
-        const Refusal refusal{.rule = AnswerRule::YearToChartWholeInRange,
-                              .answer = answer,
-                              .low = earliest,
-                              .high = earliest + core::kYearsAfterBirthYear};
+        const auto refuseYear = [&] {
+            // The birth year is a whole number: the dialog took no other.
+            const int earliest = static_cast<int>(birthYear);
+            refuse(screen,
+                   AnswerRule::YearToChartWholeInRange,
+                   answer,
+                   earliest,
+                   earliest + core::kYearsAfterBirthYear);
+        };
         if (answer.empty()) {
-            refuse(screen, refusal);
+            refuseYear();
             continue;
         }
         console::setRefusalColour(screen);
         const double year = console::textToNumber(answer);
         if (!isWholeNumberIn(year, birthYear, birthYear + core::kYearsAfterBirthYear)) {
-            refuse(screen, refusal);
+            refuseYear();
             continue;
         }
         return static_cast<float>(year);
@@ -215,7 +230,7 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
         line.enter(kNameLine);
         std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() <= kLongestName) return name;
-        refuse(screen, {.rule = AnswerRule::NameLength, .answer = name, .high = int{kLongestName}});
+        refuse(screen, AnswerRule::NameLength, name, 0, int{kLongestName});
     }
 }
 

@@ -47,18 +47,26 @@ std::string askEntry(TextScreen& screen, std::string_view prompt) {
     return answer;
 }
 
-// A refusal the screen shows by its beep alone, or by nothing (`beeps` false:
-// asked again in silence).
-void refuse(TextScreen& screen, const Refusal& refusal, bool beeps = true) {
-    if (beeps) screen.beep();
-    screen.reportRefusal(refusal);
+// A refusal the screen shows by nothing: the question is asked again in
+// silence. `low` and `high` are the range the rule keeps, where it has one.
+void refuseSilently(TextScreen& screen, AnswerRule rule, std::string_view answer, int low = 0,
+                    int high = 0) {
+    screen.reportRefusal({.rule = rule, .answer = answer, .low = low, .high = high});
+}
+
+// A refusal the screen shows by its beep alone.
+void refuse(TextScreen& screen, AnswerRule rule, std::string_view answer, int low = 0,
+            int high = 0) {
+    screen.beep();
+    refuseSilently(screen, rule, answer, low, high);
 }
 
 // A refusal with a message on a line of its own after the beep.
-void refuseWithMessage(TextScreen& screen, Refusal refusal, const std::string& message) {
+void refuseWithMessage(TextScreen& screen, Refusal refusal, std::string_view message) {
     screen.beep();
     screen.printLine(message);
-    refusal.message = message;
+    const std::string_view printed[] = {message};
+    refusal.message = printed;
     screen.reportRefusal(refusal);
 }
 
@@ -78,25 +86,22 @@ MonthAnswer askMonth(TextScreen& screen, std::string_view prompt, AnswerRule rul
         std::string entry = askEntry(screen, prompt);
         const int month = entry.size() < 3 ? core::kNoMonth : core::monthFromEntry(entry);
         if (month != core::kNoMonth) return {month, entry};
-        refuse(screen, {.rule = rule, .answer = entry});
+        refuse(screen, rule, entry);
     }
 }
 
 int askBirthYear(TextScreen& screen) {
     for (;;) {
         const std::string answer = askEntry(screen, kBirthYearPrompt);
-        const Refusal refusal{.rule = AnswerRule::BirthYearInRange,
-                              .answer = answer,
-                              .low = core::kEarliestBirthYear,
-                              .high = core::kLatestBirthYear};
+        constexpr AnswerRule kRule = AnswerRule::BirthYearInRange;
         const double value = console::textToNumber(answer);
         if (outside(value, 0, kHighestBirthYearEntry)) {
-            refuse(screen, refusal, false);
+            refuseSilently(screen, kRule, answer, core::kEarliestBirthYear, core::kLatestBirthYear);
             continue;
         }
         const int year = console::roundToWhole(value);
         if (year >= core::kEarliestBirthYear && year <= core::kLatestBirthYear) return year;
-        refuse(screen, refusal);
+        refuse(screen, kRule, answer, core::kEarliestBirthYear, core::kLatestBirthYear);
     }
 }
 
@@ -106,25 +111,24 @@ std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
     const std::string& monthName = birth.birthMonthName;
     for (;;) {
         const std::string answer = askEntry(screen, kBirthDayPrompt);
-        const Refusal refusal{
-            .rule = AnswerRule::BirthDayInRange, .answer = answer, .low = 1, .high = 31};
         // The day over the days of its month.
         const auto dayOfMonth = [&](int days) {
             return Refusal{.rule = AnswerRule::BirthDayInMonth,
                            .answer = answer,
                            .low = 1,
                            .high = days,
-                           .monthName = core::monthName(birth.birthMonth)};
+                           .monthName = monthName};
         };
+        constexpr AnswerRule kRule = AnswerRule::BirthDayInRange;
         const double value = console::textToNumber(answer);
         if (outside(value, 0, kHighestDayEntry)) {
-            refuse(screen, refusal, false);
+            refuseSilently(screen, kRule, answer, 1, 31);
             continue;
         }
         const int day = console::roundToWhole(value);
         switch (core::checkBirthDay({birth.birthYear, birth.birthMonth, day})) {
             case core::BirthDayCheck::Passed: return day;
-            case core::BirthDayCheck::BelowOne: refuse(screen, refusal); break;
+            case core::BirthDayCheck::BelowOne: refuse(screen, kRule, answer, 1, 31); break;
             case core::BirthDayCheck::OverFebruary:
                 refuseWithMessage(screen, dayOfMonth(29), std::string(kAtMost29Days) + monthName);
                 break;
@@ -132,13 +136,14 @@ std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
                 refuseWithMessage(screen, dayOfMonth(30), std::string(kAtMost30Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                refuseWithMessage(screen, refusal, std::string(kAtMost31Days));
+                refuseWithMessage(
+                    screen, {.rule = kRule, .answer = answer, .low = 1, .high = 31}, kAtMost31Days);
                 break;
             case core::BirthDayCheck::NoLeapDay:
                 refuseWithMessage(screen,
                                   {.rule = AnswerRule::BirthDayInLeapYear,
                                    .answer = answer,
-                                   .monthName = core::monthName(birth.birthMonth)},
+                                   .monthName = monthName},
                                   "   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
                                       monthName + " DID NOT HAVE" + console::numberText(day) +
                                       " DAYS.");
@@ -176,10 +181,10 @@ int askTargetYear(TextScreen& screen, int birthYear) {
             if (yearsAfterBirth >= 0 && yearsAfterBirth <= core::kYearsAfterBirthYear) return year;
         }
         refuse(screen,
-               {.rule = AnswerRule::YearToReadInRange,
-                .answer = answer,
-                .low = birthYear,
-                .high = birthYear + core::kYearsAfterBirthYear});
+               AnswerRule::YearToReadInRange,
+               answer,
+               birthYear,
+               birthYear + core::kYearsAfterBirthYear);
     }
 }
 
@@ -197,10 +202,11 @@ DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
                               .answer = entry,
                               .low = 1,
                               .high = days,
-                              .monthName = core::monthName(month.number),
+                              .monthName = month.name,
                               .given = {year, month.number}};
         if (outside(value, 0, kHighestDayEntry)) {
-            refuse(screen, refusal);
+            screen.beep();
+            screen.reportRefusal(refusal);
             continue;
         }
         const int day = console::roundToWhole(value);
@@ -217,8 +223,7 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {
         const std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() > kLongestName) {
-            refuse(screen,
-                   {.rule = AnswerRule::NameLength, .answer = name, .high = int{kLongestName}});
+            refuse(screen, AnswerRule::NameLength, name, 0, int{kLongestName});
             continue;
         }
         if (!name.empty()) {
@@ -259,10 +264,10 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthDa
             askMonth(screen, kTargetMonthPrompt, AnswerRule::MonthToReadNamed);
         if (year == birth.birthYear && month.number < birth.birthMonth) {
             // A month before the birth: the page starts over.
-            refuse(screen,
-                   {.rule = AnswerRule::MonthToReadFromBirth,
-                    .given = {year, month.number},
-                    .earliest = {birth.birthYear, birth.birthMonth}});
+            screen.beep();
+            screen.reportRefusal({.rule = AnswerRule::MonthToReadFromBirth,
+                                  .given = {year, month.number},
+                                  .earliest = {birth.birthYear, birth.birthMonth}});
             continue;
         }
         line.enter(kTargetDayLine);
@@ -270,10 +275,10 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthDa
         if (year == birth.birthYear && month.number == birth.birthMonth &&
             birth.birthDay > day.day) {
             // A day before the birth: the page starts over.
-            refuse(screen,
-                   {.rule = AnswerRule::DayToReadFromBirth,
-                    .given = {year, month.number, day.day},
-                    .earliest = {birth.birthYear, birth.birthMonth, birth.birthDay}});
+            screen.beep();
+            screen.reportRefusal({.rule = AnswerRule::DayToReadFromBirth,
+                                  .given = {year, month.number, day.day},
+                                  .earliest = {birth.birthYear, birth.birthMonth, birth.birthDay}});
             continue;
         }
         target = TargetDate{year, month.number, month.name, day.day, day.text};

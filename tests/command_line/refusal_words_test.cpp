@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace command_line {
 
@@ -60,14 +61,23 @@ TEST(RefusalWords, TheLineIsTheMessageOrTheWordsAndWhatWasRefused) {
         std::string line;
     };
     const std::string fortyOne(41, 'X');
+    const std::string_view oneLine[] = {"   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH  "};
+    const std::string_view inPieces[] = {
+        "  IN THE YEAR ", " 1951 ", " ", "FEBRUARY", " DID NOT HAVE ", " 29 ", " DAYS."};
     const Case cases[] = {
         {"the message wins over the words, trimmed",
          {.rule = AnswerRule::BirthDayInRange,
           .answer = "32",
           .low = 1,
           .high = 31,
-          .message = "   THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH  "},
+          .message = oneLine},
          "THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH"},
+        {"a message printed in pieces is one line, its blanks kept within",
+         {.rule = AnswerRule::BirthDayInLeapYear,
+          .answer = "29",
+          .monthName = "FEBRUARY",
+          .message = inPieces},
+         "IN THE YEAR  1951  FEBRUARY DID NOT HAVE  29  DAYS."},
         {"an empty answer",
          {.rule = AnswerRule::BirthMonthNamed},
          "the birth month must be named by its first three letters, JAN to DEC: (empty)"},
