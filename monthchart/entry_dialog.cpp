@@ -55,24 +55,18 @@ float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {
         line.enter(kBirthYearLine);
         const std::string answer = console::readAnswer(screen, kBirthYearPrompt);
-        const auto refuseYear = [&] {
-            refuse(screen,
-                   AnswerRule::BirthYearWholeInRange,
-                   answer,
-                   core::kEarliestBirthYear,
-                   core::kLatestBirthYear);
-        };
-        if (answer.empty()) {
-            refuseYear();
-            continue;
+        // An empty answer is refused before the message colour is set.
+        if (!answer.empty()) {
+            console::setRefusalColour(screen);
+            const double year = console::textToNumber(answer);
+            if (isWholeNumberIn(year, core::kEarliestBirthYear, core::kLatestBirthYear))
+                return static_cast<float>(year);
         }
-        console::setRefusalColour(screen);
-        const double year = console::textToNumber(answer);
-        if (!isWholeNumberIn(year, core::kEarliestBirthYear, core::kLatestBirthYear)) {
-            refuseYear();
-            continue;
-        }
-        return static_cast<float>(year);
+        refuse(screen,
+               AnswerRule::BirthYearWholeInRange,
+               answer,
+               core::kEarliestBirthYear,
+               core::kLatestBirthYear);
     }
 }
 
@@ -83,19 +77,17 @@ int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthL
     for (;;) {
         line.enter(monthLine);
         const std::string answer = console::readAnswer(screen, prompt);
-        if (answer.size() < 3) {
-            refuse(screen, rule, answer);
-            continue;
+        // A short answer is refused before the message colour is set.
+        if (answer.size() >= 3) {
+            console::setRefusalColour(screen);
+            std::string entry = console::leftText(answer, 3);
+            const int month = core::monthFromEntry(entry);
+            if (month != core::kNoMonth) {
+                monthName = entry;
+                return month;
+            }
         }
-        console::setRefusalColour(screen);
-        std::string entry = console::leftText(answer, 3);
-        const int month = core::monthFromEntry(entry);
-        if (month == core::kNoMonth) {
-            refuse(screen, rule, answer);
-            continue;
-        }
-        monthName = entry;
-        return month;
+        refuse(screen, rule, answer);
     }
 }
 
@@ -200,26 +192,20 @@ float askTargetYear(TextScreen& screen, console::ProgramLine& line, double birth
     for (;;) {
         line.enter(kTargetYearLine);
         const std::string answer = console::readAnswer(screen, kTargetYearPrompt);
-        const auto refuseYear = [&] {
-            // The birth year is a whole number: the dialog took no other.
-            const int earliest = static_cast<int>(birthYear);
-            refuse(screen,
-                   AnswerRule::YearToChartWholeInRange,
-                   answer,
-                   earliest,
-                   earliest + core::kYearsAfterBirthYear);
-        };
-        if (answer.empty()) {
-            refuseYear();
-            continue;
+        // An empty answer is refused before the message colour is set.
+        if (!answer.empty()) {
+            console::setRefusalColour(screen);
+            const double year = console::textToNumber(answer);
+            if (isWholeNumberIn(year, birthYear, birthYear + core::kYearsAfterBirthYear))
+                return static_cast<float>(year);
         }
-        console::setRefusalColour(screen);
-        const double year = console::textToNumber(answer);
-        if (!isWholeNumberIn(year, birthYear, birthYear + core::kYearsAfterBirthYear)) {
-            refuseYear();
-            continue;
-        }
-        return static_cast<float>(year);
+        // The birth year is a whole number: the dialog took no other.
+        const int earliest = static_cast<int>(birthYear);
+        refuse(screen,
+               AnswerRule::YearToChartWholeInRange,
+               answer,
+               earliest,
+               earliest + core::kYearsAfterBirthYear);
     }
 }
 

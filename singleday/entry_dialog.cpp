@@ -62,12 +62,23 @@ void refuse(TextScreen& screen, AnswerRule rule, std::string_view answer, int lo
 }
 
 // A refusal with a message on a line of its own after the beep.
-void refuseWithMessage(TextScreen& screen, Refusal refusal, std::string_view message) {
+void refuseWithMessage(TextScreen& screen, const Refusal& refusal, std::string_view message) {
     screen.beep();
     screen.printLine(message);
     const std::string_view printed[] = {message};
-    refusal.message = printed;
-    screen.reportRefusal(refusal);
+    Refusal withMessage = refusal;
+    withMessage.message = printed;
+    screen.reportRefusal(withMessage);
+}
+
+// A refused birth day with its message: the rule keeps the days 1 to `days`
+// (of `monthName`, where it names one).
+void refuseBirthDay(TextScreen& screen, AnswerRule rule, std::string_view answer, int days,
+                    std::string_view monthName, std::string_view message) {
+    refuseWithMessage(
+        screen,
+        {.rule = rule, .answer = answer, .low = 1, .high = days, .monthName = monthName},
+        message);
 }
 
 bool outside(double value, double lowest, double highest) {
@@ -111,14 +122,6 @@ std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
     const std::string& monthName = birth.birthMonthName;
     for (;;) {
         const std::string answer = askEntry(screen, kBirthDayPrompt);
-        // The day over the days of its month.
-        const auto dayOfMonth = [&](int days) {
-            return Refusal{.rule = AnswerRule::BirthDayInMonth,
-                           .answer = answer,
-                           .low = 1,
-                           .high = days,
-                           .monthName = monthName};
-        };
         constexpr AnswerRule kRule = AnswerRule::BirthDayInRange;
         const double value = console::textToNumber(answer);
         if (outside(value, 0, kHighestDayEntry)) {
@@ -130,23 +133,33 @@ std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
             case core::BirthDayCheck::Passed: return day;
             case core::BirthDayCheck::BelowOne: refuse(screen, kRule, answer, 1, 31); break;
             case core::BirthDayCheck::OverFebruary:
-                refuseWithMessage(screen, dayOfMonth(29), std::string(kAtMost29Days) + monthName);
+                refuseBirthDay(screen,
+                               AnswerRule::BirthDayInMonth,
+                               answer,
+                               29,
+                               monthName,
+                               std::string(kAtMost29Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
-                refuseWithMessage(screen, dayOfMonth(30), std::string(kAtMost30Days) + monthName);
+                refuseBirthDay(screen,
+                               AnswerRule::BirthDayInMonth,
+                               answer,
+                               30,
+                               monthName,
+                               std::string(kAtMost30Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                refuseWithMessage(
-                    screen, {.rule = kRule, .answer = answer, .low = 1, .high = 31}, kAtMost31Days);
+                refuseBirthDay(screen, kRule, answer, 31, {}, kAtMost31Days);
                 break;
             case core::BirthDayCheck::NoLeapDay:
-                refuseWithMessage(screen,
-                                  {.rule = AnswerRule::BirthDayInLeapYear,
-                                   .answer = answer,
-                                   .monthName = monthName},
-                                  "   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
-                                      monthName + " DID NOT HAVE" + console::numberText(day) +
-                                      " DAYS.");
+                refuseBirthDay(screen,
+                               AnswerRule::BirthDayInLeapYear,
+                               answer,
+                               29,
+                               monthName,
+                               "   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
+                                   monthName + " DID NOT HAVE" + console::numberText(day) +
+                                   " DAYS.");
                 screen.printLine();
                 screen.printLine();
                 return std::nullopt;
