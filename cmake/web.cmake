@@ -69,15 +69,16 @@ endif()
 # indirect call or calls through an invoke_ function (a call that may throw,
 # in the functions that catch). The functions below make indirect calls that
 # never reach a wait, so they are left as they are: the screen's bell, its
-# present and its file probe go to the page's terminal, whose versions
-# return at once (SUITE_NEVER_WAITS_PROGRAM, functions of the programs' code),
+# present, its file probe and its report of a refused answer go to the page's
+# terminal, whose versions return at once (SUITE_NEVER_WAITS_PROGRAM, functions of the programs' code),
 # and the C++ runtime's allocation failure, type checks and terminate wait
 # for nothing (SUITE_NEVER_WAITS_RUNTIME). The build checks them against the
 # code before each program's link (tools/web/never_waits.py): a function of
 # the programs on the list that can reach a wait, a name that matches none,
 # or a handler installed for the runtime's functions to call fails the build.
 set(SUITE_NEVER_WAITS_PROGRAM
-  "console::TextScreen::beep*" "console::TextScreen::present*" "console::TextScreen::programFiles*")
+  "console::TextScreen::beep*" "console::TextScreen::present*" "console::TextScreen::programFiles*"
+  "console::TextScreen::reportRefusal*")
 set(SUITE_NEVER_WAITS_RUNTIME "operator new*" __dynamic_cast "__cxxabiv1::*" __cxa_can_catch "std::terminate*")
 list(JOIN SUITE_NEVER_WAITS_PROGRAM "','" suite_never_waits)
 list(JOIN SUITE_NEVER_WAITS_RUNTIME "','" suite_never_waits_runtime)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/refusal.hpp"
+#include "command_line/refusal_words.hpp"
 
 namespace command_line {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "command_line/command_line.hpp"
+#include "command_line/refusal_words.hpp"
 #include "console/keys.hpp"
 #include "console/program_files.hpp"
 #include "console/run_error.hpp"
@@ -22,7 +23,8 @@ namespace {
 
 // The screen the program runs on: its answers typed ahead, nothing for a
 // poll, and the run stopped at the page or at the first refused answer,
-// which the dialog describes (answerRefused).
+// which the dialog describes (answerRefused) and which is put in words there,
+// while the refusal's views hold.
 class TypedAheadTerminal final : public Terminal {
 public:
     // Thrown to end the run once its outcome is known.
@@ -53,12 +55,13 @@ public:
     }
 
     void answerRefused(const Refusal& refusal) override {
-        refusal_ = refusal;
+        refusal_ = refusalLine(refusal);
         throw Stop{};
     }
 
     const std::optional<ScreenImage>& page() const { return page_; }
-    const std::optional<Refusal>& refusal() const { return refusal_; }
+    // The first refusal, in the shell's words.
+    const std::optional<std::string>& refusal() const { return refusal_; }
     const std::optional<std::size_t>& refused() const { return refused_; }
 
 private:
@@ -67,16 +70,8 @@ private:
     ScreenImage shown_{};
     std::optional<ScreenImage> page_;
     std::optional<std::size_t> refused_;
-    std::optional<Refusal> refusal_;
+    std::optional<std::string> refusal_;
 };
-
-// A refusal in the shell's words: the dialog's message where it prints one
-// (its keyboard instructions left out), otherwise the rule and the answer.
-std::string refusalLine(const Refusal& refusal) {
-    if (!refusal.message.empty()) return trimBlanks(refusal.message);
-    if (refusal.answer.empty()) return refusal.rule + ": (empty)";
-    return refusal.rule + ": " + shownAnswer(refusal.answer);
-}
 
 std::string sgr(int foreground, int background) {
     const int fg = ansiColourOf(foreground);
@@ -150,8 +145,8 @@ PrintOutcome printReading(std::string_view moduleName, const ProgramBody& body,
     } catch (const TypedAheadTerminal::Stop&) {
     }
     if (terminal.page()) return {0, pageText(terminal.page()->grid, colour), {}};
-    if (const std::optional<Refusal>& refusal = terminal.refusal()) {
-        return {kRefusedStatus, {}, refusalLine(*refusal) + "\n"};
+    if (const std::optional<std::string>& line = terminal.refusal()) {
+        return {kRefusedStatus, {}, *line + "\n"};
     }
     // A beep or a question asked again that no dialog described: a key the
     // line editor did not take.

@@ -3,8 +3,8 @@
 // an off-screen screen with the answers typed ahead into them, one line per
 // prompt, so that every check of the dialogs applies; the page it finishes
 // is printed as text, in colour or not. A refused answer ends the run with
-// what the dialog says of it (console/refusal.hpp): its message, or the rule
-// the answer broke.
+// what the dialog reports of it (console/refusal.hpp) in the shell's words
+// (command_line/refusal_words.hpp): its message, or the rule the answer broke.
 
 #include <optional>
 #include <string>

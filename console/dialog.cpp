@@ -26,18 +26,4 @@ bool waitForYesOrNo(TextScreen& screen) {
 
 void setRefusalColour(TextScreen& screen) { screen.setColor(kRefusalColour, 0); }
 
-std::string shownAnswer(std::string_view answer) {
-    if (answer.size() <= kLongestShownAnswer) return std::string(answer);
-    return std::string(answer.substr(0, kLongestShownAnswer)) + "...";
-}
-
-std::string isoDateText(int year, int month, int day) {
-    const auto twoDigits = [](int n) {
-        return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-    };
-    std::string text = std::to_string(year) + "-" + twoDigits(month);
-    if (day > 0) text += "-" + twoDigits(day);
-    return text;
-}
-
 }  // namespace console

@@ -1,8 +1,9 @@
 #include "monthchart/entry_dialog.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 #include <string>
-#include <utility>
 
 #include "console/dialog.hpp"
 #include "console/number_format.hpp"
@@ -14,6 +15,7 @@ namespace monthchart {
 
 namespace {
 
+using console::AnswerRule;
 using console::isWholeNumber;
 using console::isWholeNumberIn;
 using console::TextScreen;
@@ -35,76 +37,75 @@ static_assert(isPrompt(kNamePrompt) && isPrompt(kBirthYearPrompt) && isPrompt(kB
 constexpr std::string_view kAtMost29Days = "  THERE CAN BE NO MORE THAN 29 DAYS IN ";
 constexpr std::string_view kAtMost30Days = "  THEIR CAN BE NO MORE THAN 30 DAYS IN ";
 constexpr std::string_view kAtMost31Days = "  THERE ARE NO MORE THAT 31 DAYS IN ANY MONTH";
-constexpr std::string_view kStartOverAgain =
-    "  PLEASE START OVER AGAIN !  WHEN READY HIT (ENTER) KEY";
+// The leap-day message's end and what the keyboard is to do, printed as one.
+constexpr std::string_view kDaysStartOverAgain =
+    " DAYS.  PLEASE START OVER AGAIN !  WHEN READY HIT (ENTER) KEY";
+constexpr std::string_view kLeapDayMessageEnd = kDaysStartOverAgain.substr(0, 6);
+static_assert(kLeapDayMessageEnd == " DAYS.");
 
-// A refusal the screen shows by its beep alone.
-void refuse(TextScreen& screen, const std::string& answer, std::string rule) {
+// A refusal the screen shows by its beep alone; `low` and `high` are the
+// range the rule keeps, where it has one.
+void refuse(TextScreen& screen, AnswerRule rule, std::string_view answer, int low = 0,
+            int high = 0) {
     screen.beep();
-    screen.reportRefusal({answer, std::move(rule), {}});
+    screen.reportRefusal({.rule = rule, .answer = answer, .low = low, .high = high});
 }
 
-std::string wholeText(double value) { return std::to_string(static_cast<long long>(value)); }
-
 float askBirthYear(TextScreen& screen, console::ProgramLine& line) {
-    const std::string rule = "the birth year must be a whole number from " +
-                             wholeText(core::kEarliestBirthYear) + " to " +
-                             wholeText(core::kLatestBirthYear);
     for (;;) {
         line.enter(kBirthYearLine);
         const std::string answer = console::readAnswer(screen, kBirthYearPrompt);
-        if (answer.empty()) {
-            refuse(screen, answer, rule);
-            continue;
+        // An empty answer is refused before the message colour is set.
+        if (!answer.empty()) {
+            console::setRefusalColour(screen);
+            const double year = console::textToNumber(answer);
+            if (isWholeNumberIn(year, core::kEarliestBirthYear, core::kLatestBirthYear))
+                return static_cast<float>(year);
         }
-        console::setRefusalColour(screen);
-        const double year = console::textToNumber(answer);
-        if (!isWholeNumberIn(year, core::kEarliestBirthYear, core::kLatestBirthYear)) {
-            refuse(screen, answer, rule);
-            continue;
-        }
-        return static_cast<float>(year);
+        refuse(screen,
+               AnswerRule::BirthYearWholeInRange,
+               answer,
+               core::kEarliestBirthYear,
+               core::kLatestBirthYear);
     }
 }
 
-// The month number; the entry becomes the month's full name. `subject`
-// names the month in a refusal's rule.
+// The month number; the entry becomes the month's full name. `rule` is the
+// check a refusal reports.
 int askMonth(TextScreen& screen, console::ProgramLine& line, std::int32_t monthLine,
-             std::string_view prompt, std::string_view subject, std::string& monthName) {
-    const std::string rule =
-        std::string(subject) + " must be named by its first three letters, JAN to DEC";
+             std::string_view prompt, AnswerRule rule, std::string& monthName) {
     for (;;) {
         line.enter(monthLine);
         const std::string answer = console::readAnswer(screen, prompt);
-        if (answer.size() < 3) {
-            refuse(screen, answer, rule);
-            continue;
+        // A short answer is refused before the message colour is set.
+        if (answer.size() >= 3) {
+            console::setRefusalColour(screen);
+            std::string entry = console::leftText(answer, 3);
+            const int month = core::monthFromEntry(entry);
+            if (month != core::kNoMonth) {
+                monthName = entry;
+                return month;
+            }
         }
-        console::setRefusalColour(screen);
-        std::string entry = console::leftText(answer, 3);
-        const int month = core::monthFromEntry(entry);
-        if (month == core::kNoMonth) {
-            refuse(screen, answer, rule);
-            continue;
-        }
-        monthName = entry;
-        return month;
+        refuse(screen, rule, answer);
     }
 }
 
-// A refusal with a message: the beep, then the message's text and the month
-// name that ends its line (printed apart, each by the fit rule).
-void refuseWithMessage(TextScreen& screen, const std::string& answer, std::string rule,
+// A refused birth day with a message: the beep, then the message's text and
+// the month name that ends its line (printed apart, each by the fit rule),
+// which the rule names too. The rule keeps the days 1 to `days`.
+void refuseWithMessage(TextScreen& screen, AnswerRule rule, std::string_view answer, int days,
                        std::string_view message, std::string_view monthName = {}) {
     screen.beep();
     screen.printText(message);
     screen.printLine(monthName);
-    screen.reportRefusal({answer, std::move(rule), std::string(message) + std::string(monthName)});
-}
-
-std::string dayRule(const BirthData& birth, int days) {
-    return "the birth day must be a day of " + birth.birthMonthName + ", 1 to " +
-           std::to_string(days);
+    const std::string_view printed[] = {message, monthName};
+    screen.reportRefusal({.rule = rule,
+                          .answer = answer,
+                          .low = 1,
+                          .high = days,
+                          .monthName = monthName,
+                          .message = printed});
 }
 
 // 29 February of a year that is not a leap year: the message, then ENTER.
@@ -112,22 +113,23 @@ void refuseImpossibleBirthDate(TextScreen& screen, const std::string& answer,
                                const BirthData& birth, float day) {
     const std::string year = console::numberPrintForm(birth.birthYear);
     const std::string days = console::numberPrintForm(day);
+    const std::string_view message[] = {"  IN THE YEAR ",
+                                        year,
+                                        " ",
+                                        birth.birthMonthName,
+                                        " DID NOT HAVE ",
+                                        days,
+                                        kLeapDayMessageEnd};
     screen.beep();
-    // Printed piece by piece, each by the fit rule: the last one goes on to
-    // the next row. What follows "DAYS." is meant for the keyboard only.
-    screen.printText("  IN THE YEAR ");
-    screen.printText(year);
-    screen.printText(" ");
-    screen.printText(birth.birthMonthName);
-    screen.printText(" DID NOT HAVE ");
-    screen.printText(days);
-    screen.printText(std::string(" DAYS.") + std::string(kStartOverAgain));
-    const std::string message =
-        "  IN THE YEAR " + year + " " + birth.birthMonthName + " DID NOT HAVE " + days + " DAYS.";
-    screen.reportRefusal({answer,
-                          "29 " + birth.birthMonthName +
-                              " is a birth day only in a leap year (a year divisible by 4)",
-                          message});
+    // Printed piece by piece, each by the fit rule: the last one, with what
+    // follows for the keyboard only, goes on to the next row.
+    for (const std::string_view piece : std::span(message).first(std::size(message) - 1))
+        screen.printText(piece);
+    screen.printText(kDaysStartOverAgain);
+    screen.reportRefusal({.rule = AnswerRule::BirthDayInLeapYear,
+                          .answer = answer,
+                          .monthName = birth.birthMonthName,
+                          .message = message});
     screen.waitForEnter();
 }
 
@@ -136,15 +138,17 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
     for (;;) {
         line.enter(kBirthDayLine);
         const std::string answer = console::readAnswer(screen, kBirthDayPrompt);
-        const std::string rule = "the birth day must be a whole number from 1 to 31";
+        const auto refuseDay = [&] {
+            refuse(screen, AnswerRule::BirthDayWholeInRange, answer, 1, 31);
+        };
         if (answer.empty()) {
-            refuse(screen, answer, rule);
+            refuseDay();
             continue;
         }
         console::setRefusalColour(screen);
         const double day = console::textToNumber(answer);
         if (!isWholeNumber(day)) {
-            refuse(screen, answer, rule);
+            refuseDay();
             continue;
         }
         // Every day over 31 fails the same check as 32, so the day is cut
@@ -155,17 +159,26 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
             case core::BirthDayCheck::Passed:
                 birth.birthDay = static_cast<float>(day);
                 return BirthDateOutcome::Accepted;
-            case core::BirthDayCheck::BelowOne: refuse(screen, answer, rule); break;
+            case core::BirthDayCheck::BelowOne: refuseDay(); break;
             case core::BirthDayCheck::OverFebruary:
-                refuseWithMessage(
-                    screen, answer, dayRule(birth, 29), kAtMost29Days, birth.birthMonthName);
+                refuseWithMessage(screen,
+                                  AnswerRule::BirthDayInMonth,
+                                  answer,
+                                  29,
+                                  kAtMost29Days,
+                                  birth.birthMonthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
-                refuseWithMessage(
-                    screen, answer, dayRule(birth, 30), kAtMost30Days, birth.birthMonthName);
+                refuseWithMessage(screen,
+                                  AnswerRule::BirthDayInMonth,
+                                  answer,
+                                  30,
+                                  kAtMost30Days,
+                                  birth.birthMonthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                refuseWithMessage(screen, answer, rule, kAtMost31Days);
+                refuseWithMessage(
+                    screen, AnswerRule::BirthDayWholeInRange, answer, 31, kAtMost31Days);
                 break;
             case core::BirthDayCheck::NoLeapDay:
                 line.enter(kImpossibleBirthDateLine);
@@ -176,24 +189,23 @@ BirthDateOutcome askBirthDay(TextScreen& screen, console::ProgramLine& line, Bir
 }
 
 float askTargetYear(TextScreen& screen, console::ProgramLine& line, double birthYear) {
-    const std::string rule =
-        "the year to chart must be a whole number from " + wholeText(birthYear) + " to " +
-        wholeText(birthYear + core::kYearsAfterBirthYear) + " (the birth year to " +
-        std::to_string(core::kYearsAfterBirthYear) + " years on)";
     for (;;) {
         line.enter(kTargetYearLine);
         const std::string answer = console::readAnswer(screen, kTargetYearPrompt);
-        if (answer.empty()) {
-            refuse(screen, answer, rule);
-            continue;
+        // An empty answer is refused before the message colour is set.
+        if (!answer.empty()) {
+            console::setRefusalColour(screen);
+            const double year = console::textToNumber(answer);
+            if (isWholeNumberIn(year, birthYear, birthYear + core::kYearsAfterBirthYear))
+                return static_cast<float>(year);
         }
-        console::setRefusalColour(screen);
-        const double year = console::textToNumber(answer);
-        if (!isWholeNumberIn(year, birthYear, birthYear + core::kYearsAfterBirthYear)) {
-            refuse(screen, answer, rule);
-            continue;
-        }
-        return static_cast<float>(year);
+        // The birth year is a whole number: the dialog took no other.
+        const int earliest = static_cast<int>(birthYear);
+        refuse(screen,
+               AnswerRule::YearToChartWholeInRange,
+               answer,
+               earliest,
+               earliest + core::kYearsAfterBirthYear);
     }
 }
 
@@ -204,17 +216,18 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
         line.enter(kNameLine);
         std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() <= kLongestName) return name;
-        refuse(screen,
-               name,
-               "the name has " + std::to_string(name.size()) + " characters, at most " +
-                   std::to_string(kLongestName) + " are taken");
+        refuse(screen, AnswerRule::NameLength, name, 0, int{kLongestName});
     }
 }
 
 BirthDateOutcome askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& birth) {
     birth.birthYear = askBirthYear(screen, line);
-    birth.birthMonth = static_cast<float>(askMonth(
-        screen, line, kBirthMonthLine, kBirthMonthPrompt, "the birth month", birth.birthMonthName));
+    birth.birthMonth = static_cast<float>(askMonth(screen,
+                                                   line,
+                                                   kBirthMonthLine,
+                                                   kBirthMonthPrompt,
+                                                   AnswerRule::BirthMonthNamed,
+                                                   birth.birthMonthName));
     return askBirthDay(screen, line, birth);
 }
 
@@ -226,18 +239,16 @@ PeriodOutcome askPeriod(TextScreen& screen, console::ProgramLine& line, const Bi
                                                      line,
                                                      kTargetMonthLine,
                                                      kTargetMonthPrompt,
-                                                     "the month to chart",
+                                                     AnswerRule::MonthToChartNamed,
                                                      target.targetMonthName));
     screen.printLine();
     line.enter(kPeriodCheckLine);
     if (target.targetYear == birth.birthYear && target.targetMonth < birth.birthMonth) {
         // Refused without a beep: the period is asked again from its year.
-        const std::string birthMonth =
-            console::isoDateText(wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth));
         screen.reportRefusal(
-            {console::isoDateText(wholeNumber(target.targetYear), wholeNumber(target.targetMonth)),
-             "the month to chart must not be before the birth month, " + birthMonth,
-             {}});
+            {.rule = AnswerRule::MonthToChartFromBirth,
+             .given = {wholeNumber(target.targetYear), wholeNumber(target.targetMonth)},
+             .earliest = {wholeNumber(birth.birthYear), wholeNumber(birth.birthMonth)}});
         return PeriodOutcome::BeforeBirthMonth;
     }
     return PeriodOutcome::Accepted;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/dialog.hpp"
 #include "console/number_format.hpp"
@@ -15,6 +14,8 @@ namespace singleday {
 
 namespace {
 
+using console::AnswerRule;
+using console::Refusal;
 using console::TextScreen;
 
 constexpr std::string_view kNamePrompt = " ENTER FIRST & LAST NAME or (ENTER/RETURN) : ";
@@ -46,23 +47,38 @@ std::string askEntry(TextScreen& screen, std::string_view prompt) {
     return answer;
 }
 
-// A refusal the screen shows by its beep alone, or by nothing (`beeps` false:
-// asked again in silence).
-void refuse(TextScreen& screen, const std::string& answer, std::string rule, bool beeps = true) {
-    if (beeps) screen.beep();
-    screen.reportRefusal({answer, std::move(rule), {}});
+// A refusal the screen shows by nothing: the question is asked again in
+// silence. `low` and `high` are the range the rule keeps, where it has one.
+void refuseSilently(TextScreen& screen, AnswerRule rule, std::string_view answer, int low = 0,
+                    int high = 0) {
+    screen.reportRefusal({.rule = rule, .answer = answer, .low = low, .high = high});
+}
+
+// A refusal the screen shows by its beep alone.
+void refuse(TextScreen& screen, AnswerRule rule, std::string_view answer, int low = 0,
+            int high = 0) {
+    screen.beep();
+    refuseSilently(screen, rule, answer, low, high);
 }
 
 // A refusal with a message on a line of its own after the beep.
-void refuseWithMessage(TextScreen& screen, const std::string& answer, std::string rule,
-                       const std::string& message) {
+void refuseWithMessage(TextScreen& screen, const Refusal& refusal, std::string_view message) {
     screen.beep();
     screen.printLine(message);
-    screen.reportRefusal({answer, std::move(rule), message});
+    const std::string_view printed[] = {message};
+    Refusal withMessage = refusal;
+    withMessage.message = printed;
+    screen.reportRefusal(withMessage);
 }
 
-std::string monthRule(std::string_view subject) {
-    return std::string(subject) + " must be named by its first three letters, JAN to DEC";
+// A refused birth day with its message: the rule keeps the days 1 to `days`
+// (of `monthName`, where it names one).
+void refuseBirthDay(TextScreen& screen, AnswerRule rule, std::string_view answer, int days,
+                    std::string_view monthName, std::string_view message) {
+    refuseWithMessage(
+        screen,
+        {.rule = rule, .answer = answer, .low = 1, .high = days, .monthName = monthName},
+        message);
 }
 
 bool outside(double value, double lowest, double highest) {
@@ -75,30 +91,28 @@ struct MonthAnswer {
 };
 
 // Asks until the first three characters name a month; every refusal beeps.
-// `subject` names the month in a refusal's rule.
-MonthAnswer askMonth(TextScreen& screen, std::string_view prompt, std::string_view subject) {
+// `rule` is the check a refusal reports.
+MonthAnswer askMonth(TextScreen& screen, std::string_view prompt, AnswerRule rule) {
     for (;;) {
         std::string entry = askEntry(screen, prompt);
         const int month = entry.size() < 3 ? core::kNoMonth : core::monthFromEntry(entry);
         if (month != core::kNoMonth) return {month, entry};
-        refuse(screen, entry, monthRule(subject));
+        refuse(screen, rule, entry);
     }
 }
 
 int askBirthYear(TextScreen& screen) {
-    const std::string rule = "the birth year must be from " +
-                             std::to_string(core::kEarliestBirthYear) + " to " +
-                             std::to_string(core::kLatestBirthYear);
     for (;;) {
         const std::string answer = askEntry(screen, kBirthYearPrompt);
+        constexpr AnswerRule kRule = AnswerRule::BirthYearInRange;
         const double value = console::textToNumber(answer);
         if (outside(value, 0, kHighestBirthYearEntry)) {
-            refuse(screen, answer, rule, false);
+            refuseSilently(screen, kRule, answer, core::kEarliestBirthYear, core::kLatestBirthYear);
             continue;
         }
         const int year = console::roundToWhole(value);
         if (year >= core::kEarliestBirthYear && year <= core::kLatestBirthYear) return year;
-        refuse(screen, answer, rule);
+        refuse(screen, kRule, answer, core::kEarliestBirthYear, core::kLatestBirthYear);
     }
 }
 
@@ -106,40 +120,46 @@ int askBirthYear(TextScreen& screen) {
 // that is not a leap year): the message is shown and the year is asked again.
 std::optional<int> askBirthDay(TextScreen& screen, const BirthData& birth) {
     const std::string& monthName = birth.birthMonthName;
-    const std::string rule = "the birth day must be from 1 to 31";
-    const auto dayRule = [&](int days) {
-        return "the birth day must be a day of " + monthName + ", 1 to " + std::to_string(days);
-    };
     for (;;) {
         const std::string answer = askEntry(screen, kBirthDayPrompt);
+        constexpr AnswerRule kRule = AnswerRule::BirthDayInRange;
         const double value = console::textToNumber(answer);
         if (outside(value, 0, kHighestDayEntry)) {
-            refuse(screen, answer, rule, false);
+            refuseSilently(screen, kRule, answer, 1, 31);
             continue;
         }
         const int day = console::roundToWhole(value);
         switch (core::checkBirthDay({birth.birthYear, birth.birthMonth, day})) {
             case core::BirthDayCheck::Passed: return day;
-            case core::BirthDayCheck::BelowOne: refuse(screen, answer, rule); break;
+            case core::BirthDayCheck::BelowOne: refuse(screen, kRule, answer, 1, 31); break;
             case core::BirthDayCheck::OverFebruary:
-                refuseWithMessage(
-                    screen, answer, dayRule(29), std::string(kAtMost29Days) + monthName);
+                refuseBirthDay(screen,
+                               AnswerRule::BirthDayInMonth,
+                               answer,
+                               29,
+                               monthName,
+                               std::string(kAtMost29Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyDayMonth:
-                refuseWithMessage(
-                    screen, answer, dayRule(30), std::string(kAtMost30Days) + monthName);
+                refuseBirthDay(screen,
+                               AnswerRule::BirthDayInMonth,
+                               answer,
+                               30,
+                               monthName,
+                               std::string(kAtMost30Days) + monthName);
                 break;
             case core::BirthDayCheck::OverThirtyOne:
-                refuseWithMessage(screen, answer, rule, std::string(kAtMost31Days));
+                refuseBirthDay(screen, kRule, answer, 31, {}, kAtMost31Days);
                 break;
             case core::BirthDayCheck::NoLeapDay:
-                refuseWithMessage(screen,
-                                  answer,
-                                  "29 " + monthName +
-                                      " is a birth day only in a leap year (a year divisible by 4)",
-                                  "   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
-                                      monthName + " DID NOT HAVE" + console::numberText(day) +
-                                      " DAYS.");
+                refuseBirthDay(screen,
+                               AnswerRule::BirthDayInLeapYear,
+                               answer,
+                               29,
+                               monthName,
+                               "   IN THE YEAR" + console::numberText(birth.birthYear) + " " +
+                                   monthName + " DID NOT HAVE" + console::numberText(day) +
+                                   " DAYS.");
                 screen.printLine();
                 screen.printLine();
                 return std::nullopt;
@@ -165,10 +185,6 @@ void drawDatePage(TextScreen& screen, const BirthData& birth) {
 }
 
 int askTargetYear(TextScreen& screen, int birthYear) {
-    const std::string rule = "the year to read must be from " + std::to_string(birthYear) + " to " +
-                             std::to_string(birthYear + core::kYearsAfterBirthYear) +
-                             " (the birth year to " + std::to_string(core::kYearsAfterBirthYear) +
-                             " years on)";
     for (;;) {
         const std::string answer = askEntry(screen, kTargetYearPrompt);
         const double value = console::textToNumber(answer);
@@ -177,7 +193,11 @@ int askTargetYear(TextScreen& screen, int birthYear) {
             const int yearsAfterBirth = year - birthYear;
             if (yearsAfterBirth >= 0 && yearsAfterBirth <= core::kYearsAfterBirthYear) return year;
         }
-        refuse(screen, answer, rule);
+        refuse(screen,
+               AnswerRule::YearToReadInRange,
+               answer,
+               birthYear,
+               birthYear + core::kYearsAfterBirthYear);
     }
 }
 
@@ -191,16 +211,21 @@ DayAnswer askTargetDay(TextScreen& screen, int year, const MonthAnswer& month) {
         const std::string entry = askEntry(screen, kTargetDayPrompt);
         const double value = console::textToNumber(entry);
         const int days = core::daysInMonth({year, month.number});
-        const std::string rule = "the day to read must be a day of " + month.name + " " +
-                                 std::to_string(year) + ", 1 to " + std::to_string(days);
+        const Refusal refusal{.rule = AnswerRule::DayToReadInMonth,
+                              .answer = entry,
+                              .low = 1,
+                              .high = days,
+                              .monthName = month.name,
+                              .given = {year, month.number}};
         if (outside(value, 0, kHighestDayEntry)) {
-            refuse(screen, entry, rule);
+            screen.beep();
+            screen.reportRefusal(refusal);
             continue;
         }
         const int day = console::roundToWhole(value);
         if (day >= 1 && day <= days) return {day, entry};
         refuseWithMessage(
-            screen, entry, rule, "   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
+            screen, refusal, "   " + month.name + " DOES NOT HAVE " + entry + " DAYS !");
     }
 }
 
@@ -211,10 +236,7 @@ std::string askName(TextScreen& screen, console::ProgramLine& line) {
     for (;;) {
         const std::string name = console::readAnswer(screen, kNamePrompt);
         if (name.size() > kLongestName) {
-            refuse(screen,
-                   name,
-                   "the name has " + std::to_string(name.size()) + " characters, at most " +
-                       std::to_string(kLongestName) + " are taken");
+            refuse(screen, AnswerRule::NameLength, name, 0, int{kLongestName});
             continue;
         }
         if (!name.empty()) {
@@ -232,7 +254,7 @@ void askBirthDate(TextScreen& screen, console::ProgramLine& line, BirthData& bir
         line.enter(kBirthYearLine);
         birth.birthYear = askBirthYear(screen);
         line.enter(kBirthMonthLine);
-        const MonthAnswer month = askMonth(screen, kBirthMonthPrompt, "the birth month");
+        const MonthAnswer month = askMonth(screen, kBirthMonthPrompt, AnswerRule::BirthMonthNamed);
         birth.birthMonth = month.number;
         birth.birthMonthName = month.name;
         line.enter(kBirthDayLine);
@@ -251,13 +273,14 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthDa
         line.enter(kTargetYearLine);
         const int year = askTargetYear(screen, birth.birthYear);
         line.enter(kTargetMonthLine);
-        const MonthAnswer month = askMonth(screen, kTargetMonthPrompt, "the month to read");
+        const MonthAnswer month =
+            askMonth(screen, kTargetMonthPrompt, AnswerRule::MonthToReadNamed);
         if (year == birth.birthYear && month.number < birth.birthMonth) {
             // A month before the birth: the page starts over.
-            refuse(screen,
-                   console::isoDateText(year, month.number),
-                   "the month to read must not be before the birth month, " +
-                       console::isoDateText(birth.birthYear, birth.birthMonth));
+            screen.beep();
+            screen.reportRefusal({.rule = AnswerRule::MonthToReadFromBirth,
+                                  .given = {year, month.number},
+                                  .earliest = {birth.birthYear, birth.birthMonth}});
             continue;
         }
         line.enter(kTargetDayLine);
@@ -265,10 +288,10 @@ void askTargetDate(TextScreen& screen, console::ProgramLine& line, const BirthDa
         if (year == birth.birthYear && month.number == birth.birthMonth &&
             birth.birthDay > day.day) {
             // A day before the birth: the page starts over.
-            refuse(screen,
-                   console::isoDateText(year, month.number, day.day),
-                   "the day to read must not be before the birth date, " +
-                       console::isoDateText(birth.birthYear, birth.birthMonth, birth.birthDay));
+            screen.beep();
+            screen.reportRefusal({.rule = AnswerRule::DayToReadFromBirth,
+                                  .given = {year, month.number, day.day},
+                                  .earliest = {birth.birthYear, birth.birthMonth, birth.birthDay}});
             continue;
         }
         target = TargetDate{year, month.number, month.name, day.day, day.text};
