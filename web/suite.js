@@ -394,6 +394,16 @@ const page = {
     });
   },
 
+  // Whether the browser may hold input it has not handed to the page yet.
+  // Where it can tell (isInputPending), it counts the key events and taps it
+  // holds, but not text a soft keyboard or a paste inserts, which comes only
+  // while the text input has the focus.
+  mayHoldInput() {
+    const scheduling = navigator.scheduling;
+    if (!scheduling || !scheduling.isInputPending) return true;
+    return scheduling.isInputPending() || document.activeElement === typing;
+  },
+
   takeKey() {
     return this.keys.length ? this.keys.shift() : -1;
   },
@@ -470,8 +480,8 @@ const page = {
 // longer reaches the screen.
 function pageForRun() {
   const run = {};
-  for (const name of ["show", "takeKey", "keyQueued", "nextTurn", "discardKeys", "beep", "ended",
-                      "aheadField", "aheadProblem", "aheadRefused"]) {
+  for (const name of ["show", "takeKey", "mayHoldInput", "keyQueued", "nextTurn", "discardKeys", "beep",
+                      "ended", "aheadField", "aheadProblem", "aheadRefused"]) {
     run[name] = (...args) => {
       if (page.run === run) return page[name](...args);
       if (name === "takeKey") return -1;

@@ -25,6 +25,9 @@ EM_JS(void, pageBeep, (), { Module.page.beep(); });
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
 // One turn of the browser's event loop: keys come in, a frame due is drawn.
 EM_ASYNC_JS(void, pageNextTurn, (), { await Module.page.nextTurn(); });
+// Whether the browser may hold input it has not handed to the page yet: 0
+// only where it can tell that it holds none.
+EM_JS(int, pageMayHoldInput, (), { return Module.page.mayHoldInput() ? 1 : 0; });
 EM_JS(void, pageAheadRefused, (int answer), { Module.page.aheadRefused(answer); });
 // Resolves once a key is queued; the program waits here without running.
 EM_ASYNC_JS(void, pageKeyQueued, (), { await Module.page.keyQueued(); });
@@ -78,16 +81,25 @@ void WebTerminal::present(const ScreenImage& image) {
 // an empty queue gets one turn of the browser's event loop (no wait for a
 // key) when half a frame has passed since the last, so that an Esc typed
 // while the chart is drawn arrives in time to stop it, and the page can show
-// the chart as it grows.
+// the chart as it grows. The first poll after a wait for a key gets one
+// whenever the browser may hold input: the program resumed inside the
+// handler of its key's event, and the events the browser holds after that
+// one (an Esc given with the Enter that starts the chart) reach the page
+// only in a turn. (A turn right after a key waits for the next frame in
+// Chromium, so it is skipped where the browser says it holds nothing.)
 std::optional<Key> WebTerminal::pollKey() {
     if (std::optional<Key> key = keyFromPage(pageTakeKey())) return key;
-    if (emscripten_get_now() - lastTurn_ < kTurnIntervalMs) return std::nullopt;
+    const bool turnDue = std::exchange(turnOwed_, false)
+                             ? pageMayHoldInput() != 0
+                             : emscripten_get_now() - lastTurn_ >= kTurnIntervalMs;
+    if (!turnDue) return std::nullopt;
     pageNextTurn();
     lastTurn_ = emscripten_get_now();
     return keyFromPage(pageTakeKey());
 }
 
 Key WebTerminal::waitForKey() {
+    turnOwed_ = true;
     if (ahead_) {
         if (std::optional<Key> key = ahead_->nextKey(shown_)) return *key;
         if (const std::optional<std::size_t> refused = ahead_->refused())

@@ -12,6 +12,7 @@ Usage: web_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
        web_e2e.py list
 """
 
+import json
 import os
 import random
 import sys
@@ -180,6 +181,22 @@ class Driver(ModelKeys, Answering):
             presses.append((key, code, "\r" if name == "Enter" else None, key_code, modifiers))
             self._sent([model])
         self.browser.keys_at_once(presses)
+
+    # What the page is held up at for hold_page(): the month's Enter as this
+    # driver gives it (the event's kind, and the element it reaches).
+    enter_event = ("keydown", None)
+
+    def commands(self, name):
+        """The DevTools commands that give one key (a name of KEYS, or a
+        character), as Browser.at_once takes them; the model gets the key."""
+        if name in KEYS:
+            key, code, key_code, modifiers, model = KEYS[name]
+            self._sent([model])
+            return self.browser.key_commands(key, code, "\r" if name == "Enter" else None, key_code, modifiers)
+        code = ("Key" + name.upper()) if name.isalpha() else ("Digit" + name) if name.isdigit() else ""
+        self._sent([[ord(name)]])
+        return self.browser.key_commands(name, code, name, ord(name.upper()) if name.isalnum() else 0,
+                                         SHIFT if name.isupper() else 0)
 
     def wait_for(self, predicate, what):
         last = []
@@ -467,6 +484,70 @@ def case_chart_escape(driver, settings):
     check(marked_days(shot) == list(range(1, 32)), "days drawn: %r" % marked_days(shot))
 
 
+# The page held up by busy time as it takes the month's Enter, as a slow
+# phone or a page busy elsewhere is, so that the keys given after the Enter
+# are already the browser's when the program starts the chart: they must
+# reach the chart's polls. The hold notes when it ended.
+HOLD_MS = 300
+HOLD_PAGE = """((kind, selector) => {
+  window.heldUntil = null;
+  const hold = (event) => {
+    if (kind === "keydown" ? event.key !== "Enter" : !event.target.closest(selector)) return;
+    removeEventListener(kind, hold, true);
+    const until = performance.now() + %d;
+    while (performance.now() < until) {}
+    heldUntil = performance.now();
+  };
+  addEventListener(kind, hold, true);
+  return 0;
+})(%%s, %%s)""" % HOLD_MS
+
+# Keys given right after the month's Enter: (the keys, seconds from the
+# Enter to the first of them, the days the chart then shows).
+KEYS_AFTER_ENTER = [
+    (["Escape"], 0, []),
+    (["Escape"], 0.005, []),
+    (["Escape"], 0.05, []),
+    (["x", "x", "x"], 0, list(range(1, 32))),
+]
+
+
+def check_keys_after_enter(driver):
+    """Each row of KEYS_AFTER_ENTER at DECEMBER 2026, the page held up as it
+    takes the Enter: an Esc leaves the frame without marks, other keys are
+    taken by the chart's polls and thrown away; no bell either way, and the
+    model's page."""
+    driver.start()
+    driver.answers(["john doe", "1950", "mar", "10"])
+    for later, pause, days in KEYS_AFTER_ENTER:
+        driver.answer("2026")
+        driver.type("dec")
+        driver.wait_for_model()
+        bells = driver.snapshot().bells
+        driver.browser.evaluate(HOLD_PAGE % tuple(json.dumps(part) for part in driver.enter_event))
+        commands = driver.commands("Enter") + [pause]
+        for name in later:
+            commands += driver.commands(name)
+        driver.browser.at_once(commands)
+        shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+        check(driver.browser.evaluate("heldUntil") is not None, "the page was not held up at the Enter")
+        what = "%s %.0f ms after the Enter" % (" ".join(later), 1000 * pause)
+        check(marked_days(shot) == days, "%s: days drawn %r" % (what, marked_days(shot)))
+        driver.wait_for_model()
+        check(driver.snapshot().bells == bells, "%s: %d bells" % (what, driver.snapshot().bells - bells))
+        driver.type("y")
+        driver.wait_for_text(4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")
+
+
+@only_for("talmeris")
+def case_keys_after_enter(driver, settings):
+    """Esc given 0, 5 and 50 ms after the month's Enter stops the chart
+    before its first day, and x x x is thrown away by the chart, with the
+    page busy as it takes the Enter: every key the browser holds when the
+    chart begins reaches its polls."""
+    check_keys_after_enter(driver)
+
+
 def case_quiet_end(driver, settings):
     """An empty name: the menu hand-off has no menu program here and takes
     the quiet end, a blank screen in 7 on 0 and status 0; the page says so
@@ -546,6 +627,7 @@ CASES = {
     "editor-keys": case_editor_keys,
     "question": case_question,
     "chart-escape": case_chart_escape,
+    "keys-after-enter": case_keys_after_enter,
     "quiet-end": case_quiet_end,
     "break": case_break,
     "error-report": case_error_report,

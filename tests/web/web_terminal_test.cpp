@@ -22,10 +22,13 @@ namespace {
 // clang-format off
 EM_JS(void, resetPage, (), {
     const page = Module.page;
-    page.shown = null; page.cursor = null; page.keys = []; page.waiter = null;
-    page.waits = 0; page.turns = 0; page.bells = 0; page.endings = [];
+    page.shown = null; page.cursor = null; page.keys = []; page.held = []; page.holdsInput = true;
+    page.waiter = null; page.waits = 0; page.turns = 0; page.bells = 0; page.endings = [];
 });
 EM_JS(void, queueKey, (int number), { Module.page.queue(number); });
+// A key the browser holds: the page gets it in the next turn of the event loop.
+EM_JS(void, holdKey, (int number), { Module.page.hold(number); });
+EM_JS(void, sayNoInputHeld, (), { Module.page.holdsInput = false; });
 EM_JS(void, queueKeyLater, (int number, int ms), { Module.page.queueLater(number, ms); });
 EM_JS(int, shownByte, (int index), { return Module.page.shown ? Module.page.shown[index] : -1; });
 EM_JS(int, shownCursor, (int part), { return Module.page.cursor ? Module.page.cursor[part] : -1; });
@@ -104,9 +107,30 @@ void busyFor(double ms) {
     }
 }
 
+// The program resumes from a wait inside the handler of its key's event:
+// the events the browser holds after it (an Esc given with the Enter that
+// starts a chart) come in only in a turn, which the first poll gives.
+TEST_F(WebTerminalTest, TheFirstPollAfterAWaitTakesTheKeysTheBrowserHolds) {
+    queueKeyLater(13, 1);
+    EXPECT_EQ(terminal.waitForKey(), charKey(13));
+    holdKey(27);
+    holdKey('x');
+    EXPECT_EQ(terminal.pollKey(), charKey(27));
+    EXPECT_EQ(terminal.pollKey(), charKey('x'));
+    EXPECT_EQ(pageTurns(), 1);
+
+    // A wait that found its key queued owes the turn as well.
+    queueKey('y');
+    EXPECT_EQ(terminal.waitForKey(), charKey('y'));
+    holdKey('z');
+    EXPECT_EQ(terminal.pollKey(), charKey('z'));
+    EXPECT_EQ(pageTurns(), 2);
+}
+
 TEST_F(WebTerminalTest, APollGivesTheBrowserATurnOnlyWhenHalfAFrameHasPassed) {
     queueKeyLater('k', 1);
-    EXPECT_EQ(terminal.waitForKey(), charKey('k'));  // the browser has just run
+    EXPECT_EQ(terminal.waitForKey(), charKey('k'));
+    sayNoInputHeld();  // the first poll's turn is skipped, the browser holding nothing
     for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(terminal.pollKey(), std::nullopt);
     EXPECT_EQ(pageTurns(), 0);
 
