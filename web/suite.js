@@ -382,16 +382,20 @@ const page = {
   },
 
   // One turn of the browser's event loop, for keys and frames to come in:
-  // a message to ourselves, which no timer's clamp delays.
-  nextTurn() {
-    return new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        channel.port1.close();
-        resolve();
-      };
-      channel.port2.postMessage(0);
-    });
+  // a message to ourselves, which no timer's clamp delays. A tap begun on an
+  // on-screen key is waited for, turn after turn: the browser hands over a
+  // tap's click only once the page has run after the click before it.
+  async nextTurn() {
+    do {
+      await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+          channel.port1.close();
+          resolve();
+        };
+        channel.port2.postMessage(0);
+      });
+    } while (tapsBegun.waiting());
   },
 
   // Whether the browser may hold input it has not handed to the page yet.
@@ -555,8 +559,10 @@ function flashScreen() {
 // --- keys and text in --------------------------------------------------------------
 
 // The module's number for a key event: > 0 the program's key, 0 no key
-// press, -1 one of the browser's own keys.
-function keyEventNumber(module, key, code, modifiers) {
+// press, -1 one of the browser's own keys. `onScreenCtrl`: the page's own
+// Ctrl goes with it, which no browser shortcut shares, so that every key is
+// the program's.
+function keyEventNumber(module, key, code, modifiers, onScreenCtrl) {
   const texts = [key, code].map((value) => {
     const size = 4 * value.length + 1;
     const at = module._malloc(size);
@@ -565,7 +571,7 @@ function keyEventNumber(module, key, code, modifiers) {
   });
   try {
     return module._suite_key_event(texts[0], texts[1], modifiers.ctrlKey, modifiers.altKey,
-                                   modifiers.shiftKey, modifiers.metaKey);
+                                   modifiers.shiftKey, modifiers.metaKey, onScreenCtrl);
   } finally {
     texts.forEach((at) => module._free(at));
   }
@@ -577,7 +583,7 @@ function sendKey(key, code, modifiers) {
   if (!page.running) return false;
   if (!page.module) return holdKey(key, code, modifiers);
   const sticky = stickyCtrl.armed && !modifiers.ctrlKey;
-  const number = keyEventNumber(page.module, key, code, sticky ? { ...modifiers, ctrlKey: true } : modifiers);
+  const number = keyEventNumber(page.module, key, code, modifiers, sticky);
   if (number === 0) return false;  // no key press: a modifier, or the input method's
   armCtrl(false);
   if (number < 0) return false;
@@ -758,10 +764,27 @@ function askBreak(on) {
   }
 }
 
+// The taps begun on the on-screen keys whose clicks have not come yet, by
+// when they began; one that has not clicked within TAP_WAIT_MS (a finger
+// that slid off, a swipe) is no longer waited for.
+const TAP_WAIT_MS = 100;
+const tapsBegun = {
+  times: [],
+  waiting() {
+    const now = performance.now();
+    this.times = this.times.filter((time) => now - time < TAP_WAIT_MS);
+    return this.times.length > 0;
+  },
+};
+
+onScreenKeys.addEventListener("pointerdown", (event) => {
+  if (event.target.closest("button")) tapsBegun.times.push(performance.now());
+});
 onScreenKeys.addEventListener("mousedown", (event) => event.preventDefault());
 onScreenKeys.addEventListener("click", (event) => {
   const button = event.target.closest("button");
   if (!button) return;
+  tapsBegun.times.shift();
   if (button.id === "more") {
     const shown = button.getAttribute("aria-expanded") !== "true";
     button.setAttribute("aria-expanded", String(shown));

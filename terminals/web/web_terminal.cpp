@@ -143,10 +143,14 @@ extern "C" {
 
 // A keyboard event: > 0 the page number of the program's key, 0 no key
 // press, -1 one of the browser's own keys, which the page leaves to it.
+// on_screen_ctrl: the page's own Ctrl is armed, and goes with the key.
 EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int ctrl, int alt,
-                                         int shift, int meta) {
-    const terminals::web::BrowserKey decided =
-        terminals::web::browserKey({key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}});
+                                         int shift, int meta, int on_screen_ctrl) {
+    const terminals::web::BrowserKeyEvent event{
+        key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}};
+    const terminals::web::BrowserKey decided = on_screen_ctrl != 0
+                                                   ? terminals::web::browserKeyWithOnScreenCtrl(event)
+                                                   : terminals::web::browserKey(event);
     switch (decided.owner) {
         case terminals::web::BrowserKey::Owner::Program:
             return terminals::web::pageKeyNumber(decided.key);

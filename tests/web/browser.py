@@ -136,14 +136,23 @@ class Browser:
         return self.next_id
 
     def _answer(self, method, message_id):
+        return self._answers({message_id: method})[message_id]
+
+    def _answers(self, methods):
+        """The results of the commands posted under these ids ({id: method}),
+        in whatever order their answers come."""
         deadline = time.monotonic() + WAIT_SECONDS * 3
-        while True:
+        results = {}
+        while len(results) < len(methods):
             answer = self._read_message(deadline)
-            if answer.get("id") == message_id:
-                if "error" in answer:
-                    raise BrowserFailure("%s: %s" % (method, answer["error"]))
-                return answer.get("result", {})
-            self.events.append(answer)
+            message_id = answer.get("id")
+            if message_id not in methods:
+                self.events.append(answer)
+                continue
+            if "error" in answer:
+                raise BrowserFailure("%s: %s" % (methods[message_id], answer["error"]))
+            results[message_id] = answer.get("result", {})
+        return results
 
     def send(self, method, browser=False, **params):
         return self._answer(method, self._post(method, browser, **params))
@@ -220,15 +229,14 @@ class Browser:
         without waiting for their answers, as input given faster than the page
         takes it; a number among them is a pause of that many seconds before
         the next. Returns once all have answered."""
-        sent = []
+        sent = {}
         for command in commands:
             if isinstance(command, (int, float)):
                 time.sleep(command)
                 continue
             method, params = command
-            sent.append((method, self._post(method, **params)))
-        for method, message_id in sent:
-            self._answer(method, message_id)
+            sent[self._post(method, **params)] = method
+        self._answers(sent)
 
     def emulate(self, width, height, phone=False):
         """The viewport at width x height; a phone's (mobile, touch, three

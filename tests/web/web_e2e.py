@@ -12,7 +12,6 @@ Usage: web_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
        web_e2e.py list
 """
 
-import json
 import os
 import random
 import sys
@@ -181,10 +180,6 @@ class Driver(ModelKeys, Answering):
             presses.append((key, code, "\r" if name == "Enter" else None, key_code, modifiers))
             self._sent([model])
         self.browser.keys_at_once(presses)
-
-    # What the page is held up at for hold_page(): the month's Enter as this
-    # driver gives it (the event's kind, and the element it reaches).
-    enter_event = ("keydown", None)
 
     def commands(self, name):
         """The DevTools commands that give one key (a name of KEYS, or a
@@ -484,54 +479,78 @@ def case_chart_escape(driver, settings):
     check(marked_days(shot) == list(range(1, 32)), "days drawn: %r" % marked_days(shot))
 
 
-# The page held up by busy time as it takes the month's Enter, as a slow
-# phone or a page busy elsewhere is, so that the keys given after the Enter
-# are already the browser's when the program starts the chart: they must
-# reach the chart's polls. The hold notes when it ended.
+# The page held up by busy time while the month's Enter and the keys after
+# it are given, as a slow phone or a page busy elsewhere is, so that all of
+# them are the browser's when the program takes the Enter and starts the
+# chart: they must reach the chart's polls. The hold notes when it ended,
+# and when the browser got the first key or tap (its event's time stamp).
 HOLD_MS = 300
-HOLD_PAGE = """((kind, selector) => {
+HOLD_PAGE = """(() => {
+  window.givenAt = null;
+  const note = (event) => { if (givenAt === null) givenAt = event.timeStamp; };
+  for (const kind of ["keydown", "pointerdown"]) addEventListener(kind, note, { capture: true, once: true });
+  const until = performance.now() + %d;
+  while (performance.now() < until) {}
+  window.heldUntil = performance.now();
+  return 0;
+})()""" % HOLD_MS
+# How long the test waits for the hold to begin before it gives the keys.
+HOLD_BEGINS_SECONDS = 0.05
+# The same busy time in the handler of the click of the on-screen Enter, for
+# keys given once its tap has come through.
+HOLD_IN_ENTERS_CLICK = """(() => {
   window.heldUntil = null;
-  const hold = (event) => {
-    if (kind === "keydown" ? event.key !== "Enter" : !event.target.closest(selector)) return;
-    removeEventListener(kind, hold, true);
+  addEventListener("click", function hold(event) {
+    if (!event.target.closest("#enter")) return;
+    removeEventListener("click", hold, true);
     const until = performance.now() + %d;
     while (performance.now() < until) {}
     heldUntil = performance.now();
-  };
-  addEventListener(kind, hold, true);
+  }, true);
   return 0;
-})(%%s, %%s)""" % HOLD_MS
+})()""" % HOLD_MS
 
 # Keys given right after the month's Enter: (the keys, seconds from the
-# Enter to the first of them, the days the chart then shows).
+# Enter to the first of them, the days the chart then shows, whether the
+# page is busy while all are given or only in the on-screen Enter's click).
+ALL_DAYS = list(range(1, 32))
 KEYS_AFTER_ENTER = [
-    (["Escape"], 0, []),
-    (["Escape"], 0.005, []),
-    (["Escape"], 0.05, []),
-    (["x", "x", "x"], 0, list(range(1, 32))),
+    (["Escape"], 0, [], "while given"),
+    (["Escape"], 0.005, [], "while given"),
+    (["Escape"], 0.05, [], "while given"),
+    (["x", "x", "x"], 0, ALL_DAYS, "while given"),
 ]
 
 
-def check_keys_after_enter(driver):
-    """Each row of KEYS_AFTER_ENTER at DECEMBER 2026, the page held up as it
-    takes the Enter: an Esc leaves the frame without marks, other keys are
-    taken by the chart's polls and thrown away; no bell either way, and the
-    model's page."""
+def check_keys_after_enter(driver, rows=KEYS_AFTER_ENTER):
+    """Each of the rows (as KEYS_AFTER_ENTER's) at DECEMBER 2026, the page
+    held up as it takes the Enter: an Esc leaves the frame without marks,
+    other keys are taken by the chart's polls and thrown away; no bell
+    either way, and the model's page."""
     driver.start()
     driver.answers(["john doe", "1950", "mar", "10"])
-    for later, pause, days in KEYS_AFTER_ENTER:
+    for later, pause, days, busy in rows:
         driver.answer("2026")
         driver.type("dec")
         driver.wait_for_model()
         bells = driver.snapshot().bells
-        driver.browser.evaluate(HOLD_PAGE % tuple(json.dumps(part) for part in driver.enter_event))
-        commands = driver.commands("Enter") + [pause]
+        if busy == "while given":
+            commands = [("Runtime.evaluate", {"expression": HOLD_PAGE}), HOLD_BEGINS_SECONDS]
+        else:
+            driver.browser.evaluate(HOLD_IN_ENTERS_CLICK)
+            commands = []
+        commands += driver.commands("Enter") + [pause]
         for name in later:
             commands += driver.commands(name)
         driver.browser.at_once(commands)
         shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
-        check(driver.browser.evaluate("heldUntil") is not None, "the page was not held up at the Enter")
         what = "%s %.0f ms after the Enter" % (" ".join(later), 1000 * pause)
+        if busy == "while given":
+            given, held = driver.browser.evaluate("[givenAt, heldUntil]")
+            check(given is not None and given < held, "%s: the Enter came at %s, after the page's busy time"
+                  " (to %.0f)" % (what, given, held))
+        else:
+            check(driver.browser.evaluate("heldUntil") is not None, "%s: no busy time in the Enter's click" % what)
         check(marked_days(shot) == days, "%s: days drawn %r" % (what, marked_days(shot)))
         driver.wait_for_model()
         check(driver.snapshot().bells == bells, "%s: %d bells" % (what, driver.snapshot().bells - bells))

@@ -176,16 +176,17 @@ TEST(PageKeyNumber, IsTheNumberKeyFromPageTakesBack) {
     EXPECT_EQ(pageKeyNumber(Key{"ab"}), 0);
 }
 
-extern "C" int suite_key_event(const char*, const char*, int, int, int, int);
+extern "C" int suite_key_event(const char*, const char*, int, int, int, int, int);
 extern "C" int suite_text_key(int, int);
 
 TEST(PageExports, KeyEventsAndInsertedTextComeAsThePagesNumbers) {
-    EXPECT_EQ(suite_key_event("j", "KeyJ", 0, 0, 0, 0), 'j');
-    EXPECT_EQ(suite_key_event("Insert", "Insert", 0, 0, 0, 0), kScan + scan::Insert);
-    EXPECT_EQ(suite_key_event("c", "KeyC", 1, 0, 0, 0), ascii::CtrlC);
-    EXPECT_EQ(suite_key_event("F5", "F5", 0, 0, 0, 0), -1);           // the browser's
-    EXPECT_EQ(suite_key_event("l", "KeyL", 1, 0, 0, 0), -1);          // the browser's
-    EXPECT_EQ(suite_key_event("Shift", "ShiftLeft", 0, 0, 1, 0), 0);  // no key press
+    EXPECT_EQ(suite_key_event("j", "KeyJ", 0, 0, 0, 0, 0), 'j');
+    EXPECT_EQ(suite_key_event("Insert", "Insert", 0, 0, 0, 0, 0), kScan + scan::Insert);
+    EXPECT_EQ(suite_key_event("c", "KeyC", 1, 0, 0, 0, 0), ascii::CtrlC);
+    EXPECT_EQ(suite_key_event("F5", "F5", 0, 0, 0, 0, 0), -1);           // the browser's
+    EXPECT_EQ(suite_key_event("l", "KeyL", 1, 0, 0, 0, 0), -1);          // the browser's
+    EXPECT_EQ(suite_key_event("Shift", "ShiftLeft", 0, 0, 1, 0, 0), 0);  // no key press
+    EXPECT_EQ(suite_key_event("l", "", 0, 0, 0, 0, 1), 'l' - 96);        // with the page's Ctrl
     EXPECT_EQ(suite_text_key('A', 0), 'A');
     EXPECT_EQ(suite_text_key('\n', 'x'), ascii::Enter);
     EXPECT_EQ(suite_text_key('\n', '\r'), 0);
