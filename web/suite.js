@@ -400,12 +400,13 @@ const page = {
 
   // Whether the browser may hold input it has not handed to the page yet.
   // Where it can tell (isInputPending), it counts the key events and taps it
-  // holds, but not text a soft keyboard or a paste inserts, which comes only
-  // while the text input has the focus.
+  // holds, but not the text a soft keyboard inserts, which comes only on a
+  // touch device while the text input has the focus.
   mayHoldInput() {
     const scheduling = navigator.scheduling;
     if (!scheduling || !scheduling.isInputPending) return true;
-    return scheduling.isInputPending() || document.activeElement === typing;
+    return scheduling.isInputPending()
+      || (document.body.classList.contains("touch") && document.activeElement === typing);
   },
 
   takeKey() {
