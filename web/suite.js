@@ -311,7 +311,8 @@ const page = {
   cursorColumn: 1,
   bells: 0,
   cursorRests: null,  // the timer that brings the cursor's blink back
-  waited: false,     // the running program has waited for a key
+  waited: false,      // the running program has waited for a key
+  framesHeld: false,  // a turn for input alone is under way: frames draw nothing
 
   // The program may present many times between two frames (a chart polls
   // once a day): the page keeps the latest and draws it once, in the next
@@ -328,6 +329,11 @@ const page = {
   draw() {
     framePending = false;
     if (!pendingCursor) return;
+    if (this.framesHeld) {  // drawn in a frame after the turn
+      framePending = true;
+      requestAnimationFrame(() => this.draw());
+      return;
+    }
     const bytes = pendingBytes;
     const [row, column, shape] = pendingCursor;
     pendingCursor = null;
@@ -385,17 +391,25 @@ const page = {
   // a message to ourselves, which no timer's clamp delays. A tap begun on an
   // on-screen key is waited for, turn after turn: the browser hands over a
   // tap's click only once the page has run after the click before it.
-  async nextTurn() {
-    do {
-      await new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => {
-          channel.port1.close();
-          resolve();
-        };
-        channel.port2.postMessage(0);
-      });
-    } while (tapsBegun.waiting());
+  // `inputAlone`: a turn for the input the browser holds, whose frames draw
+  // nothing. Chromium runs nothing but input after a key until its next
+  // frame, and a frame that draws nothing is over soonest.
+  async nextTurn(inputAlone) {
+    this.framesHeld = Boolean(inputAlone);
+    try {
+      do {
+        await new Promise((resolve) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => {
+            channel.port1.close();
+            resolve();
+          };
+          channel.port2.postMessage(0);
+        });
+      } while (tapsBegun.waiting());
+    } finally {
+      this.framesHeld = false;
+    }
   },
 
   // Whether the browser may hold input it has not handed to the page yet.

@@ -12,7 +12,7 @@ using namespace console;
 namespace {
 
 // The PC's base keys by the browser's name; F5, F11 and F12 are the
-// browser's own (below) but with the page's own Ctrl.
+// browser's own (below).
 struct NamedKey {
     std::string_view name;
     PcKey key;
@@ -27,12 +27,14 @@ constexpr std::array kNamedKeys{
     NamedKey{"F3", PcKey::F3},          NamedKey{"F4", PcKey::F4},
     NamedKey{"F6", PcKey::F6},          NamedKey{"F7", PcKey::F7},
     NamedKey{"F8", PcKey::F8},          NamedKey{"F9", PcKey::F9},
-    NamedKey{"F10", PcKey::F10},        NamedKey{"F5", PcKey::F5},
-    NamedKey{"F11", PcKey::F11},        NamedKey{"F12", PcKey::F12},
-    NamedKey{"Tab", PcKey::Tab},
+    NamedKey{"F10", PcKey::F10},        NamedKey{"Tab", PcKey::Tab},
     NamedKey{"Enter", PcKey::Enter},    NamedKey{"Backspace", PcKey::Backspace},
     NamedKey{"Escape", PcKey::Escape},
 };
+// The function keys the browser keeps, which are the program's with the
+// page's own Ctrl.
+constexpr std::array kBrowsersFunctionKeys{
+    NamedKey{"F5", PcKey::F5}, NamedKey{"F11", PcKey::F11}, NamedKey{"F12", PcKey::F12}};
 
 struct CharacterKey {
     std::string_view name;
@@ -175,9 +177,9 @@ BrowserKey browserKeyWithOnScreenCtrl(const BrowserKeyEvent& event) {
     if (listed(kNoKeyPress, event.key)) return {};
     const BrowserModifiers& with = event.modifiers;
     if (with.meta) return browser();
-    if (const NamedKey* named = findByName(kNamedKeys, event.key)) {
-        return program(pcKey(named->key, {with.shift, true, with.alt}));
-    }
+    const NamedKey* named = findByName(kNamedKeys, event.key);
+    if (!named) named = findByName(kBrowsersFunctionKeys, event.key);
+    if (named) return program(pcKey(named->key, {with.shift, true, with.alt}));
     if (!with.alt) {
         if (std::optional<Key> key = ctrlCharacterKey(event)) return program(*key);
     }

@@ -23,8 +23,9 @@ EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int row, int column,
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
-// One turn of the browser's event loop: keys come in, a frame due is drawn.
-EM_ASYNC_JS(void, pageNextTurn, (), { await Module.page.nextTurn(); });
+// One turn of the browser's event loop: keys come in, a frame due is drawn
+// (not with inputAlone, a turn for the input the browser holds).
+EM_ASYNC_JS(void, pageNextTurn, (int inputAlone), { await Module.page.nextTurn(inputAlone); });
 // Whether the browser may hold input it has not handed to the page yet: 0
 // only where it can tell that it holds none.
 EM_JS(int, pageMayHoldInput, (), { return Module.page.mayHoldInput() ? 1 : 0; });
@@ -89,11 +90,11 @@ void WebTerminal::present(const ScreenImage& image) {
 // Chromium, so it is skipped where the browser says it holds nothing.)
 std::optional<Key> WebTerminal::pollKey() {
     if (std::optional<Key> key = keyFromPage(pageTakeKey())) return key;
-    const bool turnDue = std::exchange(turnOwed_, false)
-                             ? pageMayHoldInput() != 0
-                             : emscripten_get_now() - lastTurn_ >= kTurnIntervalMs;
+    const bool owed = std::exchange(turnOwed_, false);
+    const bool turnDue =
+        owed ? pageMayHoldInput() != 0 : emscripten_get_now() - lastTurn_ >= kTurnIntervalMs;
     if (!turnDue) return std::nullopt;
-    pageNextTurn();
+    pageNextTurn(owed ? 1 : 0);
     lastTurn_ = emscripten_get_now();
     return keyFromPage(pageTakeKey());
 }
@@ -148,9 +149,9 @@ EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int 
                                          int shift, int meta, int on_screen_ctrl) {
     const terminals::web::BrowserKeyEvent event{
         key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}};
-    const terminals::web::BrowserKey decided = on_screen_ctrl != 0
-                                                   ? terminals::web::browserKeyWithOnScreenCtrl(event)
-                                                   : terminals::web::browserKey(event);
+    const terminals::web::BrowserKey decided =
+        on_screen_ctrl != 0 ? terminals::web::browserKeyWithOnScreenCtrl(event)
+                            : terminals::web::browserKey(event);
     switch (decided.owner) {
         case terminals::web::BrowserKey::Owner::Program:
             return terminals::web::pageKeyNumber(decided.key);

@@ -164,7 +164,9 @@ TEST(BrowserKeyWithOnScreenCtrl, EveryKeyIsTheProgramsWithCtrl) {
         {"the on-screen Ctrl+Up", {"ArrowUp", "ArrowUp", kPlain}, scanKey(141)},
         {"the on-screen Ctrl+Tab", {"Tab", "Tab", kPlain}, scanKey(148)},
         {"the on-screen Ctrl+F5, the browser's F5 alone", {"F5", "F5", kPlain}, scanKey(98)},
-        {"the on-screen Ctrl+Enter, a line feed", {"Enter", "Enter", kPlain}, charKey(ascii::LineFeed)},
+        {"the on-screen Ctrl+Enter, a line feed",
+         {"Enter", "Enter", kPlain},
+         charKey(ascii::LineFeed)},
     };
     for (const ProgramCase& c : cases) {
         const BrowserKey got = browserKeyWithOnScreenCtrl(c.event);
