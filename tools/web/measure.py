@@ -22,7 +22,8 @@ from one local server that gzips what it sends, as a web host does.
   fetch started;
 - chart: talmeris, the Enter after the month of a 31-day chart to the end of
   the first frame that shows the closing question, and to the program's
-  wait for a key there (its own time: the chart drawn);
+  wait for a key there (its own time: the chart drawn); on the phone also
+  with the page's text input focused, as a soft keyboard has it;
 - keys: a key event (its time stamp) to the end of the first frame that shows
   the change it made, at the name prompt;
 - paste (desktop): a long paste's handler, the time until all its keys are
@@ -248,11 +249,14 @@ ASKED_HOOK = """(() => {
 })()"""
 
 
-def chart_time(browser, server, profile):
+def chart_time(browser, server, profile, focused=False):
     """The Enter after the month to the painted closing question, and to the
-    program's wait at that question, in ms."""
+    program's wait at that question, in ms; focused: with the page's text
+    input focused, as a tap on a phone's screen leaves it for its keyboard."""
     open_page(browser, server, "talmeris", profile)
     wait_until(lambda: browser.evaluate("window.suitePage && suitePage.module !== null"), "the module")
+    if focused:
+        browser.evaluate("document.getElementById('typing').focus(), 0")
     for answer in CHART_ANSWERS:
         wait_idle(browser)
         type_text(browser, answer)
@@ -365,6 +369,13 @@ def main(arguments):
                      ["", "", "median %.0f ms, max %.0f" % (statistics.median(charts), max(charts))])
                 line("chart, Enter to the program asking", ["", "", "median %.1f ms, max %.1f"
                                                              % (statistics.median(asked), max(asked))])
+                if PROFILES[profile]["phone"]:
+                    charts, asked = zip(*[chart_time(browser, server, profile, focused=True)
+                                          for _ in range(CHARTS)])
+                    line("the same, text input focused: painted", ["", "", "median %.0f ms, max %.0f"
+                                                                   % (statistics.median(charts), max(charts))])
+                    line("the same, text input focused: asking", ["", "", "median %.1f ms, max %.1f"
+                                                                  % (statistics.median(asked), max(asked))])
                 keys = {page: key_times(browser, server, page, profile) for page in ("floor", "quorvan")}
                 line("key to painted frame, %d keys, median" % KEYS,
                      ["%.1f ms" % statistics.median(keys[p]) for p in ("floor", "quorvan")])
