@@ -86,8 +86,9 @@ void WebTerminal::present(const ScreenImage& image) {
 // whenever the browser may hold input: the program resumed inside the
 // handler of its key's event, and the events the browser holds after that
 // one (an Esc given with the Enter that starts the chart) reach the page
-// only in a turn. (A turn right after a key waits for the next frame in
-// Chromium, so it is skipped where the browser says it holds nothing.)
+// only in a turn. A turn right after a key waits for the next frame in
+// Chromium, so that one is for input alone (its frame draws nothing), and
+// is skipped where the browser says it holds nothing.
 std::optional<Key> WebTerminal::pollKey() {
     if (std::optional<Key> key = keyFromPage(pageTakeKey())) return key;
     const bool owed = std::exchange(turnOwed_, false);
