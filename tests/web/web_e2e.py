@@ -524,7 +524,7 @@ KEYS_AFTER_ENTER = [
 
 def check_keys_after_enter(driver, rows=KEYS_AFTER_ENTER):
     """Each of the rows (as KEYS_AFTER_ENTER's) at DECEMBER 2026, the page
-    held up as it takes the Enter: an Esc leaves the frame without marks,
+    held up as the keys are given: an Esc leaves the frame without marks,
     other keys are taken by the chart's polls and thrown away; no bell
     either way, and the model's page."""
     driver.start()
@@ -561,9 +561,9 @@ def check_keys_after_enter(driver, rows=KEYS_AFTER_ENTER):
 @only_for("talmeris")
 def case_keys_after_enter(driver, settings):
     """Esc given 0, 5 and 50 ms after the month's Enter stops the chart
-    before its first day, and x x x is thrown away by the chart, with the
-    page busy as it takes the Enter: every key the browser holds when the
-    chart begins reaches its polls."""
+    before its first day, and x x x is thrown away by the chart, the page
+    busy while they are given: every key the browser holds when the chart
+    begins reaches its polls."""
     check_keys_after_enter(driver)
 
 
