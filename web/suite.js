@@ -442,7 +442,8 @@ const page = {
   textColours: 15,   // what the program writes text in next: a composed word's colours
   bells: 0,
   cursorRests: null,  // the timer that brings the cursor's blink back
-  waited: false,     // the running program has waited for a key
+  waited: false,      // the running program has waited for a key
+  framesHeld: false,  // a turn for input alone is under way: frames draw nothing
 
   // The program may present many times between two frames (a chart polls
   // once a day): the page keeps the latest and draws it once, in the next
@@ -460,6 +461,11 @@ const page = {
   draw() {
     framePending = false;
     if (!pendingCursor) return;
+    if (this.framesHeld) {  // drawn in a frame after the turn
+      framePending = true;
+      requestAnimationFrame(() => this.draw());
+      return;
+    }
     const bytes = pendingBytes;
     const [row, column, shape] = pendingCursor;
     pendingCursor = null;
@@ -514,16 +520,39 @@ const page = {
   },
 
   // One turn of the browser's event loop, for keys and frames to come in:
-  // a message to ourselves, which no timer's clamp delays.
-  nextTurn() {
-    return new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        channel.port1.close();
-        resolve();
-      };
-      channel.port2.postMessage(0);
-    });
+  // a message to ourselves, which no timer's clamp delays. A tap begun on an
+  // on-screen key is waited for, turn after turn: the browser hands over a
+  // tap's click only once the page has run after the click before it.
+  // `inputAlone`: a turn for the input the browser holds, whose frames draw
+  // nothing. Chromium runs nothing but input after a key until its next
+  // frame, and a frame that draws nothing is over soonest.
+  async nextTurn(inputAlone) {
+    this.framesHeld = Boolean(inputAlone);
+    try {
+      do {
+        await new Promise((resolve) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => {
+            channel.port1.close();
+            resolve();
+          };
+          channel.port2.postMessage(0);
+        });
+      } while (tapsBegun.waiting());
+    } finally {
+      this.framesHeld = false;
+    }
+  },
+
+  // Whether the browser may hold input it has not handed to the page yet.
+  // Where it can tell (isInputPending), it counts the key events and taps it
+  // holds, but not the text a soft keyboard inserts, which comes only on a
+  // touch device while the text input has the focus.
+  mayHoldInput() {
+    const scheduling = navigator.scheduling;
+    if (!scheduling || !scheduling.isInputPending) return true;
+    return scheduling.isInputPending()
+      || (document.body.classList.contains("touch") && document.activeElement === typing);
   },
 
   takeKey() {
@@ -603,7 +632,8 @@ const page = {
 // (tools/web/page_data.js) is made from this table too, and checks it
 // against the calls in the modules' glue.
 const PAGE_CALLS = {
-  show: "nothing", takeKey: "no key", keyQueued: "never", nextTurn: "never", discardKeys: "nothing",
+  show: "nothing", takeKey: "no key", mayHoldInput: "nothing", keyQueued: "never", nextTurn: "never",
+  discardKeys: "nothing",
   beep: "nothing", ended: "nothing", aheadField: "nothing", aheadProblem: "nothing", aheadRefused: "nothing",
 };
 const ANSWERS_WITHOUT_PAGE = { nothing: () => undefined, "no key": () => -1, never: () => new Promise(() => {}) };
@@ -683,8 +713,10 @@ function flashScreen() {
 // --- keys and text in --------------------------------------------------------------
 
 // The module's number for a key event: > 0 the program's key, 0 no key
-// press, -1 one of the browser's own keys.
-function keyEventNumber(module, key, code, modifiers) {
+// press, -1 one of the browser's own keys. `onScreenCtrl`: the page's own
+// Ctrl goes with it, which no browser shortcut shares, so that every key is
+// the program's.
+function keyEventNumber(module, key, code, modifiers, onScreenCtrl) {
   const texts = [key, code].map((value) => {
     const size = 4 * value.length + 1;
     const at = module._malloc(size);
@@ -693,7 +725,7 @@ function keyEventNumber(module, key, code, modifiers) {
   });
   try {
     return module._suite_key_event(texts[0], texts[1], modifiers.ctrlKey, modifiers.altKey,
-                                   modifiers.shiftKey, modifiers.metaKey);
+                                   modifiers.shiftKey, modifiers.metaKey, onScreenCtrl);
   } finally {
     texts.forEach((at) => module._free(at));
   }
@@ -705,7 +737,7 @@ function sendKey(key, code, modifiers) {
   if (!page.running) return false;
   if (!page.module) return holdKey(key, code, modifiers);
   const sticky = stickyCtrl.armed && !modifiers.ctrlKey;
-  const number = keyEventNumber(page.module, key, code, sticky ? { ...modifiers, ctrlKey: true } : modifiers);
+  const number = keyEventNumber(page.module, key, code, modifiers, sticky);
   if (number === 0) return false;  // no key press: a modifier, or the input method's
   armCtrl(false);
   if (number < 0) return false;
@@ -903,10 +935,27 @@ function askBreak(on) {
   }
 }
 
+// The taps begun on the on-screen keys whose clicks have not come yet, by
+// when they began; one that has not clicked within TAP_WAIT_MS (a finger
+// that slid off, a swipe) is no longer waited for.
+const TAP_WAIT_MS = 100;
+const tapsBegun = {
+  times: [],
+  waiting() {
+    const now = performance.now();
+    this.times = this.times.filter((time) => now - time < TAP_WAIT_MS);
+    return this.times.length > 0;
+  },
+};
+
+onScreenKeys.addEventListener("pointerdown", (event) => {
+  if (event.target.closest("button")) tapsBegun.times.push(performance.now());
+});
 onScreenKeys.addEventListener("mousedown", (event) => event.preventDefault());
 onScreenKeys.addEventListener("click", (event) => {
   const button = event.target.closest("button");
   if (!button) return;
+  tapsBegun.times.shift();
   if (button.id === "more" || button.id === "menu") {
     showToggled(button, button.getAttribute("aria-expanded") !== "true");
     fitScreen();

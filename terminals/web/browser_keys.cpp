@@ -31,6 +31,10 @@ constexpr std::array kNamedKeys{
     NamedKey{"Enter", PcKey::Enter},    NamedKey{"Backspace", PcKey::Backspace},
     NamedKey{"Escape", PcKey::Escape},
 };
+// The function keys the browser keeps, which are the program's with the
+// page's own Ctrl.
+constexpr std::array kBrowsersFunctionKeys{
+    NamedKey{"F5", PcKey::F5}, NamedKey{"F11", PcKey::F11}, NamedKey{"F12", PcKey::F12}};
 
 struct CharacterKey {
     std::string_view name;
@@ -166,6 +170,19 @@ BrowserKey browserKey(const BrowserKeyEvent& event) {
     }
     const char32_t c = singleCharacter(event.key);
     if (c >= 32 && c <= 126) return program(charKey(static_cast<char>(c)));
+    return unknownToProgram();
+}
+
+BrowserKey browserKeyWithOnScreenCtrl(const BrowserKeyEvent& event) {
+    if (listed(kNoKeyPress, event.key)) return {};
+    const BrowserModifiers& with = event.modifiers;
+    if (with.meta) return browser();
+    const NamedKey* named = findByName(kNamedKeys, event.key);
+    if (!named) named = findByName(kBrowsersFunctionKeys, event.key);
+    if (named) return program(pcKey(named->key, {with.shift, true, with.alt}));
+    if (!with.alt) {
+        if (std::optional<Key> key = ctrlCharacterKey(event)) return program(*key);
+    }
     return unknownToProgram();
 }
 

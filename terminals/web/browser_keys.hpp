@@ -41,6 +41,12 @@ struct BrowserKey {
 
 BrowserKey browserKey(const BrowserKeyEvent& event);
 
+// The same event with the page's own Ctrl armed (a phone's on-screen key,
+// the keyboard's Ctrl not held): no browser shortcut goes with that Ctrl, so
+// every key is the program's with Ctrl, and one the programs have no use
+// for beeps there, as on a PC. Cmd is still the browser's.
+BrowserKey browserKeyWithOnScreenCtrl(const BrowserKeyEvent& event);
+
 // The keys (by KeyboardEvent.key) that are never the program's when pressed
 // without Ctrl, Alt or Meta: those that are no key press of their own, and
 // the browser's. Until a program's module has started and can decide, the

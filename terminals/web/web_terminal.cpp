@@ -24,8 +24,12 @@ EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int row, int column,
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
-// One turn of the browser's event loop: keys come in, a frame due is drawn.
-EM_ASYNC_JS(void, pageNextTurn, (), { await Module.page.nextTurn(); });
+// One turn of the browser's event loop: keys come in, a frame due is drawn
+// (not with inputAlone, a turn for the input the browser holds).
+EM_ASYNC_JS(void, pageNextTurn, (int inputAlone), { await Module.page.nextTurn(inputAlone); });
+// Whether the browser may hold input it has not handed to the page yet: 0
+// only where it can tell that it holds none.
+EM_JS(int, pageMayHoldInput, (), { return Module.page.mayHoldInput() ? 1 : 0; });
 EM_JS(void, pageAheadRefused, (int answer), { Module.page.aheadRefused(answer); });
 // Resolves once a key is queued; the program waits here without running.
 EM_ASYNC_JS(void, pageKeyQueued, (), { await Module.page.keyQueued(); });
@@ -74,16 +78,26 @@ void WebTerminal::present(const ScreenImage& image) {
 // an empty queue gets one turn of the browser's event loop (no wait for a
 // key) when half a frame has passed since the last, so that an Esc typed
 // while the chart is drawn arrives in time to stop it, and the page can show
-// the chart as it grows.
+// the chart as it grows. The first poll after a wait for a key gets one
+// whenever the browser may hold input: the program resumed inside the
+// handler of its key's event, and the events the browser holds after that
+// one (an Esc given with the Enter that starts the chart) reach the page
+// only in a turn. A turn right after a key waits for the next frame in
+// Chromium, so that one is for input alone (its frame draws nothing), and
+// is skipped where the browser says it holds nothing.
 std::optional<Key> WebTerminal::pollKey() {
     if (std::optional<Key> key = keyFromPage(pageTakeKey())) return key;
-    if (emscripten_get_now() - lastTurn_ < kTurnIntervalMs) return std::nullopt;
-    pageNextTurn();
+    const bool owed = std::exchange(turnOwed_, false);
+    const bool turnDue =
+        owed ? pageMayHoldInput() != 0 : emscripten_get_now() - lastTurn_ >= kTurnIntervalMs;
+    if (!turnDue) return std::nullopt;
+    pageNextTurn(owed ? 1 : 0);
     lastTurn_ = emscripten_get_now();
     return keyFromPage(pageTakeKey());
 }
 
 Key WebTerminal::waitForKey() {
+    turnOwed_ = true;
     if (ahead_) {
         if (std::optional<Key> key = ahead_->nextKey(shown_)) return *key;
         if (const std::optional<std::size_t> refused = ahead_->refused())
@@ -127,10 +141,14 @@ extern "C" {
 
 // A keyboard event: > 0 the page number of the program's key, 0 no key
 // press, -1 one of the browser's own keys, which the page leaves to it.
+// on_screen_ctrl: the page's own Ctrl is armed, and goes with the key.
 EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int ctrl, int alt,
-                                         int shift, int meta) {
+                                         int shift, int meta, int on_screen_ctrl) {
+    const terminals::web::BrowserKeyEvent event{
+        key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}};
     const terminals::web::BrowserKey decided =
-        terminals::web::browserKey({key, code, {ctrl != 0, alt != 0, shift != 0, meta != 0}});
+        on_screen_ctrl != 0 ? terminals::web::browserKeyWithOnScreenCtrl(event)
+                            : terminals::web::browserKey(event);
     switch (decided.owner) {
         case terminals::web::BrowserKey::Owner::Program:
             return terminals::web::pageKeyNumber(decided.key);

@@ -39,8 +39,9 @@ int pageKeyNumber(const Key& key);
 
 // A poll that finds no key gives the browser a turn once this much time has
 // passed since the program last let it run: about half a frame, so that a
-// chart drawn in a few milliseconds takes no turn at all, and a slow one
-// still takes keys and shows its progress every frame.
+// chart drawn in a few milliseconds takes at most one turn (its first
+// poll's, for the keys given with the Enter that started it), and a slow
+// one still takes keys and shows its progress every frame.
 inline constexpr double kTurnIntervalMs = 8.0;
 
 class WebTerminal : public Terminal {
@@ -62,6 +63,7 @@ public:
 private:
     PageCells cells_{};
     double lastTurn_ = 0.0;  // when the browser last ran, in performance.now() time
+    bool turnOwed_ = false;  // a key was waited for since: the next poll gives the browser a turn
     std::optional<TypedAhead> ahead_;
     ScreenImage shown_{};  // while answers are typed ahead: what their prompts are read from
 };

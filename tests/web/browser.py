@@ -136,14 +136,23 @@ class Browser:
         return self.next_id
 
     def _answer(self, method, message_id):
+        return self._answers({message_id: method})[message_id]
+
+    def _answers(self, methods):
+        """The results of the commands posted under these ids ({id: method}),
+        in whatever order their answers come."""
         deadline = time.monotonic() + WAIT_SECONDS * 3
-        while True:
+        results = {}
+        while len(results) < len(methods):
             answer = self._read_message(deadline)
-            if answer.get("id") == message_id:
-                if "error" in answer:
-                    raise BrowserFailure("%s: %s" % (method, answer["error"]))
-                return answer.get("result", {})
-            self.events.append(answer)
+            message_id = answer.get("id")
+            if message_id not in methods:
+                self.events.append(answer)
+                continue
+            if "error" in answer:
+                raise BrowserFailure("%s: %s" % (methods[message_id], answer["error"]))
+            results[message_id] = answer.get("result", {})
+        return results
 
     def send(self, method, browser=False, **params):
         return self._answer(method, self._post(method, browser, **params))
@@ -202,10 +211,32 @@ class Browser:
     def keys_at_once(self, presses):
         """Several key presses sent before the first is answered, as keys typed
         faster than the page runs: each press is the arguments of key()."""
-        sent = [self._post("Input.dispatchKeyEvent", **event)
-                for press in presses for event in self._key_events(*press)]
-        for message_id in sent:
-            self._answer("Input.dispatchKeyEvent", message_id)
+        self.at_once([command for press in presses for command in self.key_commands(*press)])
+
+    @classmethod
+    def key_commands(cls, key, code=None, text=None, key_code=0, modifiers=0):
+        """The commands of one key press, as at_once() takes them."""
+        return [("Input.dispatchKeyEvent", event) for event in cls._key_events(key, code, text, key_code, modifiers)]
+
+    @staticmethod
+    def tap_commands(x, y):
+        """The commands of a finger's tap at (x, y), as at_once() takes them."""
+        return [("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]}),
+                ("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})]
+
+    def at_once(self, commands):
+        """DevTools commands, each (method, params), posted one after the other
+        without waiting for their answers, as input given faster than the page
+        takes it; a number among them is a pause of that many seconds before
+        the next. Returns once all have answered."""
+        sent = {}
+        for command in commands:
+            if isinstance(command, (int, float)):
+                time.sleep(command)
+                continue
+            method, params = command
+            sent[self._post(method, **params)] = method
+        self._answers(sent)
 
     def emulate(self, width, height, phone=False, screen=None):
         """The viewport at width x height; a phone's (mobile, touch, three

@@ -1,7 +1,10 @@
 // A stand-in for the page under node: records what the terminal shows and
-// hands it keys the tests queue, at once or later, as a browser would.
+// hands it keys the tests queue, at once or later, as a browser would, or
+// holds them until the next turn of the event loop, as a browser holds the
+// events it has not dispatched yet.
 Module.page = {
-  shown: null, cursor: null, keys: [], waiter: null, waits: 0, turns: 0, bells: 0, endings: [],
+  shown: null, cursor: null, keys: [], held: [], holdsInput: true, waiter: null, waits: 0, turns: 0,
+  bells: 0, endings: [],
   show(bytes, row, column, shape, textColours) {
     this.shown = Array.from(bytes);
     this.cursor = [row, column, shape, textColours];
@@ -19,7 +22,15 @@ Module.page = {
     if (waiter) waiter();
   },
   queueLater(number, ms) { setTimeout(() => this.queue(number), ms); },
-  nextTurn() { ++this.turns; return new Promise((resolve) => setImmediate(resolve)); },
+  hold(number) { this.held.push(number); },
+  mayHoldInput() { return this.holdsInput; },
+  nextTurn() {
+    ++this.turns;
+    return new Promise((resolve) => setImmediate(() => {
+      for (const number of this.held.splice(0)) this.queue(number);
+      resolve();
+    }));
+  },
   beep() { ++this.bells; },
   discardKeys() { this.keys.length = 0; },
   ended(kind, status, message) { this.endings.push([kind, status, message]); },

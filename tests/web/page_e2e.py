@@ -26,9 +26,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from browser import Browser, BrowserFailure, QuietHandler, SiteServer, wait_until  # noqa: E402
 from keys import CTRL, KEYS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
-from tmux_pane import COLUMNS, ROWS, TestFailure, check, run_cases  # noqa: E402
-from web_e2e import (CHART_ROWS, FULL_SPEED_PRESENTS, REFUSED, SCREEN_CELLS, SLOW_PRESENTS, Driver,  # noqa: E402
-                     case_break, case_editor_keys, case_runners, marked_days, prepare)
+from tmux_pane import COLUMNS, ROWS, TestFailure, check, only_for, run_cases  # noqa: E402
+from web_e2e import (ALL_DAYS, CHART_ROWS, FULL_SPEED_PRESENTS, KEYS_AFTER_ENTER, REFUSED, SCREEN_CELLS,  # noqa: E402
+                     SLOW_PRESENTS, Driver, case_break, case_editor_keys, case_runners, check_keys_after_enter,
+                     marked_days, prepare)
 
 PHONE_SIZES = [(390, 844), (844, 390)]
 
@@ -625,6 +626,43 @@ def case_editor_taps(driver, settings):
     taps.blank()
     case_break(taps, settings)
     check(taps.tapped == set(EDITOR_TABLE), "keys not given by taps: %s" % (set(EDITOR_TABLE) - taps.tapped))
+
+
+def case_ctrl_any_letter(driver, settings):
+    """On a phone, the on-screen Ctrl goes to the program with any letter:
+    Ctrl+A and Ctrl+Q, the browser's on a desktop, ring one bell each at the
+    name prompt and leave the line as it was."""
+    taps = TapDriver(driver.browser, driver.site, driver.program, driver.headless)
+    taps.browser.emulate(*PHONE_SIZES[1], phone=True)
+    taps.start()
+    taps.type("ann")
+    for bells, letter in enumerate("aq", start=1):
+        taps.browser.tap(*centre_of(taps.browser, "#ctrl"))
+        taps.browser.send("Input.insertText", text=letter)
+        taps._sent([[ord(letter) - 96]])
+        taps.wait_for_bells(bells)
+        check(taps.ctrl_shown() == "false", "Ctrl still armed after Ctrl+%s" % letter.upper())
+    taps.wait_for_model()
+
+
+# As a phone gives keys right after the month's Enter: taps on the on-screen
+# Enter and Esc, and the soft keyboard's letters. This Chromium's
+# Input.insertText (and key events) sent while a tap is still being
+# recognised never answers: the letters come 50 ms after the Enter's tap,
+# the page busy in the Enter's click.
+PHONE_KEYS_AFTER_ENTER = [row for row in KEYS_AFTER_ENTER if row[0] == ["Escape"]] + [
+    (["x", "x", "x"], 0.05, ALL_DAYS, "in the click")]
+
+
+@only_for("talmeris")
+def case_phone_keys_after_enter(driver, settings):
+    """On a phone, the on-screen Esc tapped 0, 5 and 50 ms after the
+    on-screen Enter of the month stops the chart before its first day, and
+    the soft keyboard's x x x after that Enter is thrown away by the chart,
+    the page busy as they are given."""
+    taps = TapDriver(driver.browser, driver.site, driver.program, driver.headless)
+    taps.browser.emulate(*PHONE_SIZES[1], phone=True)
+    check_keys_after_enter(taps, PHONE_KEYS_AFTER_ENTER)
 
 
 PASTED = {"quorvan": "john doe\r\n1950\r\nmar\r\n10\r\n1990\r\nMARCH\r\n10\r\n",
@@ -1525,6 +1563,8 @@ CASES = {
     "keyboard-up": case_keyboard_up,
     "focus-kept": case_focus_kept,
     "editor-taps": case_editor_taps,
+    "ctrl-any-letter": case_ctrl_any_letter,
+    "phone-keys-after-enter": case_phone_keys_after_enter,
     "composed-word": case_composed_word,
     "composition-preview": case_composition_preview,
     "paste": case_paste,
@@ -1595,6 +1635,15 @@ class TapDriver(PageDriver):
     def __init__(self, *arguments):
         super().__init__(*arguments)
         self.tapped = set()
+
+    def commands(self, name):
+        """The commands of one key as Browser.at_once takes them: a tap on the
+        on-screen Enter or Esc, or a character from the soft keyboard."""
+        if name in ("Enter", "Escape"):
+            self._sent([MODEL_KEYS[name]])
+            return self.browser.tap_commands(*centre_of(self.browser, "#keys button[data-key='%s']" % name))
+        self._sent([[ord(name)]])
+        return [("Input.insertText", {"text": name})]
 
     def start(self):
         super().start()

@@ -182,6 +182,18 @@ class Driver(ModelKeys, Answering):
             self._sent([model])
         self.browser.keys_at_once(presses)
 
+    def commands(self, name):
+        """The DevTools commands that give one key (a name of KEYS, or a
+        character), as Browser.at_once takes them; the model gets the key."""
+        if name in KEYS:
+            key, code, key_code, modifiers, model = KEYS[name]
+            self._sent([model])
+            return self.browser.key_commands(key, code, "\r" if name == "Enter" else None, key_code, modifiers)
+        code = ("Key" + name.upper()) if name.isalpha() else ("Digit" + name) if name.isdigit() else ""
+        self._sent([[ord(name)]])
+        return self.browser.key_commands(name, code, name, ord(name.upper()) if name.isalnum() else 0,
+                                         SHIFT if name.isupper() else 0)
+
     def wait_for(self, predicate, what):
         last = []
 
@@ -468,6 +480,94 @@ def case_chart_escape(driver, settings):
     check(marked_days(shot) == list(range(1, 32)), "days drawn: %r" % marked_days(shot))
 
 
+# The page held up by busy time while the month's Enter and the keys after
+# it are given, as a slow phone or a page busy elsewhere is, so that all of
+# them are the browser's when the program takes the Enter and starts the
+# chart: they must reach the chart's polls. The hold notes when it ended,
+# and when the browser got the first key or tap (its event's time stamp).
+HOLD_MS = 300
+HOLD_PAGE = """(() => {
+  window.givenAt = null;
+  const note = (event) => { if (givenAt === null) givenAt = event.timeStamp; };
+  for (const kind of ["keydown", "pointerdown"]) addEventListener(kind, note, { capture: true, once: true });
+  const until = performance.now() + %d;
+  while (performance.now() < until) {}
+  window.heldUntil = performance.now();
+  return 0;
+})()""" % HOLD_MS
+# How long the test waits for the hold to begin before it gives the keys.
+HOLD_BEGINS_SECONDS = 0.05
+# The same busy time in the handler of the click of the on-screen Enter, for
+# keys given once its tap has come through.
+HOLD_IN_ENTERS_CLICK = """(() => {
+  window.heldUntil = null;
+  addEventListener("click", function hold(event) {
+    if (!event.target.closest("#enter")) return;
+    removeEventListener("click", hold, true);
+    const until = performance.now() + %d;
+    while (performance.now() < until) {}
+    heldUntil = performance.now();
+  }, true);
+  return 0;
+})()""" % HOLD_MS
+
+# Keys given right after the month's Enter: (the keys, seconds from the
+# Enter to the first of them, the days the chart then shows, whether the
+# page is busy while all are given or only in the on-screen Enter's click).
+ALL_DAYS = list(range(1, 32))
+KEYS_AFTER_ENTER = [
+    (["Escape"], 0, [], "while given"),
+    (["Escape"], 0.005, [], "while given"),
+    (["Escape"], 0.05, [], "while given"),
+    (["x", "x", "x"], 0, ALL_DAYS, "while given"),
+]
+
+
+def check_keys_after_enter(driver, rows=KEYS_AFTER_ENTER):
+    """Each of the rows (as KEYS_AFTER_ENTER's) at DECEMBER 2026, the page
+    held up as the keys are given: an Esc leaves the frame without marks,
+    other keys are taken by the chart's polls and thrown away; no bell
+    either way, and the model's page."""
+    driver.start()
+    driver.answers(["john doe", "1950", "mar", "10"])
+    for later, pause, days, busy in rows:
+        driver.answer("2026")
+        driver.type("dec")
+        driver.wait_for_model()
+        bells = driver.snapshot().bells
+        if busy == "while given":
+            commands = [("Runtime.evaluate", {"expression": HOLD_PAGE}), HOLD_BEGINS_SECONDS]
+        else:
+            driver.browser.evaluate(HOLD_IN_ENTERS_CLICK)
+            commands = []
+        commands += driver.commands("Enter") + [pause]
+        for name in later:
+            commands += driver.commands(name)
+        driver.browser.at_once(commands)
+        shot = driver.wait_for(lambda s: driver.program.question in s.text(ROWS), "the closing question")
+        what = "%s %.0f ms after the Enter" % (" ".join(later), 1000 * pause)
+        if busy == "while given":
+            given, held = driver.browser.evaluate("[givenAt, heldUntil]")
+            check(given is not None and given < held, "%s: the Enter came at %s, after the page's busy time"
+                  " (to %.0f)" % (what, given, held))
+        else:
+            check(driver.browser.evaluate("heldUntil") is not None, "%s: no busy time in the Enter's click" % what)
+        check(marked_days(shot) == days, "%s: days drawn %r" % (what, marked_days(shot)))
+        driver.wait_for_model()
+        check(driver.snapshot().bells == bells, "%s: %d bells" % (what, driver.snapshot().bells - bells))
+        driver.type("y")
+        driver.wait_for_text(4, "WHAT YEAR DO YOU WANT BIORHYTHM FOR")
+
+
+@only_for("talmeris")
+def case_keys_after_enter(driver, settings):
+    """Esc given 0, 5 and 50 ms after the month's Enter stops the chart
+    before its first day, and x x x is thrown away by the chart, the page
+    busy while they are given: every key the browser holds when the chart
+    begins reaches its polls."""
+    check_keys_after_enter(driver)
+
+
 def case_quiet_end(driver, settings):
     """An empty name: the menu hand-off has no menu program here and takes
     the quiet end, a blank screen in 7 on 0 and status 0; the page says so
@@ -547,6 +647,7 @@ CASES = {
     "editor-keys": case_editor_keys,
     "question": case_question,
     "chart-escape": case_chart_escape,
+    "keys-after-enter": case_keys_after_enter,
     "quiet-end": case_quiet_end,
     "break": case_break,
     "error-report": case_error_report,

@@ -22,10 +22,13 @@ namespace {
 // clang-format off
 EM_JS(void, resetPage, (), {
     const page = Module.page;
-    page.shown = null; page.cursor = null; page.keys = []; page.waiter = null;
-    page.waits = 0; page.turns = 0; page.bells = 0; page.endings = [];
+    page.shown = null; page.cursor = null; page.keys = []; page.held = []; page.holdsInput = true;
+    page.waiter = null; page.waits = 0; page.turns = 0; page.bells = 0; page.endings = [];
 });
 EM_JS(void, queueKey, (int number), { Module.page.queue(number); });
+// A key the browser holds: the page gets it in the next turn of the event loop.
+EM_JS(void, holdKey, (int number), { Module.page.hold(number); });
+EM_JS(void, sayNoInputHeld, (), { Module.page.holdsInput = false; });
 EM_JS(void, queueKeyLater, (int number, int ms), { Module.page.queueLater(number, ms); });
 EM_JS(int, shownByte, (int index), { return Module.page.shown ? Module.page.shown[index] : -1; });
 EM_JS(int, shownCursor, (int part), { return Module.page.cursor ? Module.page.cursor[part] : -1; });
@@ -106,9 +109,30 @@ void busyFor(double ms) {
     }
 }
 
+// The program resumes from a wait inside the handler of its key's event:
+// the events the browser holds after it (an Esc given with the Enter that
+// starts a chart) come in only in a turn, which the first poll gives.
+TEST_F(WebTerminalTest, TheFirstPollAfterAWaitTakesTheKeysTheBrowserHolds) {
+    queueKeyLater(13, 1);
+    EXPECT_EQ(terminal.waitForKey(), charKey(13));
+    holdKey(27);
+    holdKey('x');
+    EXPECT_EQ(terminal.pollKey(), charKey(27));
+    EXPECT_EQ(terminal.pollKey(), charKey('x'));
+    EXPECT_EQ(pageTurns(), 1);
+
+    // A wait that found its key queued owes the turn as well.
+    queueKey('y');
+    EXPECT_EQ(terminal.waitForKey(), charKey('y'));
+    holdKey('z');
+    EXPECT_EQ(terminal.pollKey(), charKey('z'));
+    EXPECT_EQ(pageTurns(), 2);
+}
+
 TEST_F(WebTerminalTest, APollGivesTheBrowserATurnOnlyWhenHalfAFrameHasPassed) {
     queueKeyLater('k', 1);
-    EXPECT_EQ(terminal.waitForKey(), charKey('k'));  // the browser has just run
+    EXPECT_EQ(terminal.waitForKey(), charKey('k'));
+    sayNoInputHeld();  // the first poll's turn is skipped, the browser holding nothing
     for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(terminal.pollKey(), std::nullopt);
     EXPECT_EQ(pageTurns(), 0);
 
@@ -154,16 +178,17 @@ TEST(PageKeyNumber, IsTheNumberKeyFromPageTakesBack) {
     EXPECT_EQ(pageKeyNumber(Key{"ab"}), 0);
 }
 
-extern "C" int suite_key_event(const char*, const char*, int, int, int, int);
+extern "C" int suite_key_event(const char*, const char*, int, int, int, int, int);
 extern "C" int suite_text_key(int, int);
 
 TEST(PageExports, KeyEventsAndInsertedTextComeAsThePagesNumbers) {
-    EXPECT_EQ(suite_key_event("j", "KeyJ", 0, 0, 0, 0), 'j');
-    EXPECT_EQ(suite_key_event("Insert", "Insert", 0, 0, 0, 0), kScan + scan::Insert);
-    EXPECT_EQ(suite_key_event("c", "KeyC", 1, 0, 0, 0), ascii::CtrlC);
-    EXPECT_EQ(suite_key_event("F5", "F5", 0, 0, 0, 0), -1);           // the browser's
-    EXPECT_EQ(suite_key_event("l", "KeyL", 1, 0, 0, 0), -1);          // the browser's
-    EXPECT_EQ(suite_key_event("Shift", "ShiftLeft", 0, 0, 1, 0), 0);  // no key press
+    EXPECT_EQ(suite_key_event("j", "KeyJ", 0, 0, 0, 0, 0), 'j');
+    EXPECT_EQ(suite_key_event("Insert", "Insert", 0, 0, 0, 0, 0), kScan + scan::Insert);
+    EXPECT_EQ(suite_key_event("c", "KeyC", 1, 0, 0, 0, 0), ascii::CtrlC);
+    EXPECT_EQ(suite_key_event("F5", "F5", 0, 0, 0, 0, 0), -1);           // the browser's
+    EXPECT_EQ(suite_key_event("l", "KeyL", 1, 0, 0, 0, 0), -1);          // the browser's
+    EXPECT_EQ(suite_key_event("Shift", "ShiftLeft", 0, 0, 1, 0, 0), 0);  // no key press
+    EXPECT_EQ(suite_key_event("l", "", 0, 0, 0, 0, 1), 'l' - 96);        // with the page's Ctrl
     EXPECT_EQ(suite_text_key('A', 0), 'A');
     EXPECT_EQ(suite_text_key('\n', 'x'), ascii::Enter);
     EXPECT_EQ(suite_text_key('\n', '\r'), 0);

@@ -21,7 +21,9 @@ from one local server that gzips what it sends, as a web host does.
   it at once; those typed earlier are kept for it); and when the module's
   fetch started;
 - chart: talmeris, the Enter after the month of a 31-day chart to the end of
-  the first frame that shows the closing question;
+  the first frame that shows the closing question, and to the program's
+  wait for a key there (its own time: the chart drawn); on the phone also
+  with the page's text input focused, as a soft keyboard has it;
 - keys: a key event (its time stamp) to the end of the first frame that shows
   the change it made, at the name prompt;
 - paste (desktop): a long paste's handler, the time until all its keys are
@@ -248,10 +250,27 @@ def press_enter(browser):
     browser.key("Enter", "Enter", text="\r", key_code=13)
 
 
-def chart_time(browser, server, profile):
-    """The Enter after the month to the painted closing question, in ms."""
+# The program's own time: when it first waits for a key after the Enter
+# (at the closing question, the chart drawn).
+ASKED_HOOK = """(() => {
+  window.measuredAsked = null;
+  const wait = suitePage.keyQueued;
+  suitePage.keyQueued = function (...args) {
+    if (measuredAsked === null) measuredAsked = performance.now();
+    return wait.apply(this, args);
+  };
+  return 0;
+})()"""
+
+
+def chart_time(browser, server, profile, focused=False):
+    """The Enter after the month to the painted closing question, and to the
+    program's wait at that question, in ms; focused: with the page's text
+    input focused, as a tap on a phone's screen leaves it for its keyboard."""
     open_page(browser, server, "talmeris", profile)
     wait_until(lambda: browser.evaluate("window.suitePage && suitePage.module !== null"), "the module")
+    if focused:
+        browser.evaluate("document.getElementById('typing').focus(), 0")
     for answer in CHART_ANSWERS:
         wait_idle(browser)
         type_text(browser, answer)
@@ -260,9 +279,11 @@ def chart_time(browser, server, profile):
     type_text(browser, "mar")
     wait_idle(browser)
     browser.evaluate("measured.target = %r" % QUESTION)
+    browser.evaluate(ASKED_HOOK)
     press_enter(browser)
-    return wait_until(lambda: browser.evaluate(
+    painted = wait_until(lambda: browser.evaluate(
         "measured.painted !== null && measured.painted - measured.keyDown"), "the closing question", seconds=60)
+    return painted, browser.evaluate("measuredAsked - measured.keyDown")
 
 
 def key_times(browser, server, page, profile):
@@ -357,9 +378,18 @@ def main(arguments):
                      ["-"] + ["%.0f ms" % statistics.median(waiting[p]) if None not in waiting[p] else "-"
                               for p in PROGRAMS])
                 line("module fetch starts, median", ["%.0f ms" % statistics.median(fetches[p]) for p in pages])
-                charts = [chart_time(browser, server, profile) for _ in range(CHARTS)]
+                charts, asked = zip(*[chart_time(browser, server, profile) for _ in range(CHARTS)])
                 line("chart, Enter to painted question (%d runs)" % CHARTS,
                      ["", "", "median %.0f ms, max %.0f" % (statistics.median(charts), max(charts))])
+                line("chart, Enter to the program asking", ["", "", "median %.1f ms, max %.1f"
+                                                             % (statistics.median(asked), max(asked))])
+                if PROFILES[profile]["phone"]:
+                    charts, asked = zip(*[chart_time(browser, server, profile, focused=True)
+                                          for _ in range(CHARTS)])
+                    line("the same, text input focused: painted", ["", "", "median %.0f ms, max %.0f"
+                                                                   % (statistics.median(charts), max(charts))])
+                    line("the same, text input focused: asking", ["", "", "median %.1f ms, max %.1f"
+                                                                  % (statistics.median(asked), max(asked))])
                 keys = {page: key_times(browser, server, page, profile) for page in ("floor", "quorvan")}
                 line("key to painted frame, %d keys, median" % KEYS,
                      ["%.1f ms" % statistics.median(keys[p]) for p in ("floor", "quorvan")])

@@ -142,6 +142,42 @@ TEST(BrowserKey, ModifiedKeysTheTableDoesNotUseAndF5F11F12AreTheBrowsers) {
     }
 }
 
+// The page's own Ctrl (a phone's on-screen key) comes with no browser
+// shortcut: every key is the program's with it, those the editor has no use
+// for too, so that they beep as on a PC. The soft keyboard's letters come as
+// text, with neither key code nor Shift.
+TEST(BrowserKeyWithOnScreenCtrl, EveryKeyIsTheProgramsWithCtrl) {
+    const ProgramCase cases[] = {
+        {"Ctrl+A, select all on a desktop", {"a", "", kPlain}, ctrlKey('a')},
+        {"Ctrl+Q", {"q", "", kPlain}, ctrlKey('q')},
+        {"Ctrl+Q, the soft keyboard's capital", {"Q", "", kPlain}, ctrlKey('q')},
+        {"Ctrl+L, the address bar on a desktop", {"l", "", kPlain}, ctrlKey('l')},
+        {"Ctrl+C", {"c", "", kPlain}, ctrlKey('c')},
+        {"Ctrl+K, a key of the editor's", {"k", "", kPlain}, ctrlKey('k')},
+        {"Ctrl+\\", {"\\", "", kPlain}, charKey(ascii::CtrlBackslash)},
+        {"Ctrl+Shift+A on an attached keyboard", {"A", "KeyA", kShift}, ctrlKey('a')},
+        {"Ctrl+J", {"j", "", kPlain}, ctrlKey('j')},
+        {"Ctrl+5, no character on a PC", {"5", "", kPlain}, scanKey(scan::Unknown)},
+        {"Ctrl and a character outside ASCII", {"\xc3\xa9", "", kPlain}, scanKey(scan::Unknown)},
+        {"the on-screen Ctrl+Left", {"ArrowLeft", "ArrowLeft", kPlain}, scanKey(scan::CtrlLeft)},
+        {"the on-screen Ctrl+Home", {"Home", "Home", kPlain}, scanKey(scan::CtrlHome)},
+        {"the on-screen Ctrl+Up", {"ArrowUp", "ArrowUp", kPlain}, scanKey(141)},
+        {"the on-screen Ctrl+Tab", {"Tab", "Tab", kPlain}, scanKey(148)},
+        {"the on-screen Ctrl+F5, the browser's F5 alone", {"F5", "F5", kPlain}, scanKey(98)},
+        {"the on-screen Ctrl+Enter, a line feed",
+         {"Enter", "Enter", kPlain},
+         charKey(ascii::LineFeed)},
+    };
+    for (const ProgramCase& c : cases) {
+        const BrowserKey got = browserKeyWithOnScreenCtrl(c.event);
+        EXPECT_EQ(got.owner, BrowserKey::Owner::Program) << c.what;
+        EXPECT_EQ(got.key, c.key) << c.what;
+    }
+    EXPECT_EQ(browserKeyWithOnScreenCtrl({"c", "KeyC", kMeta}).owner, BrowserKey::Owner::Browser);
+    EXPECT_EQ(browserKeyWithOnScreenCtrl({"Shift", "ShiftLeft", kShift}).owner,
+              BrowserKey::Owner::Nobody);
+}
+
 TEST(BrowserKey, ModifiersAloneDeadKeysAndInputMethodsAreNoKeyPress) {
     const OwnerCase cases[] = {
         {"Shift", {"Shift", "ShiftLeft", kShift}},
