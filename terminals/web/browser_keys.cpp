@@ -1,7 +1,10 @@
 #include "terminals/web/browser_keys.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "console/line_editor.hpp"
 #include "console/pc_keys.hpp"
@@ -34,11 +37,13 @@ constexpr std::array kNamedKeys{
 
 struct CharacterKey {
     std::string_view name;
-    char character;
+    char character;  // 0: the PC's Ctrl+2, which is no character but scan::Nul
 };
 
-// Ctrl with a punctuation key: the PC's control characters.
+// Ctrl with a punctuation key or 2: the PC's control characters.
 constexpr std::array kCtrlPunctuation{
+    CharacterKey{"@", 0},
+    CharacterKey{"2", 0},
     CharacterKey{"[", ascii::Escape},
     CharacterKey{"\\", ascii::CtrlBackslash},
     CharacterKey{"]", ascii::CtrlRightBracket},
@@ -128,11 +133,80 @@ std::optional<Key> ctrlLetter(const BrowserKeyEvent& event) {
 }
 
 std::optional<Key> ctrlCharacterKey(const BrowserKeyEvent& event) {
-    if (event.key == "@" || event.key == "2") return scanKey(scan::Nul);  // the PC's Ctrl+2
     if (const CharacterKey* punctuation = findByName(kCtrlPunctuation, event.key)) {
-        return charKey(punctuation->character);
+        return punctuation->character ? charKey(punctuation->character) : scanKey(scan::Nul);
     }
     return ctrlLetter(event);
+}
+
+// The modifiers of an event as the page names them: "ctrl+shift".
+std::string modifiersName(const BrowserModifiers& with) {
+    std::string name;
+    const std::pair<bool, std::string_view> named[] = {
+        {with.ctrl, "ctrl"}, {with.alt, "alt"}, {with.shift, "shift"}, {with.meta, "meta"}};
+    for (const auto& [held, text] : named) {
+        if (!held) continue;
+        if (!name.empty()) name += '+';
+        name += text;
+    }
+    return name;
+}
+
+// Every key event with Ctrl, Alt or Meta that the tables above can make a
+// program's key (each named key, each letter by its place, each character
+// of ASCII by its name), and those never the program's alone; the
+// programs' among them, by browserKey itself. Modifiers under which every
+// one of them is owned as without them (Ctrl+Alt, which is AltGr) are
+// listed once, with "*".
+std::vector<std::string> keysTheProgramsWithModifiers() {
+    struct Candidate {
+        std::string key;
+        std::string code;
+        std::string listedAs;
+    };
+    std::vector<Candidate> candidates;
+    for (const NamedKey& named : kNamedKeys) {
+        candidates.push_back({std::string(named.name), "", std::string(named.name)});
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string code = std::string("Key") + letter;
+        candidates.push_back({std::string(1, static_cast<char>(letter - 'A' + 'a')), code, code});
+    }
+    for (char character = ' '; character <= '~'; ++character) {
+        const std::string name(1, character);
+        candidates.push_back({name, "", name});
+    }
+    for (std::size_t i = 0; !keyNeverTheProgramsAlone(i).empty(); ++i) {
+        const std::string name(keyNeverTheProgramsAlone(i));
+        candidates.push_back({name, "", name});
+    }
+    const auto programs = [](const Candidate& candidate, const BrowserModifiers& with) {
+        return browserKey({candidate.key, candidate.code, with}).owner ==
+               BrowserKey::Owner::Program;
+    };
+    std::vector<std::string> listed;
+    for (int held = 0; held < 16; ++held) {
+        const BrowserModifiers with{(held & 1) != 0, (held & 2) != 0, (held & 4) != 0,
+                                    (held & 8) != 0};
+        if (!with.ctrl && !with.alt && !with.meta) continue;
+        const BrowserModifiers alone{false, false, with.shift, false};
+        const bool asAlone = std::all_of(candidates.begin(), candidates.end(),
+                                         [&](const Candidate& candidate) {
+                                             return programs(candidate, with) ==
+                                                    programs(candidate, alone);
+                                         });
+        if (asAlone) {
+            listed.push_back(modifiersName(with) + " *");
+            continue;
+        }
+        for (const Candidate& candidate : candidates) {
+            if (!programs(candidate, with)) continue;
+            std::string entry = modifiersName(with) + ' ' + candidate.listedAs;
+            if (std::find(listed.begin(), listed.end(), entry) == listed.end())
+                listed.push_back(std::move(entry));
+        }
+    }
+    return listed;
 }
 
 }  // namespace
@@ -141,6 +215,11 @@ std::string_view keyNeverTheProgramsAlone(std::size_t index) {
     if (index < kNoKeyPress.size()) return kNoKeyPress[index];
     index -= kNoKeyPress.size();
     return index < kBrowsersKeys.size() ? kBrowsersKeys[index] : std::string_view{};
+}
+
+std::string_view keyTheProgramsWithModifiers(std::size_t index) {
+    static const std::vector<std::string> listed = keysTheProgramsWithModifiers();
+    return index < listed.size() ? std::string_view(listed[index]) : std::string_view{};
 }
 
 BrowserKey browserKey(const BrowserKeyEvent& event) {

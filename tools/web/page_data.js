@@ -8,14 +8,16 @@
 //   drawing then changes nothing. It comes from the build's settings alone
 //   (the version, the date of the update, the notice line), never from the
 //   day or the visitor;
-// - the keys that are never a program's without Ctrl, Alt or Meta, from the
-//   modules' key table: the page leaves them to the browser while it keeps
-//   the other keys typed before the module has started.
+// - the keys that are never a program's without Ctrl, Alt or Meta, and the
+//   key events with them that are, from the modules' key table: the page
+//   keeps the program's keys typed before the module has started and
+//   leaves the others to the browser.
 //
 // usage: node page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...
-// SCRIPT holds the lines `const FIRST_SCREENS = {};` and
-// `const KEYS_NEVER_THE_PROGRAMS_ALONE = [];`, which OUTPUT has filled in
-// from the programs named, whose NAME.js and NAME.wasm are in SITE.
+// SCRIPT holds the lines `const FIRST_SCREENS = {};`,
+// `const KEYS_NEVER_THE_PROGRAMS_ALONE = [];` and
+// `const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];`, which OUTPUT has filled
+// in from the programs named, whose NAME.js and NAME.wasm are in SITE.
 "use strict";
 
 const fs = require("fs");
@@ -25,11 +27,16 @@ const vm = require("vm");
 const ROWS = 25;
 const COLUMNS = 80;
 const SCREENS_LINE = "const FIRST_SCREENS = {};";
-const KEYS_LINE = "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];";
+// Each list of key names: its line in the script, and the module's function
+// that gives its index-th name.
+const KEY_LISTS = {
+  never: { line: "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];", name: "_suite_key_never_the_programs_alone" },
+  modified: { line: "const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];", name: "_suite_key_the_programs_with_modifiers" },
+};
 const TIMEOUT_MS = 10000;
 
 // The module's screen at its first wait (every present, the last one kept),
-// and its names of the keys never the program's alone.
+// and its lists of key names.
 function firstScreen(site, name, factory) {
   const glue = path.join(site, name + ".js");
   const context = vm.createContext({ TextDecoder, TextEncoder, WebAssembly, Date, console, setTimeout, clearTimeout });
@@ -69,10 +76,13 @@ function firstScreen(site, name, factory) {
         return {};
       },
       onRuntimeInitialized() {
-        keys = [];
-        for (let at; (at = this._suite_key_never_the_programs_alone(keys.length));) {
-          const bytes = new Uint8Array(memory.buffer, at);
-          keys.push(new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0))));
+        keys = {};
+        for (const [list, { name }] of Object.entries(KEY_LISTS)) {
+          keys[list] = [];
+          for (let at; (at = this[name](keys[list].length));) {
+            const bytes = new Uint8Array(memory.buffer, at);
+            keys[list].push(new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0))));
+          }
         }
       },
       onAbort: (what) => fail("aborted: " + what),
@@ -104,7 +114,7 @@ async function main([script, output, site, ...programs]) {
     throw new Error("usage: page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...");
   }
   let text = fs.readFileSync(script, "utf8");
-  for (const line of [SCREENS_LINE, KEYS_LINE]) {
+  for (const line of [SCREENS_LINE, ...Object.values(KEY_LISTS).map((list) => list.line)]) {
     if (text.split(line).length !== 2) throw new Error(script + " lacks one line " + line);
   }
   const screens = {};
@@ -113,8 +123,11 @@ async function main([script, output, site, ...programs]) {
     const [name, factory] = program.split("=");
     const shown = await firstScreen(site, name, factory);
     screens[name] = packed(shown);
-    if (!shown.keys || !shown.keys.length || (keys && String(keys) !== String(shown.keys))) {
-      throw new Error(name + ": its keys never the program's alone are " + shown.keys + ", not " + keys);
+    for (const list of Object.keys(KEY_LISTS)) {
+      const names = shown.keys && shown.keys[list];
+      if (!names || !names.length || (keys && String(keys[list]) !== String(names))) {
+        throw new Error(name + ": its keys (" + list + ") are " + names + ", not " + (keys && keys[list]));
+      }
     }
     keys = shown.keys;
   }
@@ -123,7 +136,9 @@ async function main([script, output, site, ...programs]) {
   const written = (value) => JSON.stringify(value).replace(/[\u007f-\uffff]/g,
     (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"));
   text = text.replace(SCREENS_LINE, () => "const FIRST_SCREENS = " + written(screens) + ";");
-  text = text.replace(KEYS_LINE, () => "const KEYS_NEVER_THE_PROGRAMS_ALONE = " + written(keys) + ";");
+  for (const [list, { line }] of Object.entries(KEY_LISTS)) {
+    text = text.replace(line, () => line.replace("[]", written(keys[list])));
+  }
   fs.writeFileSync(output, text);
 }
 
