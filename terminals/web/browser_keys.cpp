@@ -1,10 +1,7 @@
 #include "terminals/web/browser_keys.hpp"
 
-#include <algorithm>
 #include <array>
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "console/line_editor.hpp"
 #include "console/pc_keys.hpp"
@@ -139,74 +136,84 @@ std::optional<Key> ctrlCharacterKey(const BrowserKeyEvent& event) {
     return ctrlLetter(event);
 }
 
-// The modifiers of an event as the page names them: "ctrl+shift".
-std::string modifiersName(const BrowserModifiers& with) {
-    std::string name;
-    const std::pair<bool, std::string_view> named[] = {
-        {with.ctrl, "ctrl"}, {with.alt, "alt"}, {with.shift, "shift"}, {with.meta, "meta"}};
-    for (const auto& [held, text] : named) {
-        if (!held) continue;
-        if (!name.empty()) name += '+';
-        name += text;
+// The key events with modifiers that the list below tries: each named key,
+// each letter by its place, each character of ASCII by its name, and the
+// keys never the program's alone. Built without the heap: the module
+// carries this only for the build to read once.
+constexpr char kFirstAscii = ' ';
+constexpr std::size_t kAsciiCount = '~' - ' ' + 1;
+constexpr auto kAscii = [] {
+    std::array<char, kAsciiCount> all{};
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(kFirstAscii + i);
+    return all;
+}();
+constexpr auto kLetterCodes = [] {
+    std::array<std::array<char, 4>, 26> all{};
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = {'K', 'e', 'y', static_cast<char>('A' + i)};
+    return all;
+}();
+
+struct Candidate {
+    std::string_view key;
+    std::string_view code;
+    std::string_view listedAs;  // the name the page looks it up by
+};
+
+std::optional<Candidate> candidate(std::size_t index) {
+    if (index < kNamedKeys.size()) return Candidate{kNamedKeys[index].name, {}, kNamedKeys[index].name};
+    index -= kNamedKeys.size();
+    if (index < kLetterCodes.size()) {
+        const std::string_view code(kLetterCodes[index].data(), 4);
+        // The letter itself: 'a' + index, among the ASCII characters.
+        return Candidate{std::string_view(&kAscii['a' - kFirstAscii + index], 1), code, code};
     }
-    return name;
+    index -= kLetterCodes.size();
+    if (index < kAscii.size()) {
+        const std::string_view character(&kAscii[index], 1);
+        return Candidate{character, {}, character};
+    }
+    index -= kAscii.size();
+    const std::string_view never = keyNeverTheProgramsAlone(index);
+    if (never.empty()) return std::nullopt;
+    return Candidate{never, {}, never};
 }
 
-// Every key event with Ctrl, Alt or Meta that the tables above can make a
-// program's key (each named key, each letter by its place, each character
-// of ASCII by its name), and those never the program's alone; the
-// programs' among them, by browserKey itself. Modifiers under which every
-// one of them is owned as without them (Ctrl+Alt, which is AltGr) are
-// listed once, with "*".
-std::vector<std::string> keysTheProgramsWithModifiers() {
-    struct Candidate {
-        std::string key;
-        std::string code;
-        std::string listedAs;
-    };
-    std::vector<Candidate> candidates;
-    for (const NamedKey& named : kNamedKeys) {
-        candidates.push_back({std::string(named.name), "", std::string(named.name)});
+bool programs(const Candidate& tried, const BrowserModifiers& with) {
+    return browserKey({tried.key, tried.code, with}).owner == BrowserKey::Owner::Program;
+}
+
+// Whether every key is owned with these modifiers as it is without them
+// (Ctrl+Alt, which is AltGr).
+bool asWithout(const BrowserModifiers& with) {
+    const BrowserModifiers alone{false, false, with.shift, false};
+    for (std::size_t i = 0; const std::optional<Candidate> tried = candidate(i); ++i) {
+        if (programs(*tried, with) != programs(*tried, alone)) return false;
     }
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::string code = std::string("Key") + letter;
-        candidates.push_back({std::string(1, static_cast<char>(letter - 'A' + 'a')), code, code});
-    }
-    for (char character = ' '; character <= '~'; ++character) {
-        const std::string name(1, character);
-        candidates.push_back({name, "", name});
-    }
-    for (std::size_t i = 0; !keyNeverTheProgramsAlone(i).empty(); ++i) {
-        const std::string name(keyNeverTheProgramsAlone(i));
-        candidates.push_back({name, "", name});
-    }
-    const auto programs = [](const Candidate& candidate, const BrowserModifiers& with) {
-        return browserKey({candidate.key, candidate.code, with}).owner ==
-               BrowserKey::Owner::Program;
-    };
-    std::vector<std::string> listed;
-    for (int held = 0; held < 16; ++held) {
-        const BrowserModifiers with{(held & 1) != 0, (held & 2) != 0, (held & 4) != 0,
-                                    (held & 8) != 0};
-        if (!with.ctrl && !with.alt && !with.meta) continue;
-        const BrowserModifiers alone{false, false, with.shift, false};
-        const bool asAlone = std::all_of(candidates.begin(), candidates.end(),
-                                         [&](const Candidate& candidate) {
-                                             return programs(candidate, with) ==
-                                                    programs(candidate, alone);
-                                         });
-        if (asAlone) {
-            listed.push_back(modifiersName(with) + " *");
-            continue;
+    return true;
+}
+
+// "ctrl+shift K" in `entry`, with its NUL.
+std::string_view writeEntry(const BrowserModifiers& with, std::string_view name) {
+    static char entry[48];
+    std::size_t length = 0;
+    const auto add = [&length](std::string_view text) {
+        for (char c : text) {
+            if (length + 1 < sizeof entry) entry[length++] = c;
         }
-        for (const Candidate& candidate : candidates) {
-            if (!programs(candidate, with)) continue;
-            std::string entry = modifiersName(with) + ' ' + candidate.listedAs;
-            if (std::find(listed.begin(), listed.end(), entry) == listed.end())
-                listed.push_back(std::move(entry));
-        }
+    };
+    const std::pair<bool, std::string_view> named[] = {
+        {with.ctrl, "ctrl"}, {with.alt, "alt"}, {with.shift, "shift"}, {with.meta, "meta"}};
+    bool first = true;
+    for (const auto& [held, text] : named) {
+        if (!held) continue;
+        if (!first) add("+");
+        add(text);
+        first = false;
     }
-    return listed;
+    add(" ");
+    add(name);
+    entry[length] = '\0';
+    return {entry, length};
 }
 
 }  // namespace
@@ -218,8 +225,19 @@ std::string_view keyNeverTheProgramsAlone(std::size_t index) {
 }
 
 std::string_view keyTheProgramsWithModifiers(std::size_t index) {
-    static const std::vector<std::string> listed = keysTheProgramsWithModifiers();
-    return index < listed.size() ? std::string_view(listed[index]) : std::string_view{};
+    for (int held = 0; held < 16; ++held) {
+        const BrowserModifiers with{(held & 1) != 0, (held & 2) != 0, (held & 4) != 0,
+                                    (held & 8) != 0};
+        if (!with.ctrl && !with.alt && !with.meta) continue;
+        if (asWithout(with)) {
+            if (index-- == 0) return writeEntry(with, "*");
+            continue;
+        }
+        for (std::size_t i = 0; const std::optional<Candidate> tried = candidate(i); ++i) {
+            if (programs(*tried, with) && index-- == 0) return writeEntry(with, tried->listedAs);
+        }
+    }
+    return {};
 }
 
 BrowserKey browserKey(const BrowserKeyEvent& event) {

@@ -60,7 +60,7 @@ std::string_view keyNeverTheProgramsAlone(std::size_t index);
 // browser. A layout that puts a letter the programs take with Ctrl (B, F,
 // K, N, E, R, U, C) on another letter's place is read by the place after
 // the start and may be kept before it. The index-th of them, empty past
-// the last; each ends in a NUL.
+// the last; each ends in a NUL and holds until the next call.
 std::string_view keyTheProgramsWithModifiers(std::size_t index);
 
 // The key of one character of inserted text, `previous` being the character
