@@ -106,11 +106,14 @@ TEST(KeyWait, AFailedWaitIsAFailureWithItsReason) {
         const int keyboard = silentKeyboard();
         struct rlimit limit {};
         getrlimit(RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = 0;
-        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(3);
+        struct rlimit none = limit;
+        none.rlim_cur = 0;
+        if (setrlimit(RLIMIT_NOFILE, &none) != 0) std::_Exit(3);
         try {
             waitForInputOrSignal(keyboard, 0);
         } catch (const std::runtime_error& failure) {
+            // Back first: the sanitizers' checks of an object open a pipe.
+            setrlimit(RLIMIT_NOFILE, &limit);
             std::_Exit(std::string(failure.what()).find(reason) != std::string::npos ? 0 : 5);
         }
         std::_Exit(4);  // taken for a key, a signal or a hang-up
