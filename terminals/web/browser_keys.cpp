@@ -149,7 +149,8 @@ constexpr auto kAscii = [] {
 }();
 constexpr auto kLetterCodes = [] {
     std::array<std::array<char, 4>, 26> all{};
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = {'K', 'e', 'y', static_cast<char>('A' + i)};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = {'K', 'e', 'y', static_cast<char>('A' + i)};
     return all;
 }();
 
@@ -160,7 +161,8 @@ struct Candidate {
 };
 
 std::optional<Candidate> candidate(std::size_t index) {
-    if (index < kNamedKeys.size()) return Candidate{kNamedKeys[index].name, {}, kNamedKeys[index].name};
+    if (index < kNamedKeys.size())
+        return Candidate{kNamedKeys[index].name, {}, kNamedKeys[index].name};
     index -= kNamedKeys.size();
     if (index < kLetterCodes.size()) {
         const std::string_view code(kLetterCodes[index].data(), 4);
@@ -226,8 +228,8 @@ std::string_view keyNeverTheProgramsAlone(std::size_t index) {
 
 std::string_view keyTheProgramsWithModifiers(std::size_t index) {
     for (int held = 0; held < 16; ++held) {
-        const BrowserModifiers with{(held & 1) != 0, (held & 2) != 0, (held & 4) != 0,
-                                    (held & 8) != 0};
+        const BrowserModifiers with{
+            (held & 1) != 0, (held & 2) != 0, (held & 4) != 0, (held & 8) != 0};
         if (!with.ctrl && !with.alt && !with.meta) continue;
         if (asWithout(with)) {
             if (index-- == 0) return writeEntry(with, "*");
