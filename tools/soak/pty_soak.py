@@ -401,10 +401,11 @@ class Run:
         print("the output's reader %s, %d bytes read" % (
             "runs" if output.is_alive() else "has ENDED", output.total))
         report_hang(pid, directory)
-        # Output stopped by a Ctrl+S that met the shell's modes (IXON) would
-        # leave the program blocked in a write: whether it goes on once the
-        # output is restarted tells.
+        # Output stopped by a Ctrl+S leaves the program blocked in a write:
+        # whether it goes on once the output is started again tells. TCOON
+        # alone starts only an output TCOOFF stopped.
         shown = output.total
+        termios.tcflow(terminal, termios.TCOOFF)
         termios.tcflow(terminal, termios.TCOON)
         time.sleep(1)
         print("after restarting the output: %d more bytes shown, the program %s" % (
