@@ -176,24 +176,13 @@ void resetAttributes() {
 static_assert(std::has_unique_object_representations_v<Cell>);
 bool sameRow(const Row& a, const Row& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
-// Starts the output again whatever stopped it. Turning IXON off starts an
-// output a Ctrl+S stopped; but while the keyboard's buffer is full, Linux
-// acts on a Ctrl+S as it arrives, apart from the change of modes, and one
-// that comes just as IXON goes off stops the output with IXON off, where no
-// Ctrl+Q starts it and every write waits for good. Stopping the output and
-// starting it by tcflow starts it then too, and sends nothing.
-void restartOutput() {
-    tcflow(STDOUT_FILENO, TCOOFF);
-    tcflow(STDOUT_FILENO, TCOON);
-}
-
 // Turns the terminal's flow control off at once, without waiting for output
-// to drain: a Ctrl+S typed ahead may have stopped the output already.
+// to drain: a Ctrl+S typed ahead may have stopped the output already, and
+// turning IXON off starts it again.
 void stopFlowControl(const termios& modes) {
     termios withoutFlowControl = modes;
     withoutFlowControl.c_iflag &= ~tcflag_t(IXON);
     tcsetattr(STDOUT_FILENO, TCSANOW, &withoutFlowControl);
-    restartOutput();
 }
 
 chtype cellLook(const Cell& cell, ColourSupport support) {
@@ -546,7 +535,6 @@ void CursesTerminal::leaveForStop() {
 void CursesTerminal::comeBackAfterStop() {
     terminalTakenBack();
     reset_prog_mode();
-    restartOutput();  // a Ctrl+S may have met the shell's modes meanwhile
     keypad(stdscr, TRUE);
     resetAttributes();
     curs_set(1);
