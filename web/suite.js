@@ -30,6 +30,7 @@ const PROGRAMS = {
 //   the page leaves them to the browser and keeps the others for it.
 const FIRST_SCREENS = {};
 const KEYS_NEVER_THE_PROGRAMS_ALONE = [];
+const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];
 const FIRST_WAIT_MARK = "the program waits for a key";
 
 // The address names a program after the '#', and may give its answers after
@@ -749,11 +750,17 @@ function sendKey(key, code, modifiers) {
 }
 
 // A key given while the module is still on its way, to be sent once it has
-// started. The browser keeps the keys with Ctrl, Alt or Meta meanwhile, as
-// its own, since only the module can tell which of those are the program's.
+// started. The browser keeps meanwhile the keys the module's key table
+// (baked into this script by the build) leaves to it: with Ctrl, Alt or
+// Meta every one but those listed by their modifiers and code or key, or
+// by their modifiers and "*", which are as without them.
 function holdKey(key, code, modifiers) {
   const { ctrlKey, altKey, shiftKey, metaKey } = modifiers;
-  if (ctrlKey || altKey || metaKey || KEYS_NEVER_THE_PROGRAMS_ALONE.includes(key)) return false;
+  const held = [[ctrlKey, "ctrl"], [altKey, "alt"], [shiftKey, "shift"], [metaKey, "meta"]]
+    .filter(([down]) => down).map(([, name]) => name).join("+");
+  const listed = (name) => KEYS_THE_PROGRAMS_WITH_MODIFIERS.includes(held + " " + name);
+  const alone = !(ctrlKey || altKey || metaKey) || listed("*");
+  if (alone ? KEYS_NEVER_THE_PROGRAMS_ALONE.includes(key) : ![code, key].some(listed)) return false;
   page.held.push(() => sendKey(key, code, { ctrlKey, altKey, shiftKey, metaKey }));
   return true;
 }

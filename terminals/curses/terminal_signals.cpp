@@ -291,6 +291,10 @@ void restoreWithEndingSignalsHeld(RestoreSteps& restore, const std::function<voi
 
 namespace {
 
+[[noreturn]] void throwWaitFailure(int error) {
+    throw std::runtime_error(std::string("waiting for a key: ") + std::strerror(error));
+}
+
 bool takeNote(volatile std::sig_atomic_t& note) {
     // Cleared only once seen: a signal between the two steps is taken now.
     if (note == 0) return false;
@@ -334,7 +338,10 @@ bool waitForInputOrSignal(int keyboardFd, int timeoutMs) {
 #if SUITE_KEY_WAIT_SELF_PIPE
     pollfd watched[2] = {{keyboardFd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
     const int ready = poll(watched, gWakeRead >= 0 ? 2 : 1, timeoutMs);
-    if (ready < 0) return errno == EINTR;
+    if (ready < 0) {
+        if (errno == EINTR) return true;
+        throwWaitFailure(errno);
+    }
     if ((watched[1].revents & POLLIN) != 0) drainWakePipe();
     return (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 #else
@@ -347,7 +354,10 @@ bool waitForInputOrSignal(int keyboardFd, int timeoutMs) {
         notePending() ? 0 : ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, &gWaitMask);
     const int error = errno;
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (ready < 0) return error == EINTR;
+    if (ready < 0) {
+        if (error == EINTR) return true;
+        throwWaitFailure(error);
+    }
     return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 #endif
 }

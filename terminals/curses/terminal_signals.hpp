@@ -74,7 +74,8 @@ void stopProcess();
 // one the handler takes itself), or for at most timeoutMs where that is not
 // negative; returns at once while a note is untaken.
 // Returns false when the keyboard can no longer be read (the terminal hung
-// up). Between waits the notes arrive as they come: looking at them costs no
+// up); a wait that fails for any other reason than a signal throws
+// std::runtime_error with the reason. Between waits the notes arrive as they come: looking at them costs no
 // system call.
 bool waitForInputOrSignal(int keyboardFd, int timeoutMs = -1);
 

@@ -1,15 +1,14 @@
 #pragma once
 // The undo steps of a terminal's start-up, run last-in, first-out.
 
-#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace terminals::shared {
 
-// A step that fails does not stop the ones after it. Whatever is left runs
-// on destruction.
+// A step that fails, by any exception, does not stop the ones after it.
+// Whatever is left runs on destruction.
 class RestoreSteps {
 public:
     RestoreSteps() = default;
@@ -25,8 +24,9 @@ public:
             steps_.pop_back();
             try {
                 undo();
-            } catch (const std::exception&) {
-                // The remaining steps must run all the same.
+            } catch (...) {
+                // The remaining steps must run all the same, whatever the
+                // step threw: a terminal left half restored is worse.
             }
         }
     }

@@ -38,11 +38,13 @@ constexpr std::array kBrowsersFunctionKeys{
 
 struct CharacterKey {
     std::string_view name;
-    char character;
+    char character;  // 0: the PC's Ctrl+2, which is no character but scan::Nul
 };
 
-// Ctrl with a punctuation key: the PC's control characters.
+// Ctrl with a punctuation key or 2: the PC's control characters.
 constexpr std::array kCtrlPunctuation{
+    CharacterKey{"@", 0},
+    CharacterKey{"2", 0},
     CharacterKey{"[", ascii::Escape},
     CharacterKey{"\\", ascii::CtrlBackslash},
     CharacterKey{"]", ascii::CtrlRightBracket},
@@ -132,11 +134,92 @@ std::optional<Key> ctrlLetter(const BrowserKeyEvent& event) {
 }
 
 std::optional<Key> ctrlCharacterKey(const BrowserKeyEvent& event) {
-    if (event.key == "@" || event.key == "2") return scanKey(scan::Nul);  // the PC's Ctrl+2
     if (const CharacterKey* punctuation = findByName(kCtrlPunctuation, event.key)) {
-        return charKey(punctuation->character);
+        return punctuation->character ? charKey(punctuation->character) : scanKey(scan::Nul);
     }
     return ctrlLetter(event);
+}
+
+// The key events with modifiers that the list below tries: each named key,
+// each letter by its place, each character of ASCII by its name, and the
+// keys never the program's alone. Built without the heap: the module
+// carries this only for the build to read once.
+constexpr char kFirstAscii = ' ';
+constexpr std::size_t kAsciiCount = '~' - ' ' + 1;
+constexpr auto kAscii = [] {
+    std::array<char, kAsciiCount> all{};
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(kFirstAscii + i);
+    return all;
+}();
+constexpr auto kLetterCodes = [] {
+    std::array<std::array<char, 4>, 26> all{};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = {'K', 'e', 'y', static_cast<char>('A' + i)};
+    return all;
+}();
+
+struct Candidate {
+    std::string_view key;
+    std::string_view code;
+    std::string_view listedAs;  // the name the page looks it up by
+};
+
+std::optional<Candidate> candidate(std::size_t index) {
+    if (index < kNamedKeys.size())
+        return Candidate{kNamedKeys[index].name, {}, kNamedKeys[index].name};
+    index -= kNamedKeys.size();
+    if (index < kLetterCodes.size()) {
+        const std::string_view code(kLetterCodes[index].data(), 4);
+        // The letter itself: 'a' + index, among the ASCII characters.
+        return Candidate{std::string_view(&kAscii['a' - kFirstAscii + index], 1), code, code};
+    }
+    index -= kLetterCodes.size();
+    if (index < kAscii.size()) {
+        const std::string_view character(&kAscii[index], 1);
+        return Candidate{character, {}, character};
+    }
+    index -= kAscii.size();
+    const std::string_view never = keyNeverTheProgramsAlone(index);
+    if (never.empty()) return std::nullopt;
+    return Candidate{never, {}, never};
+}
+
+bool programs(const Candidate& tried, const BrowserModifiers& with) {
+    return browserKey({tried.key, tried.code, with}).owner == BrowserKey::Owner::Program;
+}
+
+// Whether every key is owned with these modifiers as it is without them
+// (Ctrl+Alt, which is AltGr).
+bool asWithout(const BrowserModifiers& with) {
+    const BrowserModifiers alone{false, false, with.shift, false};
+    for (std::size_t i = 0; const std::optional<Candidate> tried = candidate(i); ++i) {
+        if (programs(*tried, with) != programs(*tried, alone)) return false;
+    }
+    return true;
+}
+
+// "ctrl+shift K" in `entry`, with its NUL.
+std::string_view writeEntry(const BrowserModifiers& with, std::string_view name) {
+    static char entry[48];
+    std::size_t length = 0;
+    const auto add = [&length](std::string_view text) {
+        for (char c : text) {
+            if (length + 1 < sizeof entry) entry[length++] = c;
+        }
+    };
+    const std::pair<bool, std::string_view> named[] = {
+        {with.ctrl, "ctrl"}, {with.alt, "alt"}, {with.shift, "shift"}, {with.meta, "meta"}};
+    bool first = true;
+    for (const auto& [held, text] : named) {
+        if (!held) continue;
+        if (!first) add("+");
+        add(text);
+        first = false;
+    }
+    add(" ");
+    add(name);
+    entry[length] = '\0';
+    return {entry, length};
 }
 
 }  // namespace
@@ -145,6 +228,22 @@ std::string_view keyNeverTheProgramsAlone(std::size_t index) {
     if (index < kNoKeyPress.size()) return kNoKeyPress[index];
     index -= kNoKeyPress.size();
     return index < kBrowsersKeys.size() ? kBrowsersKeys[index] : std::string_view{};
+}
+
+std::string_view keyTheProgramsWithModifiers(std::size_t index) {
+    for (int held = 0; held < 16; ++held) {
+        const BrowserModifiers with{
+            (held & 1) != 0, (held & 2) != 0, (held & 4) != 0, (held & 8) != 0};
+        if (!with.ctrl && !with.alt && !with.meta) continue;
+        if (asWithout(with)) {
+            if (index-- == 0) return writeEntry(with, "*");
+            continue;
+        }
+        for (std::size_t i = 0; const std::optional<Candidate> tried = candidate(i); ++i) {
+            if (programs(*tried, with) && index-- == 0) return writeEntry(with, tried->listedAs);
+        }
+    }
+    return {};
 }
 
 BrowserKey browserKey(const BrowserKeyEvent& event) {

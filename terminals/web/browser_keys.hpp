@@ -55,6 +55,20 @@ BrowserKey browserKeyWithOnScreenCtrl(const BrowserKeyEvent& event);
 // its text ends in a NUL.
 std::string_view keyNeverTheProgramsAlone(std::size_t index);
 
+// The key events with Ctrl, Alt or Meta held that are the program's, each
+// named by its modifiers (in the order ctrl, alt, shift, meta, joined by
+// "+") and, after a blank, the event's code for a letter's place ("ctrl
+// KeyK") or its key ("ctrl ]", "alt+shift ArrowLeft"); "*" for the key
+// when with those modifiers every key is the program's as it is without
+// them ("ctrl+alt *": AltGr). Until a program's module has started, the
+// page keeps for the program the events whose code or key is listed with
+// their modifiers, and leaves every other one with those modifiers to the
+// browser. A layout that puts a letter the programs take with Ctrl (B, F,
+// K, N, E, R, U, C) on another letter's place is read by the place after
+// the start and may be kept before it. The index-th of them, empty past
+// the last; each ends in a NUL and holds until the next call.
+std::string_view keyTheProgramsWithModifiers(std::size_t index);
+
 // The key of one character of inserted text, `previous` being the character
 // before it (0 at the start): a line break (CR, LF or CR LF) is one Enter, a
 // tab is Tab, 32..126 are themselves, and every other character is a key

@@ -175,4 +175,12 @@ EMSCRIPTEN_KEEPALIVE const char* suite_key_never_the_programs_alone(int index) {
     return name.empty() ? nullptr : name.data();
 }
 
+// The index-th of the key events with Ctrl, Alt or Meta that are the
+// program's, null past the last: written into the page as the keys above.
+EMSCRIPTEN_KEEPALIVE const char* suite_key_the_programs_with_modifiers(int index) {
+    const std::string_view name =
+        terminals::web::keyTheProgramsWithModifiers(static_cast<std::size_t>(index));
+    return name.empty() ? nullptr : name.data();
+}
+
 }  // extern "C"

@@ -11,7 +11,13 @@
 #include "console/keys.hpp"
 #include "console/pc_keys.hpp"
 
-namespace console::testing {
+namespace test_support {
+
+using console::charKey;
+using console::Key;
+using console::KeyModifiers;
+using console::PcKey;
+using console::scanKey;
 
 struct PhysicalKey {
     PcKey key;
@@ -91,4 +97,4 @@ inline std::string describeKey(const Key& key) {
     return text;
 }
 
-}  // namespace console::testing
+}  // namespace test_support

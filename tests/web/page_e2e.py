@@ -12,6 +12,7 @@ Usage: page_e2e.py SITE PROGRAM HEADLESS_SCREEN VERSION UPDATED NOTICE CASE
 """
 
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -1189,6 +1190,23 @@ KEYS_KEPT_FROM_BROWSER = """%s.map((key) => {
   document.dispatchEvent(event);
   return event.defaultPrevented;
 })"""
+# The same for key events given whole: key, code and modifiers.
+EVENTS_KEPT_FROM_BROWSER = """%s.map((given) => {
+  const event = new KeyboardEvent("keydown", { ...given, bubbles: true, cancelable: true });
+  document.dispatchEvent(event);
+  return event.defaultPrevented;
+})"""
+# Before the module has started, keys with Ctrl, Alt or Meta as the module
+# takes them after: Ctrl+K (Home) and Ctrl+Left are the editor's (and do
+# nothing on the empty line), the others the browser's.
+MODIFIED_KEYS_BEFORE_MODULE = [
+    ({"key": "k", "code": "KeyK", "ctrlKey": True}, True),
+    ({"key": "ArrowLeft", "code": "ArrowLeft", "ctrlKey": True}, True),
+    ({"key": "q", "code": "KeyQ", "ctrlKey": True}, False),
+    ({"key": "K", "code": "KeyK", "ctrlKey": True, "shiftKey": True}, False),
+    ({"key": "a", "code": "KeyA", "altKey": True}, False),
+    ({"key": "ArrowLeft", "code": "ArrowLeft", "metaKey": True}, False),
+]
 
 
 def case_before_module(driver, settings):
@@ -1196,7 +1214,8 @@ def case_before_module(driver, settings):
     back), the page shows the program's first screen, cell for cell with
     its cursor, and keeps what is typed at it, keys and inserted text, from
     the browser too; the keys that are never the program's alone (F5, Shift,
-    a dead key) stay the browser's. Once the module has come, the program
+    a dead key) and those with Ctrl, Alt or Meta that the module leaves to
+    the browser stay the browser's. Once the module has come, the program
     gets all it kept, in order."""
     browser = driver.browser
     module_sent = threading.Event()
@@ -1212,6 +1231,11 @@ def case_before_module(driver, settings):
             browser.navigate(server.url("index.html#" + driver.program.kind))
             driver.wait_for_model()
             first_screen, _ = driver.model()
+            kept = browser.evaluate(EVENTS_KEPT_FROM_BROWSER
+                                    % json.dumps([given for given, _ in MODIFIED_KEYS_BEFORE_MODULE]))
+            wanted = [keep for _, keep in MODIFIED_KEYS_BEFORE_MODULE]
+            check(kept == wanted, "kept from the browser, of %s: %s, want %s"
+                  % ([given for given, _ in MODIFIED_KEYS_BEFORE_MODULE], kept, wanted))
             kept = browser.evaluate(KEYS_KEPT_FROM_BROWSER % '["F5", "Shift", "Dead", "j"]')
             check(kept == [False, False, False, True], "kept from the browser, of F5, Shift, Dead and j: %s" % kept)
             driver.type_model("j")

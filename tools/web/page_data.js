@@ -8,9 +8,10 @@
 //   drawing then changes nothing. It comes from the build's settings alone
 //   (the version, the date of the update, the notice line), never from the
 //   day or the visitor;
-// - the keys that are never a program's without Ctrl, Alt or Meta, from the
-//   modules' key table: the page leaves them to the browser while it keeps
-//   the other keys typed before the module has started.
+// - the keys that are never a program's without Ctrl, Alt or Meta, and the
+//   key events with them that are, from the modules' key table: the page
+//   keeps the program's keys typed before the module has started and
+//   leaves the others to the browser.
 //
 //
 // The stand-in page is made from the page's own table of the calls a module
@@ -18,10 +19,11 @@
 // comes), and the table is checked against the calls in each module's glue:
 // a call the table lacks, or one no module makes, fails the build.
 //
-// usage: node page_data.js SCRIPT OUTPUT PROGRAMS NAME=FACTORY...
-// SCRIPT holds the lines `const FIRST_SCREENS = {};` and
-// `const KEYS_NEVER_THE_PROGRAMS_ALONE = [];`, which OUTPUT has filled in
-// from the programs named, whose NAME.js and NAME.wasm are in PROGRAMS.
+// usage: node page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...
+// SCRIPT holds the lines `const FIRST_SCREENS = {};`,
+// `const KEYS_NEVER_THE_PROGRAMS_ALONE = [];` and
+// `const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];`, which OUTPUT has filled
+// in from the programs named, whose NAME.js and NAME.wasm are in SITE.
 "use strict";
 
 const fs = require("fs");
@@ -31,7 +33,12 @@ const vm = require("vm");
 const ROWS = 25;
 const COLUMNS = 80;
 const SCREENS_LINE = "const FIRST_SCREENS = {};";
-const KEYS_LINE = "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];";
+// Each list of key names: its line in the script, and the module's function
+// that gives its index-th name.
+const KEY_LISTS = {
+  never: { line: "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];", name: "_suite_key_never_the_programs_alone" },
+  modified: { line: "const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];", name: "_suite_key_the_programs_with_modifiers" },
+};
 const TIMEOUT_MS = 10000;
 const CALLS_TABLE = /^const PAGE_CALLS = (\{[^}]*\});$/m;
 const ANSWERS_WITHOUT_PAGE = { nothing: () => undefined, "no key": () => -1, never: () => new Promise(() => {}) };
@@ -53,7 +60,7 @@ function callsInGlue(glue) {
 }
 
 // The module's screen at its first wait (every present, the last one kept),
-// and its names of the keys never the program's alone.
+// and its lists of key names.
 function firstScreen(site, name, factory, calls) {
   const glue = path.join(site, name + ".js");
   const glueText = fs.readFileSync(glue, "utf8");
@@ -97,10 +104,13 @@ function firstScreen(site, name, factory, calls) {
         return {};
       },
       onRuntimeInitialized() {
-        keys = [];
-        for (let at; (at = this._suite_key_never_the_programs_alone(keys.length));) {
-          const bytes = new Uint8Array(memory.buffer, at);
-          keys.push(new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0))));
+        keys = {};
+        for (const [list, { name }] of Object.entries(KEY_LISTS)) {
+          keys[list] = [];
+          for (let at; (at = this[name](keys[list].length));) {
+            const bytes = new Uint8Array(memory.buffer, at);
+            keys[list].push(new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0))));
+          }
         }
       },
       onAbort: (what) => fail("aborted: " + what),
@@ -132,7 +142,7 @@ async function main([script, output, site, ...programs]) {
     throw new Error("usage: page_data.js SCRIPT OUTPUT PROGRAMS NAME=FACTORY...");
   }
   let text = fs.readFileSync(script, "utf8");
-  for (const line of [SCREENS_LINE, KEYS_LINE]) {
+  for (const line of [SCREENS_LINE, ...Object.values(KEY_LISTS).map((list) => list.line)]) {
     if (text.split(line).length !== 2) throw new Error(script + " lacks one line " + line);
   }
   const calls = pageCalls(text);
@@ -144,8 +154,11 @@ async function main([script, output, site, ...programs]) {
     const shown = await firstScreen(site, name, factory, calls);
     shown.made.forEach((call) => made.add(call));
     screens[name] = packed(shown);
-    if (!shown.keys || !shown.keys.length || (keys && String(keys) !== String(shown.keys))) {
-      throw new Error(name + ": its keys never the program's alone are " + shown.keys + ", not " + keys);
+    for (const list of Object.keys(KEY_LISTS)) {
+      const names = shown.keys && shown.keys[list];
+      if (!names || !names.length || (keys && String(keys[list]) !== String(names))) {
+        throw new Error(name + ": its keys (" + list + ") are " + names + ", not " + (keys && keys[list]));
+      }
     }
     keys = shown.keys;
   }
@@ -156,7 +169,9 @@ async function main([script, output, site, ...programs]) {
   const written = (value) => JSON.stringify(value).replace(/[\u007f-\uffff]/g,
     (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"));
   text = text.replace(SCREENS_LINE, () => "const FIRST_SCREENS = " + written(screens) + ";");
-  text = text.replace(KEYS_LINE, () => "const KEYS_NEVER_THE_PROGRAMS_ALONE = " + written(keys) + ";");
+  for (const [list, { line }] of Object.entries(KEY_LISTS)) {
+    text = text.replace(line, () => line.replace("[]", written(keys[list])));
+  }
   fs.writeFileSync(output, text);
 }
 

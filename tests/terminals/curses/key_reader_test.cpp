@@ -417,16 +417,16 @@ std::optional<std::string> xtermBytes(PcKey key, KeyModifiers held) {
 
 // The physical keys every edition's mapper runs (tests/support).
 TEST_F(KeyReading, PhysicalKeysAreThePcsKeys) {
-    for (const console::testing::PhysicalKey& key : console::testing::physicalKeys()) {
-        for (const console::testing::HeldModifiers& held : console::testing::kHeldModifiers) {
+    for (const test_support::PhysicalKey& key : test_support::physicalKeys()) {
+        for (const test_support::HeldModifiers& held : test_support::kHeldModifiers) {
             const std::optional<std::string> bytes = xtermBytes(key.key, held.held);
             if (!bytes) continue;
             KeyReader reader;
             reader.add(*bytes, Time{0});
             std::vector<Key> keys = drain(reader, Time{0});
             for (const Key& later : drain(reader, kDelay)) keys.push_back(later);
-            EXPECT_EQ(describe(keys), describe({console::testing::expectedKey(key, held.held)}))
-                << console::testing::keyName(key, held);
+            EXPECT_EQ(describe(keys), describe({test_support::expectedKey(key, held.held)}))
+                << test_support::keyName(key, held);
         }
     }
 }

@@ -96,6 +96,32 @@ TEST(KeyWait, AHungUpKeyboardEndsTheWait) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
+// A wait that fails is not a hang-up: poll refuses more descriptors than the
+// process may open (EINVAL), and the failure carries that reason.
+TEST(KeyWait, AFailedWaitIsAFailureWithItsReason) {
+    const std::string reason = std::strerror(EINVAL);
+    const auto status = statusOfChild([&reason] {
+        RestoreSteps restore;
+        catchTerminalSignals(restore);
+        const int keyboard = silentKeyboard();
+        struct rlimit limit {};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        struct rlimit none = limit;
+        none.rlim_cur = 0;
+        if (setrlimit(RLIMIT_NOFILE, &none) != 0) std::_Exit(3);
+        try {
+            waitForInputOrSignal(keyboard, 0);
+        } catch (const std::runtime_error& failure) {
+            // Back first: the sanitizers' checks of an object open a pipe.
+            setrlimit(RLIMIT_NOFILE, &limit);
+            std::_Exit(std::string(failure.what()).find(reason) != std::string::npos ? 0 : 5);
+        }
+        std::_Exit(4);  // taken for a key, a signal or a hang-up
+    });
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
 // The child in a process group of its own, which the kernel lets stop
 // (the group of a process whose parent is in another group of the session).
 // Counts its stops, continuing it after each, and returns its end status.

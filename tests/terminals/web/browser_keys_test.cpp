@@ -228,6 +228,101 @@ TEST(KeysNeverTheProgramsAlone, AreTheKeysThatAreNotTheProgramsWithoutCtrlAltOrM
     }
 }
 
+bool listedWithModifiers(std::string_view entry) {
+    for (std::size_t i = 0; !keyTheProgramsWithModifiers(i).empty(); ++i) {
+        if (keyTheProgramsWithModifiers(i) == entry) return true;
+    }
+    return false;
+}
+
+bool takenAlone(std::string_view key) {
+    for (std::size_t i = 0; !keyNeverTheProgramsAlone(i).empty(); ++i) {
+        if (keyNeverTheProgramsAlone(i) == key) return false;
+    }
+    return true;
+}
+
+// The page's reading of the lists, until a module has started: an event
+// with Ctrl, Alt or Meta is kept for the program when its modifiers with its
+// code or its key are listed, or with "*" and the key is one the program
+// takes alone.
+bool keptBeforeTheModule(const BrowserKeyEvent& event) {
+    std::string held;
+    const std::pair<bool, const char*> named[] = {{event.modifiers.ctrl, "ctrl"},
+                                                  {event.modifiers.alt, "alt"},
+                                                  {event.modifiers.shift, "shift"},
+                                                  {event.modifiers.meta, "meta"}};
+    for (const auto& [down, name] : named) {
+        if (down) held += (held.empty() ? "" : "+") + std::string(name);
+    }
+    if (listedWithModifiers(held + " *")) return takenAlone(event.key);
+    for (std::string_view name : {event.code, event.key}) {
+        if (!name.empty() && listedWithModifiers(held + " " + std::string(name))) return true;
+    }
+    return false;
+}
+
+// Before the module has started the page keeps the same keys with
+// modifiers as the module takes after, on a US layout and where the key's
+// place and its letter differ or a soft keyboard gives no place.
+TEST(KeysTheProgramsWithModifiers, AreTheKeysWithModifiersThatAreThePrograms) {
+    constexpr BrowserModifiers kAltShift{false, true, true, false};
+    constexpr BrowserModifiers kCtrlMeta{true, false, false, true};
+    const BrowserKeyEvent events[] = {
+        {"k", "KeyK", kCtrl},
+        {"K", "KeyK", kCtrlShift},
+        {"c", "KeyC", kCtrl},
+        {"q", "KeyQ", kCtrl},
+        {"t", "KeyT", kCtrl},
+        {"j", "KeyJ", kCtrl},
+        {"w", "KeyW", kCtrl},
+        {"b", "", kCtrl},
+        {"B", "", kCtrl},
+        {"z", "", kCtrl},
+        {"a", "KeyQ", kCtrl},
+        {"q", "KeyA", kCtrl},
+        {"[", "BracketLeft", kCtrl},
+        {"\\", "Backslash", kCtrl},
+        {"]", "BracketRight", kCtrl},
+        {"2", "Digit2", kCtrl},
+        {"@", "Digit2", kCtrlShift},
+        {"=", "Equal", kCtrl},
+        {"ArrowLeft", "ArrowLeft", kCtrl},
+        {"ArrowLeft", "ArrowLeft", kCtrlShift},
+        {"ArrowUp", "ArrowUp", kCtrl},
+        {"End", "End", kCtrl},
+        {"Home", "Home", kCtrl},
+        {"Backspace", "Backspace", kAlt},
+        {"Enter", "Enter", kAlt},
+        {"Tab", "Tab", kAlt},
+        {"ArrowLeft", "ArrowLeft", kAlt},
+        {"Home", "Home", kAltShift},
+        {"a", "KeyA", kAlt},
+        {"F5", "F5", kCtrl},
+        {"F1", "F1", kCtrl},
+        {"F4", "F4", kAlt},
+        {"ArrowLeft", "ArrowLeft", kMeta},
+        {"k", "KeyK", kCtrlMeta},
+        {"v", "KeyV", kMeta},
+        {"@", "KeyQ", kAltGr},
+        {"{", "Digit7", kAltGr},
+        {"q", "KeyQ", kAltGr},
+        {"€", "KeyE", kAltGr},
+        {"²", "Digit2", kAltGr},
+        {"F5", "F5", kAltGr},
+        {"Dead", "BracketLeft", kAltGr},
+        {"ArrowLeft", "ArrowLeft", kAltGr},
+        {"Control", "ControlLeft", kCtrl},
+    };
+    for (const BrowserKeyEvent& event : events) {
+        const bool programs = browserKey(event).owner == BrowserKey::Owner::Program;
+        EXPECT_EQ(keptBeforeTheModule(event), programs)
+            << event.key << " (" << event.code << ") with ctrl " << event.modifiers.ctrl << " alt "
+            << event.modifiers.alt << " shift " << event.modifiers.shift << " meta "
+            << event.modifiers.meta;
+    }
+}
+
 // The physical keys every edition's mapper runs (tests/support), as the
 // browser reports them. The browser keeps F5, F11 and F12 whatever is held,
 // and with Ctrl or Alt every key the editor has no use for; every other key
@@ -262,16 +357,16 @@ TEST(BrowserKey, PhysicalKeysAreThePcsKeysOrTheBrowsers) {
         {PcKey::Escape, "Escape"},
     };
     const std::vector<PcKey> browsersOwn = {PcKey::F5, PcKey::F11, PcKey::F12};
-    for (const console::testing::PhysicalKey& key : console::testing::physicalKeys()) {
-        for (const console::testing::HeldModifiers& held : console::testing::kHeldModifiers) {
+    for (const test_support::PhysicalKey& key : test_support::physicalKeys()) {
+        for (const test_support::HeldModifiers& held : test_support::kHeldModifiers) {
             const std::string_view name = names.at(key.key);
             const BrowserModifiers with{held.held.ctrl, held.held.alt, held.held.shift, false};
             const BrowserKey got = browserKey({name, name, with});
-            const Key& expected = console::testing::expectedKey(key, held.held);
+            const Key& expected = test_support::expectedKey(key, held.held);
             const bool browsers =
                 std::find(browsersOwn.begin(), browsersOwn.end(), key.key) != browsersOwn.end() ||
                 ((held.held.ctrl || held.held.alt) && !lineEditorActsOn(expected));
-            const std::string what = console::testing::keyName(key, held);
+            const std::string what = test_support::keyName(key, held);
             EXPECT_EQ(got.owner, browsers ? BrowserKey::Owner::Browser : BrowserKey::Owner::Program)
                 << what;
             if (!browsers) {

@@ -141,8 +141,8 @@ TEST(ConsoleRecords, PhysicalKeysAreThePcsKeys) {
         {PcKey::Delete, 0x53},    {PcKey::Tab, 0x0F},      {PcKey::Enter, 0x1C},
         {PcKey::Backspace, 0x0E}, {PcKey::Escape, 0x01},
     };
-    for (const console::testing::PhysicalKey& key : console::testing::physicalKeys()) {
-        for (const console::testing::HeldModifiers& held : console::testing::kHeldModifiers) {
+    for (const test_support::PhysicalKey& key : test_support::physicalKeys()) {
+        for (const test_support::HeldModifiers& held : test_support::kHeldModifiers) {
             const KeyModifiers& with = held.held;
             wchar_t character = 0;
             switch (key.key) {
@@ -156,8 +156,8 @@ TEST(ConsoleRecords, PhysicalKeysAreThePcsKeys) {
                                 (with.ctrl ? LEFT_CTRL_PRESSED : 0) |
                                 (with.alt ? LEFT_ALT_PRESSED : 0);
             EXPECT_EQ(describe(keyOfEvent(keyEvent(scanCodes.at(key.key), character, state))),
-                      describe(console::testing::expectedKey(key, with)))
-                << console::testing::keyName(key, held);
+                      describe(test_support::expectedKey(key, with)))
+                << test_support::keyName(key, held);
         }
     }
 }
