@@ -214,6 +214,9 @@ Read readEscape(std::string_view bytes) {
     if (bytes.size() == 1) return notWhole();
     const auto second = static_cast<unsigned char>(bytes[1]);
     if (second == ascii::Escape) return {charKey(ascii::Escape), 1};  // a lone Esc, then anew
+    // Ctrl+C is the break whatever came before it: an Esc read with it is
+    // a lone Esc, not Alt, so that the Ctrl+C still ends the program.
+    if (second == ascii::CtrlC) return {charKey(ascii::Escape), 1};
     if (second == '[') return readControlSequence(bytes);
     if (second == 'O') return readSingleShift(bytes);
     if (second >= kFirstNonAscii) {

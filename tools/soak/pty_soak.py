@@ -14,9 +14,10 @@ modes in place (SIGINT, SIGQUIT: during a stop, and after the last
 restore), with the modes `stty -g` gives the same as before the start and
 no sanitizer report.
 
-The last Ctrl+C waits for the program to idle because Esc and Ctrl+C read
-together are one key, Alt+Ctrl+C, which is not the break:
-`--final-at-once` sends it right after the stream all the same.
+The last Ctrl+C waits for the program to idle, so that every run ends the
+same way; `--final-at-once` sends it right after the stream instead (an
+Esc read with it was once taken as Alt+Ctrl+C, which is not the break: the
+key reader now gives Esc, then the break).
 
 On a hang the program's stacks and its key reader's state are printed (gdb)
 and the run's seed is kept: `--replay PROGRAM:SEED` writes the same bytes
