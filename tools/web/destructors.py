@@ -25,13 +25,10 @@ usage: destructors.py --ar LLVM_AR --dis LLVM_DIS --demangle CXXFILT --output OU
 import argparse
 import os
 import re
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catching_functions import bitcode_files  # noqa: E402
-from never_waits import UNFOLLOWED, Program, demangled  # noqa: E402
+from never_waits import UNFOLLOWED, demangled, read_program  # noqa: E402
 
 RULE = "an exception on the web skips destructors, so a destructor may only free memory"
 
@@ -112,11 +109,7 @@ def main(arguments):
     parser.add_argument("--output", required=True)
     parser.add_argument("files", nargs="+")
     options = parser.parse_args(arguments)
-    program = Program()
-    with tempfile.TemporaryDirectory() as folder:
-        for path in bitcode_files(options.files, options.ar, folder):
-            program.read(subprocess.run([options.dis, path, "-o", "-"], check=True,
-                                        capture_output=True, text=True).stdout)
+    program = read_program(options.files, options.ar, options.dis)
     called = {call for calls in program.calls.values() for call in calls if isinstance(call, str)}
     names = demangled(set(program.calls) | set(program.vtables) | called, options.demangle)
     class_of_vtable = {symbol: names[symbol][len("vtable for "):] for symbol in program.vtables

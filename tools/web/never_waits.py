@@ -218,6 +218,16 @@ class Program:
         return None
 
 
+def read_program(files, ar, dis):
+    """The Program of the bitcode in the object files and archives given."""
+    program = Program()
+    with tempfile.TemporaryDirectory() as folder:
+        for path in bitcode_files(files, ar, folder):
+            program.read(subprocess.run([dis, path, "-o", "-"], check=True,
+                                        capture_output=True, text=True).stdout)
+    return program
+
+
 def demangled(names, demangler):
     names = sorted(names)
     out = subprocess.run([demangler], input="\n".join(names), capture_output=True, text=True,
@@ -235,11 +245,7 @@ def main(arguments):
     parser.add_argument("--output", required=True)
     parser.add_argument("files", nargs="+")
     options = parser.parse_args(arguments)
-    program = Program()
-    with tempfile.TemporaryDirectory() as folder:
-        for path in bitcode_files(options.files, options.ar, folder):
-            program.read(subprocess.run([options.dis, path, "-o", "-"], check=True,
-                                        capture_output=True, text=True).stdout)
+    program = read_program(options.files, options.ar, options.dis)
     names = demangled(set(program.calls) | set(program.vtables), options.demangle)
     class_of_vtable = {symbol: names[symbol][len("vtable for "):] for symbol in program.vtables
                        if names[symbol].startswith("vtable for ")}
