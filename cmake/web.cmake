@@ -16,6 +16,14 @@ add_link_options(-fexceptions)
 # What the programs compute per key or per day is far below a frame either way.
 add_compile_options(-Oz -flto)
 add_link_options(-flto)
+# Nothing of the code asks a type at run time (no dynamic_cast, no typeid):
+# without RTTI the classes carry no type descriptors, and the exceptions
+# still get theirs, which catching needs. With the code's classes hidden
+# from outside the module, the link knows every override of a virtual
+# function and calls one that has a single override directly, which Asyncify
+# then no longer takes for a possible wait.
+add_compile_options(-fno-rtti -fvisibility=hidden -fwhole-program-vtables)
+add_link_options(-fwhole-program-vtables)
 
 # The browser tests also run on a build with emscripten's runtime checks
 # (.ci/web): a call into an import the glue lacks, or an unwind for a wait

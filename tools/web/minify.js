@@ -4,7 +4,7 @@
 // usage: node minify.js [--own-names] INPUT OUTPUT
 // (INPUT and OUTPUT may be one file).
 //
-// - .js: terser (Debian's node-terser), compressed and with local names
+// - .js: terser (Debian's node-terser), compressed in three rounds and with local names
 //   shortened; the names at the top of a script stay, since other scripts
 //   may use them (a program's factory), unless --own-names says that the
 //   script shares nothing but what it puts on `window`.
@@ -21,7 +21,10 @@ const path = require("path");
 const { minify } = require("terser");
 
 async function script(text, ownNames = false) {
-  const result = await minify(text, { compress: true, mangle: true, toplevel: ownNames, format: { comments: false } });
+  // Three rounds of compression: each finds more once the one before has
+  // simplified the code (a hundred bytes of a program's glue, gzipped).
+  const result = await minify(text, { compress: { passes: 3 }, mangle: true, toplevel: ownNames,
+                                      format: { comments: false } });
   return result.code;
 }
 
