@@ -8,7 +8,8 @@
 //   shortened; the names at the top of a script stay, since other scripts
 //   may use them (a program's factory), unless --own-names says that the
 //   script shares nothing but what it puts on `window`.
-// - .css: comments and the blanks the syntax does not need go. A blank
+// - .css: comments and the blanks the syntax does not need go, and colours
+//   take their short form where they have one. A blank
 //   before a colon, a plus or a minus stays: in a selector it is a
 //   descendant combinator, in calc() it is required.
 // - .html: runs of blanks become one (a line break where there was one), and
@@ -35,6 +36,8 @@ function style(text) {
     .replace(/\s*([{};,>])\s*/g, "$1")
     .replace(/:\s+/g, ":")
     .replace(/;}/g, "}")
+    // A colour whose digits come in equal pairs has a short form: #ffff55 is #ff5.
+    .replace(/#([0-9a-f])\1([0-9a-f])\2([0-9a-f])\3\b/gi, "#$1$2$3")
     .trim() + "\n";
 }
 
