@@ -161,7 +161,7 @@ void runUnderErrorTrap(TextScreen& screen, const ProgramLine& line, std::int32_t
 }
 
 Ending runProgramOn(Terminal& terminal, std::string_view moduleName,
-                    CallableRef<void(TextScreen&)> body) {
+                    const CallableRef<void(TextScreen&)>& body) {
     TextScreen screen(terminal);
     Ending ending;
     try {

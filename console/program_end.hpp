@@ -87,6 +87,6 @@ using ProgramBody = std::function<void(TextScreen&)>;
 // Runs a program on a terminal and returns how it ended. A failure that no
 // trap takes gets the fatal report, naming moduleName.
 Ending runProgramOn(Terminal& terminal, std::string_view moduleName,
-                    CallableRef<void(TextScreen&)> body);
+                    const CallableRef<void(TextScreen&)>& body);
 
 }  // namespace console
