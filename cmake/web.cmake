@@ -84,6 +84,9 @@ endif()
 # code before each program's link (tools/web/never_waits.py): a function of
 # the programs on the list that can reach a wait, a name that matches none,
 # or a handler installed for the runtime's functions to call fails the build.
+# With whole-program vtables the link may inline some of them (the file probe
+# and the refusal report are): emscripten then warns that their names match
+# no function, and they stay listed for a build whose link keeps them.
 set(SUITE_NEVER_WAITS_PROGRAM
   "console::TextScreen::beep*" "console::TextScreen::present*" "console::TextScreen::programFiles*"
   "console::TextScreen::reportRefusal*")
