@@ -16,6 +16,14 @@ add_link_options(-fexceptions)
 # What the programs compute per key or per day is far below a frame either way.
 add_compile_options(-Oz -flto)
 add_link_options(-flto)
+# Nothing of the code asks a type at run time (no dynamic_cast, no typeid):
+# without RTTI the classes carry no type descriptors, and the exceptions
+# still get theirs, which catching needs. With the code's classes hidden
+# from outside the module, the link knows every override of a virtual
+# function and calls one that has a single override directly, which Asyncify
+# then no longer takes for a possible wait.
+add_compile_options(-fno-rtti -fvisibility=hidden -fwhole-program-vtables)
+add_link_options(-fwhole-program-vtables)
 
 # The browser tests also run on a build with emscripten's runtime checks
 # (.ci/web): a call into an import the glue lacks, or an unwind for a wait
@@ -76,6 +84,9 @@ endif()
 # code before each program's link (tools/web/never_waits.py): a function of
 # the programs on the list that can reach a wait, a name that matches none,
 # or a handler installed for the runtime's functions to call fails the build.
+# With whole-program vtables the link may inline some of them (the file probe
+# and the refusal report are): emscripten then warns that their names match
+# no function, and they stay listed for a build whose link keeps them.
 set(SUITE_NEVER_WAITS_PROGRAM
   "console::TextScreen::beep*" "console::TextScreen::present*" "console::TextScreen::programFiles*"
   "console::TextScreen::reportRefusal*")

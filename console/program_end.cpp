@@ -56,8 +56,12 @@ std::string stepAddress(std::int32_t line) {
                               const RunError& error) {
     if (screen.cursorColumn() != 1) screen.printLine();
     std::string text(runErrorName(error.code()));
-    text += " in line " + std::to_string(error.line()) + " of module " + std::string(moduleName) +
-            " at address " + stepAddress(error.line());
+    text.append(" in line ")
+        .append(std::to_string(error.line()))
+        .append(" of module ")
+        .append(moduleName)
+        .append(" at address ")
+        .append(stepAddress(error.line()));
     screen.printLine(text);
     screen.printLine();
     screen.printText("Hit any key to return to system");
@@ -135,7 +139,7 @@ void reportCodeAndLine(TextScreen& screen, const RunError& error) {
 }
 
 void runUnderErrorTrap(TextScreen& screen, const ProgramLine& line, std::int32_t handOffLine,
-                       ReportRunError report, const std::function<void()>& body) {
+                       ReportRunError report, CallableRef<void()> body) {
     RunError failure(0);
     try {
         body();
@@ -156,7 +160,8 @@ void runUnderErrorTrap(TextScreen& screen, const ProgramLine& line, std::int32_t
     }
 }
 
-Ending runProgramOn(Terminal& terminal, std::string_view moduleName, const ProgramBody& body) {
+Ending runProgramOn(Terminal& terminal, std::string_view moduleName,
+                    const CallableRef<void(TextScreen&)>& body) {
     TextScreen screen(terminal);
     Ending ending;
     try {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/callable_ref.hpp"
 #include "console/program_files.hpp"
 #include "console/run_error.hpp"
 
@@ -78,13 +79,14 @@ using ReportRunError = void (*)(TextScreen&, const RunError&);
 // code 53 on the hand-off line, which ends quietly. A failure inside the
 // trap's own steps escapes to the fatal report of the runner.
 void runUnderErrorTrap(TextScreen& screen, const ProgramLine& line, std::int32_t handOffLine,
-                       ReportRunError report, const std::function<void()>& body);
+                       ReportRunError report, CallableRef<void()> body);
 
 // The body of a program: it ends by throwing ProgramEnds, never by returning.
 using ProgramBody = std::function<void(TextScreen&)>;
 
 // Runs a program on a terminal and returns how it ended. A failure that no
 // trap takes gets the fatal report, naming moduleName.
-Ending runProgramOn(Terminal& terminal, std::string_view moduleName, const ProgramBody& body);
+Ending runProgramOn(Terminal& terminal, std::string_view moduleName,
+                    const CallableRef<void(TextScreen&)>& body);
 
 }  // namespace console

@@ -103,24 +103,23 @@ inline std::string shownArgument(std::string_view text) {
     std::string shown;
     for (const char c : text.substr(0, kLongestShown))
         shown += typable(std::string_view(&c, 1)) ? c : '?';
-    return text.size() > kLongestShown ? shown + "..." : shown;
+    if (text.size() > kLongestShown) shown += "...";
+    return shown;
 }
 
 // Why a date cannot stand as its answers; empty when it can. `subject`
 // names the argument ("the birth date"), `form` its form.
 inline std::string dateProblem(const IsoDate& read, std::string_view subject, std::string_view text,
                                std::string_view form) {
-    const std::string given = std::string(subject) + " \"" + shownArgument(text) + "\"";
-    switch (read.fault) {
-        case DateFault::None: return {};
-        case DateFault::Form: return given + " is not of the form " + std::string(form);
-        case DateFault::Month:
-            return given + " names month " + std::to_string(read.date.month) +
-                   "; months are 01 to 12";
-        case DateFault::Day:
-            return given + " names day " + std::to_string(read.date.day) + "; days are 01 to 31";
-    }
-    return {};
+    if (read.fault == DateFault::None) return {};
+    // Built in one string: each + of strings would be code of its own.
+    std::string problem(subject);
+    problem.append(" \"").append(shownArgument(text)).append("\"");
+    if (read.fault == DateFault::Form) return problem.append(" is not of the form ").append(form);
+    const bool month = read.fault == DateFault::Month;
+    return problem.append(month ? " names month " : " names day ")
+        .append(std::to_string(month ? read.date.month : read.date.day))
+        .append(month ? "; months are 01 to 12" : "; days are 01 to 31");
 }
 
 }  // namespace answers_detail
@@ -135,8 +134,10 @@ inline AnswersAhead answersAhead(const ReadingAsked& asked, ReadingPeriod period
         return {{}, "the name holds a character that cannot be typed (printable ASCII only)"};
     if (asked.name.size() > kLongestAnswer)
         return {{},
-                "the name has " + std::to_string(asked.name.size()) +
-                    " characters; an answer takes at most " + std::to_string(kLongestAnswer)};
+                std::string("the name has ")
+                    .append(std::to_string(asked.name.size()))
+                    .append(" characters; an answer takes at most ")
+                    .append(std::to_string(kLongestAnswer))};
     const IsoDate born = isoDate(asked.born, true);
     if (std::string problem = dateProblem(born, "the birth date", asked.born, "YYYY-MM-DD");
         !problem.empty())

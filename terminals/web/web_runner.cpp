@@ -80,7 +80,7 @@ std::vector<std::string> answersInAddress(const Program& program) {
     return std::move(ahead.answers);
 }
 
-int runInBrowser(std::string_view moduleName, const ProgramBody& body,
+int runInBrowser(std::string_view moduleName, CallableRef<void(console::TextScreen&)> body,
                  std::vector<std::string> answers) {
     WebTerminal terminal;
     terminal.typeAhead(std::move(answers));

@@ -12,9 +12,9 @@
 
 namespace terminals::web {
 
+using console::CallableRef;
 using console::Ending;
 using console::Program;
-using console::ProgramBody;
 
 // How the page learns of an ending; the kinds are the page's own numbers.
 struct PageEnding {
@@ -31,7 +31,7 @@ PageEnding pageEndingOf(const Ending& ending);
 
 // Returns the exit status for main; the page has been told before. The
 // answers are typed ahead into the program's prompts.
-int runInBrowser(std::string_view moduleName, const ProgramBody& body,
+int runInBrowser(std::string_view moduleName, CallableRef<void(console::TextScreen&)> body,
                  std::vector<std::string> answers = {});
 
 // The answers the page's address gives the program (name, born, and day or

@@ -4,11 +4,12 @@
 // usage: node minify.js [--own-names] INPUT OUTPUT
 // (INPUT and OUTPUT may be one file).
 //
-// - .js: terser (Debian's node-terser), compressed and with local names
+// - .js: terser (Debian's node-terser), compressed in three rounds and with local names
 //   shortened; the names at the top of a script stay, since other scripts
 //   may use them (a program's factory), unless --own-names says that the
 //   script shares nothing but what it puts on `window`.
-// - .css: comments and the blanks the syntax does not need go. A blank
+// - .css: comments and the blanks the syntax does not need go, and colours
+//   take their short form where they have one. A blank
 //   before a colon, a plus or a minus stays: in a selector it is a
 //   descendant combinator, in calc() it is required.
 // - .html: runs of blanks become one (a line break where there was one), and
@@ -21,7 +22,10 @@ const path = require("path");
 const { minify } = require("terser");
 
 async function script(text, ownNames = false) {
-  const result = await minify(text, { compress: true, mangle: true, toplevel: ownNames, format: { comments: false } });
+  // Three rounds of compression: each finds more once the one before has
+  // simplified the code (a hundred bytes of a program's glue, gzipped).
+  const result = await minify(text, { compress: { passes: 3 }, mangle: true, toplevel: ownNames,
+                                      format: { comments: false } });
   return result.code;
 }
 
@@ -32,6 +36,8 @@ function style(text) {
     .replace(/\s*([{};,>])\s*/g, "$1")
     .replace(/:\s+/g, ":")
     .replace(/;}/g, "}")
+    // A colour whose digits come in equal pairs has a short form: #ffff55 is #ff5.
+    .replace(/#([0-9a-f])\1([0-9a-f])\2([0-9a-f])\3\b/gi, "#$1$2$3")
     .trim() + "\n";
 }
 
