@@ -140,7 +140,7 @@ function(suite_web_program target factory library)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${suite_never_waits}']"
     -sMODULARIZE=1 -sEXPORT_NAME=${factory}
     -sENVIRONMENT=web -sINITIAL_MEMORY=4194304 -sTOTAL_STACK=1048576
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_suite_key_event,_suite_text_key,_suite_key_never_the_programs_alone,_suite_key_the_programs_with_modifiers"
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_suite_key_event,_suite_text_key"
     "-sEXPORTED_RUNTIME_METHODS=stringToUTF8"
     "-sINCOMING_MODULE_JS_API=onRuntimeInitialized,onAbort,instantiateWasm"
     -Oz -sFILESYSTEM=0 -sTEXTDECODER=2 "--js-library=${PROJECT_SOURCE_DIR}/terminals/web/no_files.js"

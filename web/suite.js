@@ -1047,6 +1047,13 @@ function compiledModule(name) {
   return compiledModules[name];
 }
 
+// The page's state of a run, afresh: `run` is the page a new run's module
+// sees (pageForRun), null for the start page, where none runs.
+function freshRunState(run) {
+  Object.assign(page, { run, module: null, running: run !== null, ending: null, keys: [], pasted: [],
+                        held: [], keyWaiter: null });
+}
+
 // Every run is a fresh instance of the program's module; choosing a program
 // while one runs ends that run. `ahead`: the answers the address gives it.
 async function start(name, ahead = null) {
@@ -1055,14 +1062,7 @@ async function start(name, ahead = null) {
   const run = pageForRun();
   page.program = name;
   page.ahead = ahead;
-  page.run = run;
-  page.module = null;
-  page.running = true;
-  page.ending = null;
-  page.keys = [];
-  page.pasted = [];
-  page.held = [];
-  page.keyWaiter = null;
+  freshRunState(run);
   page.waited = false;
   document.body.classList.add("started", "running");
   const first = FIRST_SCREENS[name];
@@ -1116,14 +1116,7 @@ window.addEventListener("hashchange", () => {
 // The start page again: the run on screen ends without a word, and its
 // module, cut off from the page, waits for good.
 function showStartPage() {
-  page.run = null;
-  page.module = null;
-  page.running = false;
-  page.ending = null;
-  page.keys = [];
-  page.pasted = [];
-  page.held = [];
-  page.keyWaiter = null;
+  freshRunState(null);
   armCtrl(false);
   askBreak(false);
   cursor.hidden = true;

@@ -166,21 +166,4 @@ EMSCRIPTEN_KEEPALIVE int suite_text_key(int character, int previous) {
     return key ? terminals::web::pageKeyNumber(*key) : 0;
 }
 
-// The index-th of the keys that are never the program's alone, null past
-// the last: the build writes them into the page, for the keys typed before
-// the module has started.
-EMSCRIPTEN_KEEPALIVE const char* suite_key_never_the_programs_alone(int index) {
-    const std::string_view name =
-        terminals::web::keyNeverTheProgramsAlone(static_cast<std::size_t>(index));
-    return name.empty() ? nullptr : name.data();
-}
-
-// The index-th of the key events with Ctrl, Alt or Meta that are the
-// program's, null past the last: written into the page as the keys above.
-EMSCRIPTEN_KEEPALIVE const char* suite_key_the_programs_with_modifiers(int index) {
-    const std::string_view name =
-        terminals::web::keyTheProgramsWithModifiers(static_cast<std::size_t>(index));
-    return name.empty() ? nullptr : name.data();
-}
-
 }  // extern "C"

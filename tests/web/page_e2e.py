@@ -1311,7 +1311,7 @@ WASM_MARK = b"\x00\x07\x05buildB"
 def other_name(name):
     """Another name of the same length for an import."""
     return "$" * len(name)
-NAMED_FILE = re.compile(r"^([\w-]+)\.([0-9a-f]{10})(\.\w+)$")
+NAMED_FILE = re.compile(r"^([\w-]+)\.([0-9a-f]{8})(\.\w+)$")
 
 
 def renamed_wasm_import(data, field, new_field):
@@ -1405,7 +1405,7 @@ def make_build_b(site):
 
 # The files of this build that the page asked for, by their names.
 FILES_ASKED = """performance.getEntriesByType("resource").map((entry) => new URL(entry.name).pathname.slice(1))
-    .filter((name) => /\\.[0-9a-f]{10}\\./.test(name))"""
+    .filter((name) => /\\.[0-9a-f]{8}\\./.test(name))"""
 
 
 def check_one_build(driver, names, what):

@@ -36,6 +36,10 @@ function style(text) {
     .replace(/\s*([{};,>])\s*/g, "$1")
     .replace(/:\s+/g, ":")
     .replace(/;}/g, "}")
+    // Within calc() a product or a quotient needs no blanks (a sum or a
+    // difference does), and a number below 1 no leading zero.
+    .replace(/calc\([^;{}]*\)/g, (calc) => calc.replace(/ ?([*/]) ?/g, "$1"))
+    .replace(/([:( ,])0\.(\d)/g, "$1.$2")
     // A colour whose digits come in equal pairs has a short form: #ffff55 is #ff5.
     .replace(/#([0-9a-f])\1([0-9a-f])\2([0-9a-f])\3\b/gi, "#$1$2$3")
     .trim() + "\n";

@@ -27,7 +27,7 @@ import re
 import shutil
 import sys
 
-DIGEST_CHARACTERS = 10
+DIGEST_CHARACTERS = 8
 TABLE_LINE = "window.suiteFiles = {};"
 NAMED = re.compile(r"^([\w-]+)\.([0-9a-f]{%d})(\.[\w.]+)$" % DIGEST_CHARACTERS)
 

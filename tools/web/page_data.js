@@ -9,23 +9,25 @@
 //   (the version, the date of the update, the notice line), never from the
 //   day or the visitor;
 // - the keys that are never a program's without Ctrl, Alt or Meta, and the
-//   key events with them that are, from the modules' key table: the page
-//   keeps the program's keys typed before the module has started and
-//   leaves the others to the browser.
-//
+//   key events with them that are, from the modules' key table, as the
+//   build's key_lists program (terminals/web/key_lists.cpp) prints them:
+//   the page keeps the program's keys typed before the module has started
+//   and leaves the others to the browser.
 //
 // The stand-in page is made from the page's own table of the calls a module
 // makes on it (PAGE_CALLS in SCRIPT, with what each answers where no key
 // comes), and the table is checked against the calls in each module's glue:
 // a call the table lacks, or one no module makes, fails the build.
 //
-// usage: node page_data.js SCRIPT OUTPUT SITE NAME=FACTORY...
+// usage: node page_data.js SCRIPT OUTPUT SITE KEY_LISTS NAME=FACTORY...
 // SCRIPT holds the lines `const FIRST_SCREENS = {};`,
 // `const KEYS_NEVER_THE_PROGRAMS_ALONE = [];` and
 // `const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];`, which OUTPUT has filled
-// in from the programs named, whose NAME.js and NAME.wasm are in SITE.
+// in from the programs named, whose NAME.js and NAME.wasm are in SITE, and
+// from KEY_LISTS, the key_lists program's glue.
 "use strict";
 
+const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const vm = require("vm");
@@ -33,11 +35,11 @@ const vm = require("vm");
 const ROWS = 25;
 const COLUMNS = 80;
 const SCREENS_LINE = "const FIRST_SCREENS = {};";
-// Each list of key names: its line in the script, and the module's function
-// that gives its index-th name.
+// Each list of key names: its line in the script, by the name key_lists
+// prints before each of its keys.
 const KEY_LISTS = {
-  never: { line: "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];", name: "_suite_key_never_the_programs_alone" },
-  modified: { line: "const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];", name: "_suite_key_the_programs_with_modifiers" },
+  never: "const KEYS_NEVER_THE_PROGRAMS_ALONE = [];",
+  modified: "const KEYS_THE_PROGRAMS_WITH_MODIFIERS = [];",
 };
 const TIMEOUT_MS = 10000;
 const CALLS_TABLE = /^const PAGE_CALLS = (\{[^}]*\});$/m;
@@ -59,8 +61,25 @@ function callsInGlue(glue) {
   return new Set(Array.from(glue.matchAll(/\.page\.(\w+)\(/g), (found) => found[1]));
 }
 
-// The module's screen at its first wait (every present, the last one kept),
-// and its lists of key names.
+// The lists of key names key_lists prints, each "LIST<tab>KEY" on a line.
+function keyLists(program) {
+  const keys = Object.fromEntries(Object.keys(KEY_LISTS).map((list) => [list, []]));
+  // Without node's fetch, which this emscripten's glue would take for the
+  // module's file, as the build's node tests run.
+  const printed = childProcess.execFileSync(process.execPath, ["--no-experimental-fetch", program],
+                                            { encoding: "utf8" });
+  for (const line of printed.split("\n").filter(Boolean)) {
+    const [list, key] = line.split("\t");
+    if (!(list in keys) || !key) throw new Error(program + " printed " + JSON.stringify(line));
+    keys[list].push(key);
+  }
+  for (const [list, names] of Object.entries(keys)) {
+    if (!names.length) throw new Error(program + " printed no keys for " + list);
+  }
+  return keys;
+}
+
+// The module's screen at its first wait (every present, the last one kept).
 function firstScreen(site, name, factory, calls) {
   const glue = path.join(site, name + ".js");
   const glueText = fs.readFileSync(glue, "utf8");
@@ -75,14 +94,12 @@ function firstScreen(site, name, factory, calls) {
     const timer = setTimeout(() => reject(new Error(name + " never waited for a key")), TIMEOUT_MS);
     const fail = (what) => { clearTimeout(timer); reject(new Error(name + ": " + what)); };
     let shown = null;
-    let memory = null;
-    let keys = null;
     // A page that hands no key: the page's answers without a page, but for these.
     const own = {
       show(bytes, row, column, shape) { shown = { bytes: Uint8Array.from(bytes), cursor: [row, column, shape] }; },
       keyQueued() {
         clearTimeout(timer);
-        if (shown) resolve({ ...shown, keys, made });
+        if (shown) resolve({ ...shown, made });
         else fail("waited for a key without showing a screen");
         return new Promise(() => {});  // and waits for good
       },
@@ -97,21 +114,8 @@ function firstScreen(site, name, factory, calls) {
       page,
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(fs.readFileSync(path.join(site, name + ".wasm")), imports)
-          .then((result) => {
-            memory = Object.values(result.instance.exports).find((value) => value instanceof WebAssembly.Memory);
-            receive(result.instance, result.module);
-          }, (error) => fail(String(error)));
+          .then((result) => receive(result.instance, result.module), (error) => fail(String(error)));
         return {};
-      },
-      onRuntimeInitialized() {
-        keys = {};
-        for (const [list, { name }] of Object.entries(KEY_LISTS)) {
-          keys[list] = [];
-          for (let at; (at = this[name](keys[list].length));) {
-            const bytes = new Uint8Array(memory.buffer, at);
-            keys[list].push(new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0))));
-          }
-        }
       },
       onAbort: (what) => fail("aborted: " + what),
     });
@@ -137,30 +141,23 @@ function packed({ bytes, cursor }) {
   return { rows, colours, cursor };
 }
 
-async function main([script, output, site, ...programs]) {
-  if (!script || !output || !site || !programs.length) {
-    throw new Error("usage: page_data.js SCRIPT OUTPUT PROGRAMS NAME=FACTORY...");
+async function main([script, output, site, keyListsProgram, ...programs]) {
+  if (!script || !output || !site || !keyListsProgram || !programs.length) {
+    throw new Error("usage: page_data.js SCRIPT OUTPUT SITE KEY_LISTS NAME=FACTORY...");
   }
   let text = fs.readFileSync(script, "utf8");
-  for (const line of [SCREENS_LINE, ...Object.values(KEY_LISTS).map((list) => list.line)]) {
+  for (const line of [SCREENS_LINE, ...Object.values(KEY_LISTS)]) {
     if (text.split(line).length !== 2) throw new Error(script + " lacks one line " + line);
   }
   const calls = pageCalls(text);
   const made = new Set();
   const screens = {};
-  let keys = null;
+  const keys = keyLists(keyListsProgram);
   for (const program of programs) {
     const [name, factory] = program.split("=");
     const shown = await firstScreen(site, name, factory, calls);
     shown.made.forEach((call) => made.add(call));
     screens[name] = packed(shown);
-    for (const list of Object.keys(KEY_LISTS)) {
-      const names = shown.keys && shown.keys[list];
-      if (!names || !names.length || (keys && String(keys[list]) !== String(names))) {
-        throw new Error(name + ": its keys (" + list + ") are " + names + ", not " + (keys && keys[list]));
-      }
-    }
-    keys = shown.keys;
   }
   const unmade = Object.keys(calls).filter((call) => !made.has(call));
   if (unmade.length) throw new Error("the page's PAGE_CALLS lists " + unmade + ", which no module calls");
@@ -169,7 +166,7 @@ async function main([script, output, site, ...programs]) {
   const written = (value) => JSON.stringify(value).replace(/[\u007f-\uffff]/g,
     (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"));
   text = text.replace(SCREENS_LINE, () => "const FIRST_SCREENS = " + written(screens) + ";");
-  for (const [list, { line }] of Object.entries(KEY_LISTS)) {
+  for (const [list, line] of Object.entries(KEY_LISTS)) {
     text = text.replace(line, () => line.replace("[]", written(keys[list])));
   }
   fs.writeFileSync(output, text);
