@@ -23,9 +23,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 
 from browser import Browser, BrowserFailure, QuietHandler, SiteServer, wait_until  # noqa: E402
 from keys import CTRL, KEYS  # noqa: E402
+from name_site import DIGEST_CHARACTERS  # noqa: E402
 from programs_e2e import QUORVAN, TALMERIS  # noqa: E402
 from tmux_pane import COLUMNS, ROWS, TestFailure, check, only_for, run_cases  # noqa: E402
 from web_e2e import (ALL_DAYS, CHART_ROWS, FULL_SPEED_PRESENTS, KEYS_AFTER_ENTER, REFUSED, SCREEN_CELLS,  # noqa: E402
@@ -1311,7 +1313,7 @@ WASM_MARK = b"\x00\x07\x05buildB"
 def other_name(name):
     """Another name of the same length for an import."""
     return "$" * len(name)
-NAMED_FILE = re.compile(r"^([\w-]+)\.([0-9a-f]{8})(\.\w+)$")
+NAMED_FILE = re.compile(r"^([\w-]+)\.([0-9a-f]{%d})(\.\w+)$" % DIGEST_CHARACTERS)
 
 
 def renamed_wasm_import(data, field, new_field):
@@ -1388,7 +1390,7 @@ def make_build_b(site):
         digests.setdefault(group, hashlib.sha256())
         digests[group].update(data)
     for name, (group, extension, data) in changed.items():
-        names[name] = "%s.%s%s" % (group, digests[group].hexdigest()[:10], extension)
+        names[name] = "%s.%s%s" % (group, digests[group].hexdigest()[:DIGEST_CHARACTERS], extension)
         os.remove(os.path.join(site, name))
         with open(os.path.join(site, names[name]), "wb") as f:
             f.write(data)
@@ -1405,7 +1407,7 @@ def make_build_b(site):
 
 # The files of this build that the page asked for, by their names.
 FILES_ASKED = """performance.getEntriesByType("resource").map((entry) => new URL(entry.name).pathname.slice(1))
-    .filter((name) => /\\.[0-9a-f]{8}\\./.test(name))"""
+    .filter((name) => /\\.[0-9a-f]{%d}\\./.test(name))""" % DIGEST_CHARACTERS
 
 
 def check_one_build(driver, names, what):
