@@ -883,11 +883,16 @@ PENDING_KEYS = {
     "ctrl-c": ("prompt", "a" * PENDING_KEY_COUNT + "\x03"),
 }
 SIGNAL_DEADLINE_SECONDS = 1.0
-# The end of a flooded program is seen through its pane's wrapper shell,
-# which CI, running a hundred cases side by side, once held past a second
-# (the program itself ends some 20 ms after the signal). That the queued
-# keys were not waited for is shown by the bells, which count them.
+# A flooded program must be gone this soon after the signal (it ends some
+# 20 ms after it). Its status shows through the pane's wrapper shell only
+# once tmux has written in the rest of the paste, which the line discipline,
+# in the shell's modes again, rings a bell for (the line is full): on a
+# loaded machine that once took more than 30 s, so the status is given as
+# long as that takes, within reason. That the queued keys were not waited
+# for is shown by the bells rung before the program was gone, which count
+# the keys it read.
 PENDING_SIGNAL_DEADLINE_SECONDS = 2.0
+PENDING_STATUS_SECONDS = 90.0  # within the case's 120 s
 
 
 def late_end(pane, pid, sent, bells_then):
@@ -938,16 +943,18 @@ def pending_case(kind, signal_number):
             sent = time.monotonic()
             bells_then = pane.bells()
             try:
-                wait_until(lambda: pane.has("status"), "the end by the signal",
+                wait_until(lambda: process_state(pid) is None, "the end by the signal",
                            seconds=PENDING_SIGNAL_DEADLINE_SECONDS)
             except TestFailure as failure:
                 raise TestFailure("%s; %s" % (failure, late_end(pane, pid, sent, bells_then)))
             took = time.monotonic() - sent
+            keys_read = pane.bells()
+            wait_until(lambda: pane.has("status"), "the status", seconds=PENDING_STATUS_SECONDS)
             check_ended(pane, 128 + signal_number)
-            check(pane.bells() < PENDING_KEY_COUNT - 255,
-                  "every queued key was read before the end: %d bells" % pane.bells())
+            check(keys_read < PENDING_KEY_COUNT - 255,
+                  "every queued key was read before the end: %d bells" % keys_read)
             check(not os.path.exists(pane.path("zek-pid")), "ZEK.EXE ran after the signal")
-            print("ended %.3f s after the signal, %d keys read" % (took, pane.bells()))
+            print("ended %.3f s after the signal, %d keys read" % (took, keys_read))
     # A million keys pasted and a second to end in: two such floods at once
     # starve each other's tmux server of the time it needs to take them in,
     # so they take turns.
