@@ -26,8 +26,8 @@
 #include "console/keys.hpp"
 #include "console/program_end.hpp"
 #include "terminals/curses/curses_capability.hpp"
-#include "terminals/curses/terminal_signals.hpp"
 #include "terminals/curses/posix_files.hpp"
+#include "terminals/curses/terminal_signals.hpp"
 
 namespace terminals::curses {
 
@@ -614,8 +614,6 @@ void CursesTerminal::discardTypedAhead() {
     heldKeys_.clear();
 }
 
-const ProgramFiles& CursesTerminal::programFiles() const {
-    return posixProgramFiles();
-}
+const ProgramFiles& CursesTerminal::programFiles() const { return posixProgramFiles(); }
 
 }  // namespace terminals::curses

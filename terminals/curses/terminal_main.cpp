@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "command_line/command_line.hpp"
 #include "terminals/curses/curses_terminal.hpp"
 #include "terminals/curses/terminal_signals.hpp"
-#include "command_line/command_line.hpp"
 
 namespace terminals::curses {
 

@@ -72,11 +72,11 @@ void stopProcess();
 
 // Blocks until the keyboard has input or a signal arrived (any note above, or
 // one the handler takes itself), or for at most timeoutMs where that is not
-// negative; returns at once while a note is untaken.
-// Returns false when the keyboard can no longer be read (the terminal hung
-// up); a wait that fails for any other reason than a signal throws
-// std::runtime_error with the reason. Between waits the notes arrive as they come: looking at them costs no
-// system call.
+// negative; returns at once while a note is untaken. Returns false when
+// the keyboard can no longer be read (the terminal hung up); a wait that
+// fails for any other reason than a signal throws std::runtime_error with
+// the reason. Between waits the notes arrive as they come: looking at them
+// costs no system call.
 bool waitForInputOrSignal(int keyboardFd, int timeoutMs = -1);
 
 // Ends the process by the signal with its default action, as if uncaught.

@@ -78,7 +78,7 @@ TEST_F(WebTerminalTest, PresentHandsThePageEveryCellWithItsColoursAndTheCursor) 
     }
     EXPECT_EQ(shownCursor(0), 25);
     EXPECT_EQ(shownCursor(1), 80);
-    EXPECT_EQ(shownCursor(2), 2);  // the half-height block
+    EXPECT_EQ(shownCursor(2), 2);     // the half-height block
     EXPECT_EQ(shownCursor(3), 0x1e);  // a composed word's colours: 14 on 1
 
     image.cursor = CursorShape::Underline;

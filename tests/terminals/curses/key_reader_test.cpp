@@ -98,7 +98,9 @@ const std::vector<WholeCase>& wholeCases() {
         {"Esc", "\x1b", {kEsc}},
         {"Esc twice", "\x1b\x1b", {kEsc, kEsc}},
         {"Esc typed ahead of F1", "\x1b\x1bOP", {kEsc, scanKey(scan::F1)}},
-        {"Esc read with Ctrl+C: the break stays a break", "\x1b\x03", {kEsc, charKey(ascii::CtrlC)}},
+        {"Esc read with Ctrl+C: the break stays a break",
+         "\x1b\x03",
+         {kEsc, charKey(ascii::CtrlC)}},
         // Alt and a key: one key, the line kept.
         {"Alt+B",
          "\x1b"

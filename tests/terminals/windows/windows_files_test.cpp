@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "console/program_end.hpp"
 #include "command_line/command_line.hpp"
+#include "console/program_end.hpp"
 #include "terminals/windows/windows_files.hpp"
 #include "terminals/windows/windows_main.hpp"
 #include "tests/support/hand_off.hpp"
