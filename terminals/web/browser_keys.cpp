@@ -142,8 +142,7 @@ std::optional<Key> ctrlCharacterKey(const BrowserKeyEvent& event) {
 
 // The key events with modifiers that the list below tries: each named key,
 // each letter by its place, each character of ASCII by its name, and the
-// keys never the program's alone. Built without the heap: the module
-// carries this only for the build to read once.
+// keys never the program's alone.
 constexpr char kFirstAscii = ' ';
 constexpr std::size_t kAsciiCount = '~' - ' ' + 1;
 constexpr auto kAscii = [] {
@@ -198,28 +197,19 @@ bool asWithout(const BrowserModifiers& with) {
     return true;
 }
 
-// "ctrl+shift K" in `entry`, with its NUL.
-std::string_view writeEntry(const BrowserModifiers& with, std::string_view name) {
-    static char entry[48];
-    std::size_t length = 0;
-    const auto add = [&length](std::string_view text) {
-        for (char c : text) {
-            if (length + 1 < sizeof entry) entry[length++] = c;
-        }
-    };
+// "ctrl+shift K": the modifiers held, joined by "+", a blank and the name.
+std::string entryFor(const BrowserModifiers& with, std::string_view name) {
     const std::pair<bool, std::string_view> named[] = {
         {with.ctrl, "ctrl"}, {with.alt, "alt"}, {with.shift, "shift"}, {with.meta, "meta"}};
-    bool first = true;
+    std::string entry;
     for (const auto& [held, text] : named) {
         if (!held) continue;
-        if (!first) add("+");
-        add(text);
-        first = false;
+        if (!entry.empty()) entry += '+';
+        entry += text;
     }
-    add(" ");
-    add(name);
-    entry[length] = '\0';
-    return {entry, length};
+    entry += ' ';
+    entry += name;
+    return entry;
 }
 
 }  // namespace
@@ -230,20 +220,21 @@ std::string_view keyNeverTheProgramsAlone(std::size_t index) {
     return index < kBrowsersKeys.size() ? kBrowsersKeys[index] : std::string_view{};
 }
 
-std::string_view keyTheProgramsWithModifiers(std::size_t index) {
+std::vector<std::string> keysTheProgramsTakeWithModifiers() {
+    std::vector<std::string> entries;
     for (int held = 0; held < 16; ++held) {
         const BrowserModifiers with{
             (held & 1) != 0, (held & 2) != 0, (held & 4) != 0, (held & 8) != 0};
         if (!with.ctrl && !with.alt && !with.meta) continue;
         if (asWithout(with)) {
-            if (index-- == 0) return writeEntry(with, "*");
+            entries.push_back(entryFor(with, "*"));
             continue;
         }
         for (std::size_t i = 0; const std::optional<Candidate> tried = candidate(i); ++i) {
-            if (programs(*tried, with) && index-- == 0) return writeEntry(with, tried->listedAs);
+            if (programs(*tried, with)) entries.push_back(entryFor(with, tried->listedAs));
         }
     }
-    return {};
+    return entries;
 }
 
 BrowserKey browserKey(const BrowserKeyEvent& event) {

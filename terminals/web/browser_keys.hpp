@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.hpp"
 
@@ -65,9 +67,8 @@ std::string_view keyNeverTheProgramsAlone(std::size_t index);
 // their modifiers, and leaves every other one with those modifiers to the
 // browser. A layout that puts a letter the programs take with Ctrl (B, F,
 // K, N, E, R, U, C) on another letter's place is read by the place after
-// the start and may be kept before it. The index-th of them, empty past
-// the last; each ends in a NUL and holds until the next call.
-std::string_view keyTheProgramsWithModifiers(std::size_t index);
+// the start and may be kept before it.
+std::vector<std::string> keysTheProgramsTakeWithModifiers();
 
 // The key of one character of inserted text, `previous` being the character
 // before it (0 at the start): a line break (CR, LF or CR LF) is one Enter, a

@@ -7,23 +7,23 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "terminals/web/browser_keys.hpp"
 
 namespace {
 
-void printList(const char* list, std::string_view (*key)(std::size_t)) {
-    for (std::size_t index = 0; !key(index).empty(); ++index) {
-        const std::string_view name = key(index);
-        std::printf("%s\t%.*s\n", list, static_cast<int>(name.size()), name.data());
-    }
+void printKey(const char* list, std::string_view name) {
+    std::printf("%s\t%.*s\n", list, static_cast<int>(name.size()), name.data());
 }
 
 }  // namespace
 
 int main() {
-    printList("never", terminals::web::keyNeverTheProgramsAlone);
-    printList("modified", terminals::web::keyTheProgramsWithModifiers);
+    using namespace terminals::web;
+    for (std::size_t index = 0; !keyNeverTheProgramsAlone(index).empty(); ++index)
+        printKey("never", keyNeverTheProgramsAlone(index));
+    for (const std::string& entry : keysTheProgramsTakeWithModifiers()) printKey("modified", entry);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -28,7 +28,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from never_waits import UNFOLLOWED, demangled, read_program  # noqa: E402
+from never_waits import UNFOLLOWED, classes_of_vtables, demangled, read_program  # noqa: E402
 
 RULE = "an exception on the web skips destructors, so a destructor may only free memory"
 
@@ -112,8 +112,7 @@ def main(arguments):
     program = read_program(options.files, options.ar, options.dis)
     called = {call for calls in program.calls.values() for call in calls if isinstance(call, str)}
     names = demangled(set(program.calls) | set(program.vtables) | called, options.demangle)
-    class_of_vtable = {symbol: names[symbol][len("vtable for "):] for symbol in program.vtables
-                       if names[symbol].startswith("vtable for ")}
+    class_of_vtable = classes_of_vtables(program, names)
     failures = []
     checked = sorted(function for function in program.calls
                      if is_destructor(names[function]) and of_code(names[function], options.code))

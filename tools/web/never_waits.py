@@ -228,6 +228,12 @@ def read_program(files, ar, dis):
     return program
 
 
+def classes_of_vtables(program, names):
+    """The class each of the program's vtables is for, by the vtable's symbol."""
+    return {symbol: names[symbol][len("vtable for "):] for symbol in program.vtables
+            if names[symbol].startswith("vtable for ")}
+
+
 def demangled(names, demangler):
     names = sorted(names)
     out = subprocess.run([demangler], input="\n".join(names), capture_output=True, text=True,
@@ -247,8 +253,7 @@ def main(arguments):
     options = parser.parse_args(arguments)
     program = read_program(options.files, options.ar, options.dis)
     names = demangled(set(program.calls) | set(program.vtables), options.demangle)
-    class_of_vtable = {symbol: names[symbol][len("vtable for "):] for symbol in program.vtables
-                       if names[symbol].startswith("vtable for ")}
+    class_of_vtable = classes_of_vtables(program, names)
     failures = []
     checked = []
     for pattern in options.program:

@@ -229,10 +229,8 @@ TEST(KeysNeverTheProgramsAlone, AreTheKeysThatAreNotTheProgramsWithoutCtrlAltOrM
 }
 
 bool listedWithModifiers(std::string_view entry) {
-    for (std::size_t i = 0; !keyTheProgramsWithModifiers(i).empty(); ++i) {
-        if (keyTheProgramsWithModifiers(i) == entry) return true;
-    }
-    return false;
+    static const std::vector<std::string> listed = keysTheProgramsTakeWithModifiers();
+    return std::find(listed.begin(), listed.end(), entry) != listed.end();
 }
 
 bool takenAlone(std::string_view key) {
