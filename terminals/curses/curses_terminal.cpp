@@ -178,7 +178,8 @@ bool sameRow(const Row& a, const Row& b) { return std::memcmp(a.data(), b.data()
 
 // Turns the terminal's flow control off at once, without waiting for output
 // to drain: a Ctrl+S typed ahead may have stopped the output already, and
-// turning IXON off starts it again.
+// turning IXON off starts it again (one the kernel was still looking at as
+// the modes changed is the output guard's).
 void stopFlowControl(const termios& modes) {
     termios withoutFlowControl = modes;
     withoutFlowControl.c_iflag &= ~tcflag_t(IXON);
@@ -255,6 +256,7 @@ CursesStartResult startCurses(RestoreSteps& restore, const StartSeams& seams) {
         prepareEmergencyRestore(STDOUT_FILENO, modes);
         restore.add([modes] { tcsetattr(STDOUT_FILENO, TCSANOW, &modes); });
         stopFlowControl(modes);
+        guardOutputFlow();
         start.shellModes = modes;
     }
     SCREEN* screen = startScreenSized(reported);
@@ -531,10 +533,12 @@ void CursesTerminal::leaveForStop() {
 }
 
 // The program's modes and keypad transmit come back, then the page in full,
-// in the size the window has now, with the cursor's shape sent again.
+// in the size the window has now, with the cursor's shape sent again. Flow
+// control goes off with the modes, so the output guard watches the writes.
 void CursesTerminal::comeBackAfterStop() {
     terminalTakenBack();
     reset_prog_mode();
+    guardOutputFlow();
     keypad(stdscr, TRUE);
     resetAttributes();
     curs_set(1);

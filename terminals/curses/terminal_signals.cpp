@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,13 @@ constexpr int kNoteSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 // bytes: a terminal that stopped reading must not hold the end.
 constexpr int kEndWriteWaitMs = 100;
 constexpr int kEndWriteAttempts = 3;
+// The output guard's timer: a first look soon after the change of modes,
+// then one every interval until its time is up.
+constexpr long kNanosecondsPerMs = 1'000'000;
+constexpr long kGuardFirstLookMs = 10;
+constexpr long kGuardIntervalMs = 50;
+constexpr int kGuardLooks =
+    1 + static_cast<int>((kOutputGuardTime.count() - kGuardFirstLookMs) / kGuardIntervalMs);
 
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -56,6 +64,12 @@ struct EmergencyRestore {
     volatile std::sig_atomic_t restored = 0;
 };
 EmergencyRestore gEmergency;
+
+// The output guard's timer, made once the handlers are in; its looks left
+// count down in the handler, which stops the timer after the last.
+timer_t gGuardTimer{};
+bool gGuardTimerMade = false;
+volatile std::sig_atomic_t gGuardLooksLeft = 0;
 
 #if SUITE_KEY_WAIT_SELF_PIPE
 // The self-pipe: the note handler writes a byte, the key wait watches the
@@ -103,6 +117,44 @@ extern "C" void endAtOnce(int signal) {
     reraiseWithDefaultAction(signal);
 }
 
+void setGuardTimer(long firstMs, long intervalMs) {
+    const itimerspec when{{intervalMs / 1000, (intervalMs % 1000) * kNanosecondsPerMs},
+                          {firstMs / 1000, (firstMs % 1000) * kNanosecondsPerMs}};
+    timer_settime(gGuardTimer, 0, &when, nullptr);
+}
+
+// Output the program's writes would wait on for good: stopped while flow
+// control is off, so that no key can start it again. A write waits only
+// while the terminal has no room, so output with room is not stopped.
+bool outputStoppedWithoutFlowControl(int fd) {
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0 || (modes.c_iflag & IXON) != 0) return false;
+    pollfd output{fd, POLLOUT, 0};
+    return poll(&output, 1, 0) == 0;
+}
+
+extern "C" void guardOutput(int) {
+    const int savedErrno = errno;
+    const int fd = gEmergency.fd;
+    if (fd >= 0 && gEmergency.restored == 0 && outputStoppedWithoutFlowControl(fd)) {
+        // TCOON alone starts only output that TCOOFF stopped.
+        tcflow(fd, TCOOFF);
+        tcflow(fd, TCOON);
+    }
+    if (gGuardLooksLeft > 0) {
+        gGuardLooksLeft = gGuardLooksLeft - 1;
+        if (gGuardLooksLeft == 0) setGuardTimer(0, 0);
+    }
+    errno = savedErrno;
+}
+
+void deleteGuardTimer() {
+    if (!gGuardTimerMade) return;
+    gGuardTimerMade = false;
+    gGuardLooksLeft = 0;
+    timer_delete(gGuardTimer);
+}
+
 extern "C" void noteSignal(int signal) {
     const int savedErrno = errno;
     if (signal == SIGWINCH) gResized = 1;
@@ -136,6 +188,7 @@ sigset_t signalSet(std::initializer_list<int> signals) {
 sigset_t handledSignals() {
     sigset_t set = signalSet(kEndingSignals);
     addSignals(set, kNoteSignals);
+    sigaddset(&set, SIGALRM);  // the output guard's
     return set;
 }
 
@@ -229,7 +282,14 @@ void catchTerminalSignals(RestoreSteps& restore) {
         // returns all the same (poll is never restarted).
         install(signal, noteSignal, SA_RESTART);
     }
-    // The ending signals act in every state, even if the parent blocked them.
+    install(SIGALRM, guardOutput, SA_RESTART);
+    sigevent guardTick{};
+    guardTick.sigev_notify = SIGEV_SIGNAL;
+    guardTick.sigev_signo = SIGALRM;
+    gGuardTimerMade = timer_create(CLOCK_MONOTONIC, &guardTick, &gGuardTimer) == 0;
+    // The ending signals act in every state, even if the parent blocked
+    // them; so does the output guard.
+    sigaddset(&ending, SIGALRM);
     sigset_t previous;
     sigprocmask(SIG_UNBLOCK, &ending, &previous);
 #if !SUITE_KEY_WAIT_SELF_PIPE
@@ -239,9 +299,18 @@ void catchTerminalSignals(RestoreSteps& restore) {
     const sigset_t notes = signalSet(kNoteSignals);
     sigprocmask(SIG_UNBLOCK, &notes, nullptr);
     restore.add([previous] { putBackSignalMask(previous); });
+    // Before the mask: no look of the guard is left held, for a program
+    // handed over to.
+    restore.add(deleteGuardTimer);
 #if SUITE_KEY_WAIT_SELF_PIPE
     restore.add(closeWakePipe);
 #endif
+}
+
+void guardOutputFlow() {
+    if (!gGuardTimerMade) return;
+    gGuardLooksLeft = kGuardLooks;
+    setGuardTimer(kGuardFirstLookMs, kGuardIntervalMs);
 }
 
 void prepareEmergencyRestore(int terminalFd, const termios& modes) {

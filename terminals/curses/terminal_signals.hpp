@@ -12,6 +12,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -56,6 +57,19 @@ void terminalTakenBack();
 // restoring byte goes out twice. The restore step of the signal mask keeps
 // them held until the mark is made.
 void restoreWithEndingSignalsHeld(RestoreSteps& restore, const std::function<void()>& finish);
+
+// The output guard. When the program turns the terminal's flow control off
+// (at the start, and when it takes the terminal back after a stop), a
+// Ctrl+S the line discipline was looking at just then, with flow control
+// still on, can stop the output a moment after the change: with flow
+// control off no key starts it again, and the program's next write waits
+// for good. For kOutputGuardTime after each such change, a timer (SIGALRM)
+// looks at the terminal every 50 ms and starts its output again if it is
+// stopped while flow control is off and the program holds the terminal. A
+// stop the user makes with flow control on is left alone. The timer is
+// gone once the restore steps have run.
+inline constexpr std::chrono::milliseconds kOutputGuardTime{1000};
+void guardOutputFlow();
 
 // The notes the key loop reads; each is cleared by reading it.
 bool takeResizeNote();

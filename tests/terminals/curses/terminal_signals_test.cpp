@@ -1,7 +1,8 @@
 // The signal plumbing in a child process each: the key wait wakes for a
 // signal that came just before it, an ending signal ends the process by
 // that signal and puts the terminal's modes back without waiting on output,
-// and a stop stops the process once.
+// a stop stops the process once, and the output guard starts again output
+// stopped while flow control is off.
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,108 @@ TEST(EndingSignals, PreparedBytesBeyondTheirRoomAreRefused) {
         EXPECT_NO_THROW(c.prepare(std::string(c.room, 'x')));
         EXPECT_THROW(c.prepare(std::string(c.room + 1, 'x')), std::length_error);
     }
+}
+
+// The modes curses sets, flow control off unless the case keeps it.
+void setProgramModes(int terminal, bool flowControl) {
+    termios modes{};
+    tcgetattr(terminal, &modes);
+    modes.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+    modes.c_iflag &= ~tcflag_t(ICRNL | IXON);
+    if (flowControl) modes.c_iflag |= IXON;
+    tcsetattr(terminal, TCSANOW, &modes);
+}
+
+bool outputStopped(int terminal) {
+    pollfd output{terminal, POLLOUT, 0};
+    return poll(&output, 1, 0) == 0;
+}
+
+void sleepMs(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The kernel's late stop (a Ctrl+S it was looking at as flow control went
+// off) is stood in for by TCOOFF: either way the output is stopped with no
+// key left that could start it.
+TEST(OutputGuard, AWriteOnOutputStoppedWhileFlowControlIsOffGoesThrough) {
+    const StalledTerminal ends = openStalledTerminal();
+    ASSERT_GE(ends.terminal, 0);
+    const auto status = statusOfChild([&] {
+        RestoreSteps restore;
+        catchTerminalSignals(restore);
+        termios before{};
+        tcgetattr(ends.terminal, &before);
+        prepareEmergencyRestore(ends.terminal, before);
+        setProgramModes(ends.terminal, false);
+        tcflow(ends.terminal, TCOOFF);
+        guardOutputFlow();
+        const std::string bytes = "through";
+        std::_Exit(write(ends.terminal, bytes.data(), bytes.size()) ==
+                           static_cast<ssize_t>(bytes.size())
+                       ? 0
+                       : 1);
+    });
+    ASSERT_TRUE(status) << "the write still waits on the stopped output";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    char got[16] = {};
+    EXPECT_EQ(read(ends.controller, got, sizeof got), 7);
+    EXPECT_STREQ(got, "through");
+    close(ends.terminal);
+    close(ends.controller);
+}
+
+// Output stopped where the user may have stopped it, or after the guard's
+// time, stays stopped.
+TEST(OutputGuard, LeavesAloneAStopItHasNoCallToUndo) {
+    struct Case {
+        const char* what;
+        bool flowControl;
+        bool handedBack;  // the terminal is the shell's, for a stop
+        long stopAfterMs;
+    };
+    const Case cases[] = {
+        {"the user's Ctrl+S, flow control on", true, false, 0},
+        {"the terminal handed back for a stop", false, true, 0},
+        {"after the guard's time", false, false, kOutputGuardTime.count() + 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StalledTerminal ends = openStalledTerminal();
+        ASSERT_GE(ends.terminal, 0);
+        const auto status = statusOfChild([&] {
+            RestoreSteps restore;
+            catchTerminalSignals(restore);
+            termios before{};
+            tcgetattr(ends.terminal, &before);
+            prepareEmergencyRestore(ends.terminal, before);
+            setProgramModes(ends.terminal, c.flowControl);
+            if (c.handedBack) terminalRestored();
+            guardOutputFlow();
+            sleepMs(c.stopAfterMs);
+            tcflow(ends.terminal, TCOOFF);
+            sleepMs(300);
+            std::_Exit(outputStopped(ends.terminal) ? 0 : 1);
+        });
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "the guard started the output";
+        close(ends.terminal);
+        close(ends.controller);
+    }
+}
+
+// Once the restore steps have run, the guard's timer is gone: a program
+// handed over to, whose SIGALRM ends it by default, gets none of its looks.
+TEST(OutputGuard, IsGoneOnceTheRestoreStepsHaveRun) {
+    const auto status = statusOfChild([] {
+        RestoreSteps restore;
+        catchTerminalSignals(restore);
+        guardOutputFlow();
+        restore.runAll();
+        std::signal(SIGALRM, SIG_DFL);
+        sleepMs(300);
+    });
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
 }  // namespace
