@@ -7,17 +7,20 @@ pty as its controlling terminal (no job-control shell, so Ctrl+Z's stop is
 discarded by the kernel), writes a random stream in random splits and
 pauses (letters, answers the dialogs take, bad UTF-8, partial CSI and SS3
 sequences, NUL, C1 bytes, and Ctrl+Z, Ctrl+\\ and Ctrl+C), then, once the
-program has read it all and waits for more, one last Ctrl+C. Every run must
-end within END_SECONDS of that Ctrl+C, by a regular exit (status 0) or by
+program has read it all and waits for more or (half the runs) right after
+the stream, one last Ctrl+C. Every run must end within END_SECONDS of that
+Ctrl+C, by a regular exit (status 0) or by
 the signal the line discipline raises while the program has the shell's
 modes in place (SIGINT, SIGQUIT: during a stop, and after the last
 restore), with the modes `stty -g` gives the same as before the start and
 no sanitizer report.
 
-The last Ctrl+C waits for the program to idle, so that every run ends the
-same way; `--final-at-once` sends it right after the stream instead (an
-Esc read with it was once taken as Alt+Ctrl+C, which is not the break: the
-key reader now gives Esc, then the break).
+A last Ctrl+C right after the stream meets whatever the program holds
+then: an Esc read with it was once taken as Alt+Ctrl+C, which is not the
+break (the key reader now gives Esc, then the break). A Ctrl+S the kernel
+was still looking at as the program turned flow control off once stopped
+the output for good, the program blocked in a write (the output guard now
+starts it again).
 
 On a hang the program's stacks and its key reader's state are printed (gdb)
 and the run's seed is kept: `--replay PROGRAM:SEED` writes the same bytes
@@ -26,7 +29,6 @@ once the program has the terminal in its modes, a tenth at once.
 
     tools/soak/pty_soak.py BUILD_DIR [--seconds N] [--program talmeris|quorvan|both]
                            [--seed N] [--replay PROGRAM:SEED] [--max-bytes N]
-                           [--final-at-once]
 
 It prints for each program the runs (and how many ended before the last
 Ctrl+C), the bytes written, the hangs, the failures and how the runs
@@ -48,12 +50,6 @@ import tempfile
 import termios
 import threading
 import time
-
-# KNOWN_HANG: with Ctrl+Z and Ctrl+S in a flood, quorvan now and then stays
-# blocked in a write to the terminal after coming back from a stop (about
-# one run in 2,500 under the sanitizers): the output is stopped although
-# IXON is off again, and tcflow(TCOOFF, TCOON) from outside starts it.
-# --without-ctrl-s leaves Ctrl+S out, for the short run in CI.
 
 ROWS, COLUMNS = 25, 80
 END_SECONDS = 2.0
@@ -102,10 +98,11 @@ def piece(rng, break_share):
     return b"\x03"  # Ctrl+C within the stream: the run ends early
 
 
-def stream(seed, max_bytes, left_out_always=b""):
+def stream(seed, max_bytes):
     """The run's TERM and locale, whether it begins before the program has
-    the terminal, and its chunks, each (bytes, seconds to wait after it);
-    the same seed gives the same."""
+    the terminal, its chunks, each (bytes, seconds to wait after it), and
+    whether the last Ctrl+C waits for the program to idle; the same seed
+    gives the same."""
     rng = random.Random(seed)
     term = rng.choice(TERMS)
     locale = rng.choice(LOCALES)
@@ -117,7 +114,7 @@ def stream(seed, max_bytes, left_out_always=b""):
     # stream's full length and the states deep in a program.
     break_share = rng.choice([0, 0.0002, 0.002])
     left_out = b"".join(byte for byte, share in ((b"\r", 0.3), (b"\x03", 0.4), (b"\x1a", 0.6))
-                        if rng.random() < share) + left_out_always
+                        if rng.random() < share)
     pauses = rng.choice([0.02, 0.1, 0.3])  # the share of chunks followed by a pause
     data = bytearray()
     while len(data) < wanted:
@@ -137,7 +134,8 @@ def stream(seed, max_bytes, left_out_always=b""):
             pause = rng.choice([0.001, 0.005, 0.02, 0.024, 0.026, 0.03, rng.random() * 0.1])
         chunks.append((bytes(data[at:at + size]), pause))
         at += size
-    return term, locale, at_start, chunks
+    final_after_idle = rng.random() < 0.5
+    return term, locale, at_start, chunks, final_after_idle
 
 
 def available_terms():
@@ -258,12 +256,11 @@ def ending_allowed(status):
 class Run:
     """One program, one seed: the stream, the end, the checks."""
 
-    def __init__(self, build, program, seed, max_bytes, terms, final_after_idle=True,
-                 left_out=b""):
-        self.final_after_idle = final_after_idle
+    def __init__(self, build, program, seed, max_bytes, terms):
         self.path = os.path.abspath(os.path.join(build, PROGRAMS[program]))
         self.program, self.seed = program, seed
-        self.term, self.locale, self.at_start, self.chunks = stream(seed, max_bytes, left_out)
+        (self.term, self.locale, self.at_start, self.chunks,
+         self.final_after_idle) = stream(seed, max_bytes)
         if self.term not in terms:
             self.term = terms[0]
         self.written = 0
@@ -453,11 +450,11 @@ class Tally:
             self.endings[run.status] = self.endings.get(run.status, 0) + 1
 
 
-def soak(build, program, seconds, seed, max_bytes, terms, final_after_idle, left_out, tally):
+def soak(build, program, seconds, seed, max_bytes, terms, tally):
     deadline = time.monotonic() + seconds
     index = 0
     while time.monotonic() < deadline:
-        run = Run(build, program, seed + index, max_bytes, terms, final_after_idle, left_out)
+        run = Run(build, program, seed + index, max_bytes, terms)
         run.go()
         tally.add(run)
         index += 1
@@ -471,10 +468,6 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--max-bytes", type=int, default=65536)
     parser.add_argument("--replay", metavar="PROGRAM:SEED")
-    parser.add_argument("--final-at-once", action="store_true",
-                        help="the last Ctrl+C right after the stream, not once the program idles")
-    parser.add_argument("--without-ctrl-s", action="store_true",
-                        help="no Ctrl+S in the streams (see KNOWN_HANG)")
     arguments = parser.parse_args()
     terms = available_terms()
     if not terms:
@@ -485,11 +478,9 @@ def main():
             print("%s not built in %s" % (program, arguments.build))
             return 1
     tally = Tally()
-    left_out = b"\x13" if arguments.without_ctrl_s else b""
     if arguments.replay:
         program, seed = arguments.replay.split(":")
-        run = Run(arguments.build, program, int(seed), arguments.max_bytes, terms,
-                  not arguments.final_at_once, left_out)
+        run = Run(arguments.build, program, int(seed), arguments.max_bytes, terms)
         run.go()
         tally.add(run)
     else:
@@ -501,14 +492,12 @@ def main():
             workers = [subprocess.Popen([sys.executable, sys.argv[0], arguments.build,
                                          "--program", p, "--seconds", str(arguments.seconds),
                                          "--seed", str(seed + n * 1000003),
-                                         "--max-bytes", str(arguments.max_bytes)]
-                                        + ["--final-at-once"] * arguments.final_at_once
-                                        + ["--without-ctrl-s"] * arguments.without_ctrl_s)
+                                         "--max-bytes", str(arguments.max_bytes)])
                        for n, p in enumerate(PROGRAMS)]
             return max(worker.wait() for worker in workers)
         print("%s: seed %d, %.0f s" % (arguments.program, seed, arguments.seconds), flush=True)
         soak(arguments.build, arguments.program, arguments.seconds, seed,
-             arguments.max_bytes, terms, not arguments.final_at_once, left_out, tally)
+             arguments.max_bytes, terms, tally)
     endings = ", ".join("%s %d" % (ending_name(status), count)
                         for status, count in sorted(tally.endings.items()))
     print("%s: runs %d (%d ended before the last Ctrl+C), bytes %d, hangs %d, failures %d; "
