@@ -234,15 +234,25 @@ def sanitizer_reports(directory):
     return reports
 
 
-def waits_for_input(pid):
+def process_state(pid):
     try:
         with open("/proc/%d/stat" % pid) as f:
-            state = f.read().rsplit(")", 1)[1].split()[0]
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def waits_for_input(pid):
+    try:
         with open("/proc/%d/wchan" % pid) as f:
             wchan = f.read()
     except OSError:
         return False
-    return state == "S" and "poll" in wchan
+    return process_state(pid) == "S" and "poll" in wchan
+
+
+def unread_input(terminal):
+    return struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, struct.pack("i", 0)))[0]
 
 
 def ending_name(status):
@@ -285,6 +295,13 @@ class Run:
         environment.pop("LANG", None)
 
         def take_terminal():
+            # A soak started in the background or under nohup leaves these
+            # ignored, and the programs keep them so: a Ctrl+C that comes
+            # before the program has its modes would then be eaten by the
+            # line discipline, as the signal nobody takes.
+            for handled in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP, signal.SIGTERM,
+                            signal.SIGTSTP):
+                signal.signal(handled, signal.SIG_DFL)
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         process = subprocess.Popen([self.path], stdin=terminal, stdout=terminal, stderr=terminal,
@@ -311,7 +328,7 @@ class Run:
             else:
                 self.early = True
             if self.hung:
-                self.describe_hang(process.pid, directory, output, terminal)
+                self.describe_hang(process.pid, directory, output, controller, terminal)
                 process.kill()
                 process.wait()
             else:
@@ -375,9 +392,7 @@ class Run:
         deadline = time.monotonic() + STALL_SECONDS
         idle_since = None
         while time.monotonic() < deadline and process.poll() is None:
-            unread = struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD,
-                                                    struct.pack("i", 0)))[0]
-            if unread == 0 and waits_for_input(process.pid):
+            if unread_input(terminal) == 0 and waits_for_input(process.pid):
                 if idle_since is None:
                     idle_since = time.monotonic()
                 elif time.monotonic() - idle_since > IDLE_SECONDS:
@@ -396,7 +411,7 @@ class Run:
             if pause:
                 time.sleep(pause)
 
-    def describe_hang(self, pid, directory, output, terminal):
+    def describe_hang(self, pid, directory, output, controller, terminal):
         print("HANG %s seed %d (TERM=%s LC_ALL=%s, %d bytes written): %s"
               % (self.program, self.seed, self.term, self.locale, self.written, self.problem))
         print("the last bytes written: %r" % self.last_written[-200:])
@@ -405,6 +420,7 @@ class Run:
             ["stty", "-a"], stdin=terminal, capture_output=True, text=True).stdout)
         print("the output's reader %s, %d bytes read" % (
             "runs" if output.is_alive() else "has ENDED", output.total))
+        print("input the program has not read: %d bytes" % unread_input(terminal))
         report_hang(pid, directory)
         # Output stopped by a Ctrl+S leaves the program blocked in a write:
         # whether it goes on once the output is started again tells. TCOON
@@ -415,6 +431,13 @@ class Run:
         time.sleep(1)
         print("after restarting the output: %d more bytes shown, the program %s" % (
             output.total - shown, "waits for input" if waits_for_input(pid) else "is still busy"))
+        # A program that ends on one more Ctrl+C reads its keys: the last
+        # one was lost on the way (the line discipline eats a Ctrl+C that
+        # comes before the program's modes, where SIGINT is ignored).
+        os.write(controller, b"\x03")
+        time.sleep(1)
+        print("after one more Ctrl+C the program %s" % (
+            "has ended" if process_state(pid) in (None, "Z") else "still runs"))
         print("replay: %s %s --replay %s:%d" % (sys.argv[0], os.path.dirname(
             os.path.dirname(self.path)), self.program, self.seed))
 
