@@ -37,11 +37,15 @@ using terminals::shared::EndCursor;
 }
 
 // Ends curses and leaves the cursor where the next program expects it; an
-// ending signal from here on only ends the process.
+// ending signal from here on only ends the process. The move goes out with
+// the user's flow control back and the ending signals held: a Ctrl+S typed
+// just then would stop it, and a write that waited for the Ctrl+Q would
+// hold off even Ctrl+C. So it is left out if the terminal does not take it
+// within a short wait.
 void restoreTerminal(RestoreSteps& restore, const std::string& cursorMove) {
     restoreWithEndingSignalsHeld(restore, [&cursorMove] {
-        std::fputs(cursorMove.c_str(), stdout);
         std::fflush(stdout);
+        writeIfTaken(STDOUT_FILENO, cursorMove);
     });
 }
 

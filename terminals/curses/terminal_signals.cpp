@@ -86,12 +86,13 @@ sigset_t gWaitMask;
 bool notePending() { return gResized != 0 || gStopRequested != 0 || gContinued != 0; }
 #endif
 
-// Writes the bytes if the terminal takes them within a short wait; gives up
-// on a terminal that does not read, and says whether all were written.
-bool writeIfTaken(int fd, const char* bytes, std::size_t length) {
+// writeIfTaken, in terms the signal handler can use.
+bool writeBytesIfTaken(int fd, const char* bytes, std::size_t length) {
     for (int attempt = 0; attempt < kEndWriteAttempts && length > 0; ++attempt) {
         pollfd output{fd, POLLOUT, 0};
-        if (poll(&output, 1, kEndWriteWaitMs) <= 0 || (output.revents & POLLOUT) == 0) return false;
+        const int ready = poll(&output, 1, kEndWriteWaitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (output.revents & POLLOUT) == 0) return false;
         const ssize_t written = write(fd, bytes, length);
         if (written < 0) {
             if (errno == EINTR) continue;
@@ -110,8 +111,8 @@ extern "C" void endAtOnce(int signal) {
         // TCSANOW: the modes come back without waiting for output to drain.
         tcsetattr(fd, TCSANOW, &gEmergency.modes);
         const int row = std::clamp(static_cast<int>(gEmergency.endRow), 1, kRows) - 1;
-        if (writeIfTaken(fd, gEmergency.undoOutput, gEmergency.undoLength)) {
-            writeIfTaken(fd, gEmergency.moves[row], gEmergency.moveLengths[row]);
+        if (writeBytesIfTaken(fd, gEmergency.undoOutput, gEmergency.undoLength)) {
+            writeBytesIfTaken(fd, gEmergency.moves[row], gEmergency.moveLengths[row]);
         }
     }
     reraiseWithDefaultAction(signal);
@@ -342,6 +343,10 @@ void prepareEndCursorMove(int row, std::string_view move) {
 }
 
 void setEndCursorRow(int row) { gEmergency.endRow = row; }
+
+bool writeIfTaken(int fd, std::string_view bytes) {
+    return writeBytesIfTaken(fd, bytes.data(), bytes.size());
+}
 
 void terminalRestored() { gEmergency.restored = 1; }
 

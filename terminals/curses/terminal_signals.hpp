@@ -45,6 +45,10 @@ void prepareEmergencyOutput(std::string_view undoOutput);
 // the page; setEndCursorRow picks the one the handler writes last.
 void prepareEndCursorMove(int row, std::string_view move);
 void setEndCursorRow(int row);
+// Writes the bytes if the terminal takes them within a short wait, as the
+// handler does (100 ms for each of at most three writes); gives up on output
+// that is stopped or not read, and says whether all were written.
+bool writeIfTaken(int fd, std::string_view bytes);
 // The program has put the terminal back itself (at the end, or for a stop):
 // from now on an ending signal only ends the process, until the program
 // takes the terminal back after the stop.

@@ -310,6 +310,39 @@ TEST(EndingSignals, PreparedBytesBeyondTheirRoomAreRefused) {
     }
 }
 
+// What the far end of the terminal shows within the time.
+std::string shownWithin(int controller, int ms) {
+    std::string shown;
+    pollfd input{controller, POLLIN, 0};
+    char buffer[256];
+    while (poll(&input, 1, ms) > 0) {
+        const ssize_t got = read(controller, buffer, sizeof buffer);
+        if (got <= 0) break;
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    return shown;
+}
+
+// The last restore's cursor move goes out after the user's flow control is
+// back: a Ctrl+S typed then (TCOOFF stands in) must not hold the end.
+TEST(LastRestore, ItsBytesGoOutUnlessTheOutputIsStopped) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "output stopped" : "output running");
+        const StalledTerminal ends = openStalledTerminal();
+        ASSERT_GE(ends.terminal, 0);
+        const auto status = statusOfChild([&] {
+            if (stopped) tcflow(ends.terminal, TCOOFF);
+            std::_Exit(writeIfTaken(ends.terminal, "\033[25;1H\n") ? 0 : 1);
+        });
+        ASSERT_TRUE(status) << "the write waited on the stopped output";
+        ASSERT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), stopped ? 1 : 0);
+        EXPECT_EQ(shownWithin(ends.controller, 300), stopped ? "" : "\033[25;1H\r\n");
+        close(ends.terminal);
+        close(ends.controller);
+    }
+}
+
 // The modes curses sets, flow control off unless the case keeps it.
 void setProgramModes(int terminal, bool flowControl) {
     termios modes{};
@@ -350,9 +383,7 @@ TEST(OutputGuard, AWriteOnOutputStoppedWhileFlowControlIsOffGoesThrough) {
     });
     ASSERT_TRUE(status) << "the write still waits on the stopped output";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    char got[16] = {};
-    EXPECT_EQ(read(ends.controller, got, sizeof got), 7);
-    EXPECT_STREQ(got, "through");
+    EXPECT_EQ(shownWithin(ends.controller, 300), "through");
     close(ends.terminal);
     close(ends.controller);
 }
