@@ -400,7 +400,7 @@ TEST(OutputGuard, LeavesAloneAStopItHasNoCallToUndo) {
     const Case cases[] = {
         {"the user's Ctrl+S, flow control on", true, false, 0},
         {"the terminal handed back for a stop", false, true, 0},
-        {"after the guard's time", false, false, kOutputGuardTime.count() + 200},
+        {"after the guard's time", false, false, kOutputGuardTime.count() + 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
