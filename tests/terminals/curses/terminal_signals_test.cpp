@@ -343,10 +343,14 @@ TEST(LastRestore, ItsBytesGoOutUnlessTheOutputIsStopped) {
     }
 }
 
-// The modes curses sets, flow control off unless the case keeps it.
-void setProgramModes(int terminal, bool flowControl) {
+// As a program takes the terminal: the handlers in, the modes from before
+// published, then the modes curses sets, flow control off unless the case
+// keeps it.
+void takeTerminal(RestoreSteps& restore, int terminal, bool flowControl) {
+    catchTerminalSignals(restore);
     termios modes{};
     tcgetattr(terminal, &modes);
+    prepareEmergencyRestore(terminal, modes);
     modes.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
     modes.c_iflag &= ~tcflag_t(ICRNL | IXON);
     if (flowControl) modes.c_iflag |= IXON;
@@ -368,11 +372,7 @@ TEST(OutputGuard, AWriteOnOutputStoppedWhileFlowControlIsOffGoesThrough) {
     ASSERT_GE(ends.terminal, 0);
     const auto status = statusOfChild([&] {
         RestoreSteps restore;
-        catchTerminalSignals(restore);
-        termios before{};
-        tcgetattr(ends.terminal, &before);
-        prepareEmergencyRestore(ends.terminal, before);
-        setProgramModes(ends.terminal, false);
+        takeTerminal(restore, ends.terminal, false);
         tcflow(ends.terminal, TCOOFF);
         guardOutputFlow();
         const std::string bytes = "through";
@@ -408,11 +408,7 @@ TEST(OutputGuard, LeavesAloneAStopItHasNoCallToUndo) {
         ASSERT_GE(ends.terminal, 0);
         const auto status = statusOfChild([&] {
             RestoreSteps restore;
-            catchTerminalSignals(restore);
-            termios before{};
-            tcgetattr(ends.terminal, &before);
-            prepareEmergencyRestore(ends.terminal, before);
-            setProgramModes(ends.terminal, c.flowControl);
+            takeTerminal(restore, ends.terminal, c.flowControl);
             if (c.handedBack) terminalRestored();
             guardOutputFlow();
             sleepMs(c.stopAfterMs);
