@@ -255,6 +255,41 @@ def unread_input(terminal):
     return struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, struct.pack("i", 0)))[0]
 
 
+def take_terminal():
+    """In the child, before the program starts: the pty becomes its
+    controlling terminal. A soak started in the background or under nohup
+    leaves the ending signals and SIGTSTP ignored, and the programs keep
+    them so: a Ctrl+C that comes before the program has its modes would
+    then be eaten by the line discipline, as the signal nobody takes. They
+    start at their default actions."""
+    for handled in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP, signal.SIGTERM,
+                    signal.SIGTSTP):
+        signal.signal(handled, signal.SIG_DFL)
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+def wait_for_raw_mode(process, terminal):
+    """Until the program has the terminal in its modes: bytes before that
+    meet the shell's, where Ctrl+C and Ctrl+\\ are signals."""
+    deadline = time.monotonic() + STALL_SECONDS
+    while time.monotonic() < deadline and process.poll() is None:
+        if termios.tcgetattr(terminal)[3] & termios.ICANON == 0:
+            return
+        time.sleep(0.005)
+
+
+def end_on_pty(process, output, controller, terminal):
+    """The program killed if it still runs, the output's reader stopped, the
+    pty closed."""
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+    output.stopping = True
+    output.join(timeout=2)
+    os.close(controller)
+    os.close(terminal)
+
+
 def ending_name(status):
     return signal.Signals(-status).name if status < 0 else "status %d" % status
 
@@ -294,16 +329,6 @@ class Run:
                                "tests", "e2e", "lsan_suppressions.txt"))
         environment.pop("LANG", None)
 
-        def take_terminal():
-            # A soak started in the background or under nohup leaves these
-            # ignored, and the programs keep them so: a Ctrl+C that comes
-            # before the program has its modes would then be eaten by the
-            # line discipline, as the signal nobody takes.
-            for handled in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP, signal.SIGTERM,
-                            signal.SIGTSTP):
-                signal.signal(handled, signal.SIG_DFL)
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
         process = subprocess.Popen([self.path], stdin=terminal, stdout=terminal, stderr=terminal,
                                    cwd=directory, env=environment, start_new_session=True,
                                    preexec_fn=take_terminal)
@@ -312,7 +337,7 @@ class Run:
         output.start()
         try:
             if not self.at_start:
-                self.wait_for_raw_mode(process, terminal)
+                wait_for_raw_mode(process, terminal)
             self.write_stream(process, controller)
             if process.poll() is None and self.final_after_idle:
                 self.wait_until_idle(process, terminal)
@@ -335,13 +360,7 @@ class Run:
                 self.status = process.returncode
                 self.check_end(process.returncode, before, stty_g(terminal), directory)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            output.stopping = True
-            output.join(timeout=2)
-            os.close(controller)
-            os.close(terminal)
+            end_on_pty(process, output, controller, terminal)
             if not self.problem:
                 shutil.rmtree(directory, ignore_errors=True)
             else:
@@ -374,15 +393,6 @@ class Run:
             else:
                 time.sleep(0.001)
         return True
-
-    def wait_for_raw_mode(self, process, terminal):
-        """Until the program has the terminal in its modes: bytes before
-        that meet the shell's, where Ctrl+C and Ctrl+\\ are signals."""
-        deadline = time.monotonic() + STALL_SECONDS
-        while time.monotonic() < deadline and process.poll() is None:
-            if termios.tcgetattr(terminal)[3] & termios.ICANON == 0:
-                return
-            time.sleep(0.005)
 
     def wait_until_idle(self, process, terminal):
         """Until the program has read every byte and sleeps waiting for

@@ -20,7 +20,6 @@ import argparse
 import fcntl
 import os
 import random
-import signal
 import struct
 import subprocess
 import sys
@@ -28,7 +27,8 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_soak import COLUMNS, ROWS, Output, process_state, waits_for_input  # noqa: E402
+from pty_soak import (COLUMNS, ROWS, Output, end_on_pty, process_state,  # noqa: E402
+                      take_terminal, wait_for_raw_mode, waits_for_input)
 
 FLOOD_SECONDS = 3.0
 IDLE_LIMIT = 3.0
@@ -52,13 +52,6 @@ def waits_within(pid, seconds):
     return False
 
 
-def take_terminal():
-    for handled in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP, signal.SIGTERM,
-                    signal.SIGTSTP):
-        signal.signal(handled, signal.SIG_DFL)
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-
 def one_run(program, rng):
     """Whether the run left the program blocked in a write."""
     controller, terminal = os.openpty()
@@ -71,8 +64,7 @@ def one_run(program, rng):
     output = Output(controller)
     output.start()
     try:
-        while process.poll() is None and termios.tcgetattr(terminal)[3] & termios.ICANON:
-            time.sleep(0.005)
+        wait_for_raw_mode(process, terminal)
         end = time.monotonic() + FLOOD_SECONDS
         while time.monotonic() < end and process.poll() is None:
             chunk = bytes(rng.choice(FLOOD_BYTES) for _ in range(rng.randrange(1, 3000)))
@@ -95,12 +87,7 @@ def one_run(program, rng):
               % (output.total - shown), flush=True)
         return True
     finally:
-        process.kill()
-        process.wait()
-        output.stopping = True
-        output.join(timeout=2)
-        os.close(controller)
-        os.close(terminal)
+        end_on_pty(process, output, controller, terminal)
 
 
 def main():
